@@ -1,0 +1,86 @@
+#include "Platform/Foundation/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+
+#include <functional>
+#include <memory>
+
+#include "Platform/Foundation/Fatal.h"
+
+namespace ns::text {
+namespace {
+
+const icu::Normalizer2& nfcNormalizer() {
+  static const icu::Normalizer2* normalizer = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) fatal("ICU has no NFC normaliser");
+    return n;
+  }();
+  return *normalizer;
+}
+
+bool isNFC(const icu::UnicodeString& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  return nfcNormalizer().isNormalized(text, status) && U_SUCCESS(status);
+}
+
+icu::UnicodeString toUnicode(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+bool isASCII(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string nfc(std::string_view text) {
+  if (isASCII(text)) return std::string(text);
+  const icu::UnicodeString source = toUnicode(text);
+  if (isNFC(source)) return std::string(text);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString normalized = nfcNormalizer().normalize(source, status);
+  if (U_FAILURE(status)) return std::string(text);
+  std::string result;
+  normalized.toUTF8String(result);
+  return result;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (isASCII(a) && isASCII(b)) return false;
+  return nfc(a) == nfc(b);
+}
+
+std::uint64_t canonicalHash(std::string_view text) {
+  if (isASCII(text)) return std::hash<std::string_view>{}(text);
+  return std::hash<std::string>{}(nfc(text));
+}
+
+std::size_t utf16Length(std::string_view text) {
+  if (isASCII(text)) return text.size();
+  return static_cast<std::size_t>(toUnicode(text).length());
+}
+
+std::vector<std::string_view> graphemeClusters(std::string_view text) {
+  std::vector<std::string_view> clusters;
+  if (text.empty()) return clusters;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UText, decltype(&utext_close)> utext(
+      utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status), &utext_close);
+  std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status)) fatal("ICU has no character break iterator");
+  breaks->setText(utext.get(), status);
+  int32_t start = breaks->first();
+  for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
+    clusters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  return clusters;
+}
+
+}  // namespace ns::text

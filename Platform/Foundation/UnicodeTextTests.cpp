@@ -1,0 +1,35 @@
+#include "Platform/Foundation/UnicodeText.h"
+
+#include <gtest/gtest.h>
+
+namespace ns::text {
+namespace {
+
+const std::string precomposed = "caf\u00e9";
+const std::string decomposed = "cafe\u0301";
+
+TEST(UnicodeTextTests, CanonicallyEquivalentTextsAreEqualAndHashEqually) {
+  EXPECT_TRUE(canonicallyEqual(precomposed, decomposed));
+  EXPECT_EQ(canonicalHash(precomposed), canonicalHash(decomposed));
+  EXPECT_EQ(nfc(decomposed), precomposed);
+  EXPECT_FALSE(canonicallyEqual("Cafe", "cafe"));  // no case folding
+  EXPECT_FALSE(canonicallyEqual("cafe ", "cafe"));  // no trimming
+}
+
+TEST(UnicodeTextTests, LengthCountsUTF16CodeUnits) {
+  EXPECT_EQ(utf16Length(""), 0u);
+  EXPECT_EQ(utf16Length("abc"), 3u);
+  EXPECT_EQ(utf16Length(precomposed), 4u);
+  EXPECT_EQ(utf16Length(decomposed), 5u);
+  EXPECT_EQ(utf16Length("\U0001F600"), 2u);  // outside the basic plane: a surrogate pair
+}
+
+TEST(UnicodeTextTests, GraphemeClustersKeepCombiningMarksAndEmojiTogether) {
+  EXPECT_TRUE(graphemeClusters("").empty());
+  EXPECT_EQ(graphemeClusters(decomposed), (std::vector<std::string_view>{"c", "a", "f", "e\u0301"}));
+  EXPECT_EQ(graphemeClusters("{\u0301}"), (std::vector<std::string_view>{"{\u0301", "}"}));
+  EXPECT_EQ(graphemeClusters("\U0001F469\u200D\U0001F4BB!").size(), 2u);
+}
+
+}  // namespace
+}  // namespace ns::text

@@ -1,0 +1,172 @@
+#include "Platform/ObjC/vx_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Send.h"
+
+namespace {
+
+// Releases a handle at the end of the scope.
+struct Handle {
+  explicit Handle(vx_value* v) : value(v) {}
+  ~Handle() { vx_release(value); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  vx_value* get() const { return value; }
+  vx_value* value;
+};
+
+TEST(BridgeTests, ScalarsRoundTrip) {
+  const Handle b(vx_bool(1)), i(vx_int(-5)), u(vx_uint(7)), d(vx_double(2.5)), s(vx_string("h\u00e9")), n(vx_nil());
+  EXPECT_EQ(vx_kind_of(b.get()), VX_BOOL);
+  EXPECT_EQ(vx_bool_value(b.get()), 1);
+  EXPECT_EQ(vx_kind_of(i.get()), VX_INT);
+  EXPECT_EQ(vx_int_value(i.get()), -5);
+  EXPECT_EQ(vx_uint_value(u.get()), 7u);
+  EXPECT_EQ(vx_int_value(d.get()), 2);  // numbers convert between each other
+  EXPECT_DOUBLE_EQ(vx_double_value(i.get()), -5.0);
+  EXPECT_STREQ(vx_string_value(s.get()), "h\u00e9");
+  EXPECT_EQ(vx_string_value(i.get()), nullptr);
+  EXPECT_EQ(vx_kind_of(n.get()), VX_NIL);
+  EXPECT_EQ(vx_kind_of(nullptr), VX_NIL);
+}
+
+TEST(BridgeTests, DataDatesAndUUIDs) {
+  const Handle data(vx_data("abc", 3)), date(vx_date(12.5));
+  size_t length = 0;
+  const void* bytes = vx_data_bytes(data.get(), &length);
+  ASSERT_EQ(length, 3u);
+  EXPECT_EQ(std::memcmp(bytes, "abc", 3), 0);
+  EXPECT_DOUBLE_EQ(vx_date_value(date.get()), 12.5);
+
+  const Handle uuid(vx_uuid("e621e1f8-c36c-495a-93fc-0c247a3e6e5f")), bad(vx_uuid("not-a-uuid"));
+  EXPECT_EQ(vx_kind_of(uuid.get()), VX_UUID);
+  EXPECT_STREQ(vx_uuid_string(uuid.get()), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+  EXPECT_EQ(vx_kind_of(bad.get()), VX_NIL);
+}
+
+TEST(BridgeTests, ArraysAndDictionaries) {
+  vx_value* items[] = {vx_int(1), vx_string("two")};
+  const Handle array(vx_array(items, 2));
+  for (auto* item : items) vx_release(item);
+  EXPECT_EQ(vx_count(array.get()), 2u);
+  const Handle second(vx_item(array.get(), 1)), beyond(vx_item(array.get(), 2));
+  EXPECT_STREQ(vx_string_value(second.get()), "two");
+  EXPECT_EQ(vx_kind_of(beyond.get()), VX_NIL);
+
+  const char* keys[] = {"b", "a"};
+  vx_value* values[] = {vx_int(2), vx_int(1)};
+  const Handle dict(vx_dictionary(keys, values, 2));
+  for (auto* value : values) vx_release(value);
+  EXPECT_EQ(vx_count(dict.get()), 2u);
+  const Handle a(vx_lookup(dict.get(), "a")), missing(vx_lookup(dict.get(), "c"));
+  EXPECT_EQ(vx_int_value(a.get()), 1);
+  EXPECT_EQ(vx_kind_of(missing.get()), VX_NIL);
+  EXPECT_STREQ(vx_key(dict.get(), 0), "a");
+  EXPECT_EQ(vx_key(dict.get(), 2), nullptr);
+}
+
+TEST(BridgeTests, IdentityOfObjectsAndEqualityOfScalars) {
+  const Handle one(vx_int(1)), alsoOne(vx_uint(1)), text(vx_string("x")), sameText(vx_string("x"));
+  EXPECT_TRUE(vx_identical(one.get(), alsoOne.get()));
+  EXPECT_TRUE(vx_identical(text.get(), sameText.get()));
+  const Handle cls(vx_class("NSObject"));
+  const Handle first(vx_send(cls.get(), "new", nullptr, 0, nullptr)), second(vx_send(cls.get(), "new", nullptr, 0, nullptr));
+  const Handle again(vx_retain(first.get()));
+  EXPECT_TRUE(vx_identical(first.get(), first.get()));
+  EXPECT_FALSE(vx_identical(first.get(), second.get()));
+}
+
+TEST(BridgeTests, ClassesAndProtocolsByName) {
+  const Handle cls(vx_class("NSError")), missing(vx_class("NoSuchClass"));
+  EXPECT_EQ(vx_kind_of(cls.get()), VX_CLASS);
+  EXPECT_STREQ(vx_class_name(cls.get()), "NSError");
+  EXPECT_EQ(vx_kind_of(missing.get()), VX_NIL);
+  EXPECT_TRUE(vx_protocol_exists("NSObject"));
+  EXPECT_FALSE(vx_protocol_exists("NoSuchProtocol"));
+  const Handle text(vx_string("x"));
+  EXPECT_STREQ(vx_class_name(text.get()), "NSString");
+  EXPECT_TRUE(vx_responds(text.get(), "length"));
+  EXPECT_FALSE(vx_responds(text.get(), "length:"));
+  EXPECT_TRUE(vx_conforms(text.get(), "NSObject"));
+}
+
+TEST(BridgeTests, SendInitialisesAndReturnsErrorsThroughTheOutArgument) {
+  const Handle cls(vx_class("NSError"));
+  const char* keys[] = {"NSLocalizedDescription"};
+  vx_value* values[] = {vx_string("broken")};
+  vx_value* args[] = {vx_string("Domain"), vx_int(4), vx_dictionary(keys, values, 1)};
+  const Handle error(vx_send(cls.get(), "initWithDomain:code:userInfo:", args, 3, nullptr));
+  for (auto* a : args) vx_release(a);
+  vx_release(values[0]);
+  EXPECT_STREQ(vx_class_name(error.get()), "NSError");
+  const Handle domain(vx_send(error.get(), "domain", nullptr, 0, nullptr));
+  const Handle code(vx_send(error.get(), "code", nullptr, 0, nullptr));
+  const Handle text(vx_send(error.get(), "localizedDescription", nullptr, 0, nullptr));
+  EXPECT_STREQ(vx_string_value(domain.get()), "Domain");
+  EXPECT_EQ(vx_int_value(code.get()), 4);
+  EXPECT_STREQ(vx_string_value(text.get()), "broken");
+}
+
+vx_value* echoCallback(void* context, const char* selector, vx_value* const* args, size_t nargs) {
+  auto* calls = static_cast<std::vector<std::string>*>(context);
+  calls->push_back(selector ? selector : "(block)");
+  if (selector && std::strcmp(selector, "fail") == 0) return vx_exception("TestException", "it failed");
+  return nargs > 0 ? vx_retain(args[0]) : nullptr;
+}
+
+// Calls blocks and foreign objects natively, as framework code does, and reports a raised exception.
+struct TestCaller {
+  static std::string run(const std::function<std::string(std::string)>& block, const std::string& argument) {
+    return block(argument);
+  }
+  static std::string call(const objc::Value& target, const std::string& selector) {
+    try {
+      return objc::description(objc::sendv(target, selector, {}));
+    } catch (const ns::Exception& e) {
+      return e.name() + ": " + e.reason();
+    }
+  }
+};
+
+const objc::ClassRegistration caller{{
+    .name = "TestCaller",
+    .classMethods = {{"run:with:", &TestCaller::run}, {"call:selector:", &TestCaller::call}},
+}};
+
+TEST(BridgeTests, BlocksAndForeignObjectsCallBackIntoC) {
+  std::vector<std::string> calls;
+  const Handle block(vx_block(echoCallback, &calls));
+  EXPECT_EQ(vx_kind_of(block.get()), VX_BLOCK);
+  const Handle cls(vx_class("TestCaller"));
+  vx_value* runArgs[] = {block.get(), vx_string("echo")};
+  const Handle echoed(vx_send(cls.get(), "run:with:", runArgs, 2, nullptr));
+  vx_release(runArgs[1]);
+  EXPECT_STREQ(vx_string_value(echoed.get()), "echo");
+
+  const char* protocols[] = {"NSObject"};
+  const Handle foreign(vx_foreign_object(protocols, 1, echoCallback, &calls));
+  EXPECT_STREQ(vx_class_name(foreign.get()), "VXForeignObject");
+  EXPECT_TRUE(vx_conforms(foreign.get(), "NSObject"));
+  vx_value* failArgs[] = {foreign.get(), vx_string("fail")};
+  const Handle raised(vx_send(cls.get(), "call:selector:", failArgs, 2, nullptr));
+  vx_release(failArgs[1]);
+  EXPECT_STREQ(vx_string_value(raised.get()), "TestException: it failed");
+  EXPECT_EQ(calls, (std::vector<std::string>{"(block)", "fail"}));
+}
+
+TEST(BridgeTests, AnExceptionEscapingASendStopsTheProcess) {
+  const char* protocols[] = {"NSObject"};
+  std::vector<std::string> calls;
+  const Handle foreign(vx_foreign_object(protocols, 1, echoCallback, &calls));
+  EXPECT_DEATH(vx_send(foreign.get(), "fail", nullptr, 0, nullptr),
+               "uncaught exception 'TestException', reason: 'it failed'");
+}
+
+}  // namespace

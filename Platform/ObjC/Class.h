@@ -1,0 +1,89 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/ObjC/Selector.h"
+#include "Platform/ObjC/Value.h"
+
+namespace ns {
+class Error;
+using ErrorRef = std::shared_ptr<const Error>;
+}  // namespace ns
+
+namespace objc {
+
+// An implementation: receives the receiver (an object, a value-type value or a class), the arguments
+// and, for selectors ending in "error:", the caller's error slot (may be null).
+using Imp = std::function<Value(const Value& self, std::span<const Value> args, ns::ErrorRef* error)>;
+using Allocator = Id (*)();
+
+struct Method {
+  Selector selector;
+  Imp imp;
+};
+
+struct Protocol {
+  std::string name;
+  std::vector<std::string> inherited;
+  std::vector<Selector> selectors;
+};
+
+// A runtime class: its name, its superclass, its methods by selector and the protocols it adopts.
+class Class {
+ public:
+  const std::string& name() const { return name_; }
+  const Class* superclass() const;
+  // This class or one of its superclasses.
+  bool isSubclassOf(const Class& other) const;
+  bool conformsTo(std::string_view protocol) const;
+  // Look-ups walk the superclasses; nullptr when no class on the way answers.
+  const Method* instanceMethod(Selector selector) const;
+  const Method* classMethod(Selector selector) const;
+  bool canAllocate() const { return allocator_ != nullptr; }
+  // False for a name that only categories have extended so far.
+  bool isDefined() const { return defined_; }
+  // A new, uninitialised instance; a programming error for classes that cannot be made.
+  Id alloc() const;
+
+  explicit Class(std::string name) : name_(std::move(name)) {}
+  Class(const Class&) = delete;
+  Class& operator=(const Class&) = delete;
+
+ private:
+  friend class Registry;
+  struct Cache {
+    std::uint64_t generation;
+    std::unordered_map<Selector, const Method*> instance;
+    std::unordered_map<Selector, const Method*> classLevel;
+  };
+  const Cache& cache() const;
+
+  std::string name_;
+  std::string superclassName_;
+  bool defined_ = false;
+  Allocator allocator_ = nullptr;
+  std::vector<std::string> protocols_;
+  std::unordered_map<Selector, std::unique_ptr<Method>> instanceMethods_;
+  std::unordered_map<Selector, std::unique_ptr<Method>> classMethods_;
+  std::vector<std::unique_ptr<Method>> replaced_;
+  mutable std::atomic<const Class*> superclass_{nullptr};
+  mutable std::atomic<const Cache*> cache_{nullptr};
+  mutable std::vector<std::unique_ptr<Cache>> caches_;
+};
+
+// The registered class of that name, or nullptr.
+const Class* getClass(std::string_view name);
+// The registered class of that name; a programming error when there is none.
+const Class& requireClass(std::string_view name);
+const Protocol* getProtocol(std::string_view name);
+// Whether the named protocol is, or inherits, the other.
+bool protocolConformsTo(std::string_view protocol, std::string_view other);
+
+}  // namespace objc

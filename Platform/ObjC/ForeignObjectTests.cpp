@@ -1,0 +1,87 @@
+#include "Platform/ObjC/ForeignObject.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Send.h"
+
+namespace objc {
+namespace {
+
+class TestGreeter {
+ public:
+  virtual ~TestGreeter() = default;
+  virtual std::string greet(const std::string& name) = 0;
+};
+
+class TestGreeterForeignAdapter final : public TestGreeter, public ForeignAdapter {
+ public:
+  using ForeignAdapter::ForeignAdapter;
+  std::string greet(const std::string& name) override { return send<std::string>(foreign().self(), "greet:", name); }
+};
+
+const ProtocolRegistration greeterProtocol{{.name = "TestGreeter", .selectors = {"greet:"}}};
+const AdapterRegistration<TestGreeter, TestGreeterForeignAdapter> greeterAdapter{"TestGreeter"};
+
+// Receives a greeter the way native classes receive protocol-typed arguments.
+class TestGreeterUser final : public Object {
+ public:
+  const Class& objcClass() const override;
+  std::string useGreeter(const Ref<TestGreeter>& greeter) { return greeter ? greeter->greet("native") : "none"; }
+};
+
+const ClassRegistration user{{
+    .name = "TestGreeterUser",
+    .alloc = allocate<TestGreeterUser>,
+    .instanceMethods = {{"useGreeter:", &TestGreeterUser::useGreeter}},
+}};
+const Class& TestGreeterUser::objcClass() const { return user.cls(); }
+
+Ref<ForeignObject> makeGreeter(std::vector<std::string>* seen = nullptr) {
+  return ForeignObject::make({"TestGreeter"}, [seen](Selector selector, std::span<const Value> args) -> Value {
+    if (seen) seen->push_back(selector.name());
+    if (selector == Selector("greet:")) return "hi " + from<std::string>(args[0]);
+    return Value();
+  });
+}
+
+TEST(ForeignObjectTests, NativeCodeCallsAForeignObjectThroughItsInterface) {
+  std::vector<std::string> seen;
+  const auto greeter = makeGreeter(&seen);
+  const Value native = send(getClass("TestGreeterUser"), "new");
+  EXPECT_EQ(send<std::string>(native, "useGreeter:", Value(greeter)), "hi native");
+  EXPECT_EQ(seen, std::vector<std::string>{"greet:"});
+}
+
+TEST(ForeignObjectTests, OneAdapterPerObjectThatLivesAsLongAsTheObject) {
+  Weak<TestGreeter> weak;
+  {
+    auto greeter = makeGreeter();
+    const auto first = from<Ref<TestGreeter>>(Value(greeter));
+    EXPECT_EQ(first, from<Ref<TestGreeter>>(Value(greeter)));
+    weak = first;
+    EXPECT_FALSE(weak.expired());  // the object still lives, so does its adapter
+    EXPECT_TRUE(identical(to(first), Value(greeter)));  // going back gives the foreign object itself
+  }
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST(ForeignObjectTests, IntrospectionUsesTheDeclaredProtocols) {
+  const auto greeter = makeGreeter();
+  EXPECT_TRUE(respondsToSelector(Value(greeter), "greet:"));
+  EXPECT_TRUE(respondsToSelector(Value(greeter), "description"));
+  EXPECT_FALSE(respondsToSelector(Value(greeter), "wave"));
+  EXPECT_TRUE(conformsToProtocol(Value(greeter), "TestGreeter"));
+  EXPECT_TRUE(conformsToProtocol(Value(greeter), "NSObject"));
+  EXPECT_FALSE(conformsToProtocol(Value(greeter), "TestDrawing"));
+  EXPECT_EQ(send<std::string>(Value(greeter), "greet:", "you"), "hi you");
+}
+
+TEST(ForeignObjectTests, AnObjectOfAnotherProtocolIsNotAdapted) {
+  const auto stranger = ForeignObject::make({"NSObject"}, [](Selector, std::span<const Value>) { return Value(); });
+  const Value native = send(getClass("TestGreeterUser"), "new");
+  EXPECT_DEATH(send(native, "useGreeter:", Value(stranger)), "-\\[TestGreeterUser useGreeter:\\]: argument 1: expected an object");
+}
+
+}  // namespace
+}  // namespace objc

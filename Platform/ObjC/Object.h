@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Platform/ObjC/Value.h"
+
+namespace objc {
+
+// The root of every native runtime object. The runtime class comes from the C++ type: each
+// registered class overrides objcClass() to return its own registration.
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  virtual const Class& objcClass() const;
+  // NSObject's defaults: identity, address hash, class name and address.
+  virtual bool isEqual(const Value& other) const;
+  virtual std::uint64_t hash() const;
+  virtual std::string description() const;
+
+  Id self() const { return std::const_pointer_cast<Object>(shared_from_this()); }
+};
+
+// Hashing and equality through the runtime's hash and isEqual:, for hashed tables keyed by objects.
+struct ObjectHash {
+  template <class T>
+  std::size_t operator()(const Ref<T>& object) const {
+    return object ? static_cast<std::size_t>(object->hash()) : 0;
+  }
+};
+struct ObjectEqual {
+  template <class T>
+  bool operator()(const Ref<T>& a, const Ref<T>& b) const {
+    if (!a || !b) return a == b;
+    return a->isEqual(Value(b));
+  }
+};
+
+}  // namespace objc

@@ -1,0 +1,42 @@
+#include "Platform/ObjC/Registration.h"
+
+#include "Platform/ObjC/Registry.h"
+#include "Platform/ObjC/Send.h"
+
+namespace objc {
+
+void conversionFailed(std::string_view expected, const Value& got) {
+  throw ConversionError(fmt::format("expected {}, got {}", expected, kindName(got.kind())));
+}
+
+void detail::checkArity(Selector selector, std::size_t cppArguments) {
+  if (selector.argumentCount() != cppArguments)
+    ns::fatal(fmt::format("selector {} takes {} arguments, its implementation {}", selector.name(),
+                          selector.argumentCount(), cppArguments));
+}
+
+ClassRegistration::ClassRegistration(ClassDef def) {
+  Class& cls = Registry::defineClass(def.name, def.superclass, def.alloc, std::move(def.protocols));
+  for (auto& m : def.instanceMethods) Registry::addMethod(cls, Method{m.selector, std::move(m.imp)}, false);
+  for (auto& m : def.classMethods) Registry::addMethod(cls, Method{m.selector, std::move(m.imp)}, true);
+  cls_ = &cls;
+}
+
+CategoryRegistration::CategoryRegistration(CategoryDef def) {
+  Class& cls = Registry::extendClass(def.className);
+  for (auto& m : def.instanceMethods) Registry::addMethod(cls, Method{m.selector, std::move(m.imp)}, false);
+  for (auto& m : def.classMethods) Registry::addMethod(cls, Method{m.selector, std::move(m.imp)}, true);
+}
+
+ProtocolRegistration::ProtocolRegistration(ProtocolDef def) {
+  Protocol protocol{std::move(def.name), std::move(def.inherited), {}};
+  for (const auto& s : def.selectors) protocol.selectors.emplace_back(s);
+  Registry::defineProtocol(std::move(protocol));
+}
+
+void initNotImplemented(const Value& self) {
+  const Class* cls = classOf(self);
+  ns::fatal(fmt::format("{}: init() has not been implemented", cls ? cls->name() : "nil"));
+}
+
+}  // namespace objc

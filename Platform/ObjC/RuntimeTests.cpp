@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Send.h"
+
+namespace objc {
+namespace {
+
+class TestShape : public Object {
+ public:
+  const Class& objcClass() const override;
+  void initWithName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const { return name_; }
+  virtual double area() const { return 0; }
+  std::string greet(const std::optional<std::string>& who) const { return "hello " + who.value_or("nobody"); }
+  std::int64_t sum(std::vector<std::int64_t> values) const {
+    std::int64_t total = 0;
+    for (auto v : values) total += v;
+    return total;
+  }
+  std::string apply(std::function<std::string(std::string)> transform) const { return transform(name_); }
+  ns::Result<std::int64_t> parse(const std::string& text) const {
+    if (text.empty()) return ns::failure(ns::Error::make("Test", 7));
+    return static_cast<std::int64_t>(text.size());
+  }
+
+ private:
+  std::string name_;
+};
+
+class TestSquare final : public TestShape {
+ public:
+  const Class& objcClass() const override;
+  void setSide(double side) { side_ = side; }
+  double area() const override { return side_ * side_; }
+
+ private:
+  double side_ = 0;
+};
+
+class TestNeedsArguments final : public TestShape {
+ public:
+  const Class& objcClass() const override;
+};
+
+const ProtocolRegistration drawing{{.name = "TestDrawing", .selectors = {"area"}}};
+const ProtocolRegistration filling{{.name = "TestFilling", .inherited = {"TestDrawing"}}};
+
+const ClassRegistration shape{{
+    .name = "TestShape",
+    .alloc = allocate<TestShape>,
+    .protocols = {"TestDrawing"},
+    .instanceMethods =
+        {
+            {"initWithName:", &TestShape::initWithName},
+            {"name", &TestShape::name},
+            {"area", &TestShape::area},
+            {"greet:", &TestShape::greet},
+            {"sum:", &TestShape::sum},
+            {"apply:", &TestShape::apply},
+            {"parse:error:", &TestShape::parse},
+            {"label", [](const TestShape&) { return std::string("without colon"); }},
+            {"label:", [](const TestShape&, const std::string& suffix) { return "with colon " + suffix; }},
+        },
+    .classMethods = {{"shapeCount", [] { return 42; }}},
+}};
+
+const ClassRegistration square{{
+    .name = "TestSquare",
+    .superclass = "TestShape",
+    .alloc = allocate<TestSquare>,
+    .protocols = {"TestFilling"},
+    .instanceMethods = {{"setSide:", &TestSquare::setSide}},
+}};
+
+const ClassRegistration sealed{{
+    .name = "TestNeedsArguments",
+    .superclass = "TestShape",
+    .alloc = allocate<TestNeedsArguments>,
+    .instanceMethods = {unavailableInit()},
+}};
+
+const Class& TestShape::objcClass() const { return shape.cls(); }
+const Class& TestSquare::objcClass() const { return square.cls(); }
+const Class& TestNeedsArguments::objcClass() const { return sealed.cls(); }
+
+const CategoryRegistration extra{{
+    .className = "TestShape",
+    .instanceMethods = {{"shout", [](const TestShape& self) { return self.name() + "!"; }}},
+}};
+
+Value makeSquare(double side) {
+  const Value s = send(getClass("TestSquare"), "initWithName:", "sq");
+  send(s, "setSide:", side);
+  return s;
+}
+
+TEST(RuntimeTests, ClassesAreFoundByNameWithTheirSuperclasses) {
+  ASSERT_NE(getClass("TestSquare"), nullptr);
+  EXPECT_EQ(getClass("TestSquare")->superclass(), getClass("TestShape"));
+  EXPECT_EQ(getClass("TestShape")->superclass(), getClass("NSObject"));
+  EXPECT_EQ(getClass("NoSuchClass"), nullptr);
+}
+
+TEST(RuntimeTests, InitOnAClassAllocatesAnInstanceOfThatClass) {
+  const Value s = makeSquare(3);
+  EXPECT_EQ(classOf(s)->name(), "TestSquare");
+  EXPECT_EQ(send<std::string>(s, "name"), "sq");
+  EXPECT_DOUBLE_EQ(send<double>(s, "area"), 9.0);  // overridden in C++, found through the superclass
+  EXPECT_EQ(classOf(send(getClass("TestShape"), "new"))->name(), "TestShape");
+}
+
+TEST(RuntimeTests, ArgumentsAndResultsConvertToTheirTypes) {
+  const Value s = makeSquare(1);
+  EXPECT_EQ(send<std::string>(s, "greet:", "you"), "hello you");
+  EXPECT_EQ(send<std::string>(s, "greet:", Value()), "hello nobody");
+  EXPECT_EQ(send<std::int64_t>(s, "sum:", Array{1, 2, 3.0}), 6);
+  const std::function<std::string(std::string)> twice = [](std::string x) { return x + x; };
+  EXPECT_EQ(send<std::string>(s, "apply:", twice), "sqsq");
+  EXPECT_EQ(send<int>(getClass("TestSquare"), "shapeCount"), 42);
+}
+
+TEST(RuntimeTests, ATrailingColonMakesADifferentSelector) {
+  const Value s = makeSquare(1);
+  EXPECT_EQ(send<std::string>(s, "label"), "without colon");
+  EXPECT_EQ(send<std::string>(s, "label:", "x"), "with colon x");
+  EXPECT_NE(Selector("label"), Selector("label:"));
+}
+
+TEST(RuntimeTests, ErrorSelectorsReturnNilAndFillTheErrorSlot) {
+  const Value s = makeSquare(1);
+  ns::ErrorRef error;
+  EXPECT_EQ(sendWithError<std::int64_t>(s, "parse:error:", error, "abc"), 3);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_TRUE(sendWithError(s, "parse:error:", error, "").isNil());
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->domain(), "Test");
+  EXPECT_EQ(error->code(), 7);
+  EXPECT_TRUE(send(s, "parse:error:", "").isNil());  // no slot given: the error is dropped
+}
+
+TEST(RuntimeTests, IntrospectionWalksClassesAndProtocols) {
+  const Value s = makeSquare(1);
+  EXPECT_TRUE(respondsToSelector(s, "name"));
+  EXPECT_TRUE(respondsToSelector(s, "shout"));  // added by a category
+  EXPECT_FALSE(respondsToSelector(s, "name:"));
+  EXPECT_TRUE(respondsToSelector(getClass("TestSquare"), "shapeCount"));
+  EXPECT_TRUE(conformsToProtocol(s, "TestFilling"));
+  EXPECT_TRUE(conformsToProtocol(s, "TestDrawing"));  // inherited protocol and adopted by the superclass
+  EXPECT_TRUE(conformsToProtocol(s, "NSObject"));
+  EXPECT_FALSE(conformsToProtocol(send(getClass("TestShape"), "new"), "TestFilling"));
+  EXPECT_TRUE(isKindOfClass(s, *getClass("TestShape")));
+  EXPECT_FALSE(isKindOfClass(send(getClass("TestShape"), "new"), *getClass("TestSquare")));
+  EXPECT_TRUE(send<bool>(s, "isKindOfClass:", getClass("NSObject")));
+  EXPECT_TRUE(send<bool>(s, "respondsToSelector:", "setSide:"));
+}
+
+TEST(RuntimeTests, ValueTypesHaveRuntimeClasses) {
+  EXPECT_EQ(classOf(Value("x"))->name(), "NSString");
+  EXPECT_EQ(classOf(Value(1))->name(), "NSNumber");
+  EXPECT_EQ(classOf(Value(Array{}))->name(), "NSArray");
+  EXPECT_EQ(send<std::uint64_t>(Value("h\u00e9"), "length"), 2u);
+  EXPECT_TRUE(send<bool>(Value("caf\u00e9"), "isEqual:", "cafe\u0301"));
+  EXPECT_FALSE(send<bool>(Value("1"), "isEqual:", 1));
+  EXPECT_EQ(send(Value(Dictionary{{"k", 5}}), "objectForKey:", "k").int64Value(), 5);
+  EXPECT_THROW(send(Value(Array{}), "objectAtIndex:", 0), ns::Exception);
+  EXPECT_TRUE(send(Value(), "anything:", 1).isNil());  // messages to nil answer nil
+}
+
+TEST(RuntimeTests, ObjectsDescribeThemselvesByDefault) {
+  EXPECT_EQ(description(Value("plain")), "plain");
+  EXPECT_EQ(description(Value(12)), "12");
+  EXPECT_TRUE(description(send(getClass("TestShape"), "new")).starts_with("<TestShape: 0x"));
+  EXPECT_EQ(send<std::string>(getClass("TestShape"), "description"), "TestShape");
+}
+
+using RuntimeDeathTests = ::testing::Test;
+
+TEST(RuntimeDeathTests, ProgrammingErrorsStopTheProgramNamingClassAndSelector) {
+  const Value s = makeSquare(1);
+  EXPECT_DEATH(send(s, "fly"), "-\\[TestSquare fly\\]: unrecognized selector sent to instance");
+  EXPECT_DEATH(send(getClass("TestSquare"), "fly"), "\\+\\[TestSquare fly\\]: unrecognized selector sent to class");
+  EXPECT_DEATH(send(s, "greet:", 3), "-\\[TestSquare greet:\\]: argument 1: expected a string, got a signed integer");
+  EXPECT_DEATH(send(getClass("TestNeedsArguments"), "init"), "TestNeedsArguments: init\\(\\) has not been implemented");
+  EXPECT_DEATH(requireClass("Missing"), "no class named Missing");
+  EXPECT_DEATH(sendv(s, "greet:", {}), "sent with 0 arguments, takes 1");
+}
+
+}  // namespace
+}  // namespace objc

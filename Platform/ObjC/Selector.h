@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace objc {
+
+// An interned selector name. Making one looks the name up once; keep selectors used on hot paths
+// in a static so that sending them costs no string work.
+class Selector {
+ public:
+  Selector(std::string_view name);
+  Selector(const char* name) : Selector(std::string_view(name)) {}
+  Selector(const std::string& name) : Selector(std::string_view(name)) {}
+
+  const std::string& name() const { return info_->name; }
+  // Arguments the selector carries: one per colon, less a trailing "error:" out-argument.
+  std::size_t argumentCount() const { return info_->arguments; }
+  bool hasErrorArgument() const { return info_->errorArgument; }
+  // "init", "initWith…" and the like: sent to a class, they allocate and initialise.
+  bool isInitializer() const { return info_->initializer; }
+
+  friend bool operator==(Selector a, Selector b) { return a.info_ == b.info_; }
+  std::size_t hash() const { return std::hash<const void*>{}(info_); }
+
+  struct Info {
+    std::string name;
+    std::size_t arguments;
+    bool errorArgument;
+    bool initializer;
+  };
+
+ private:
+  const Info* info_;
+};
+
+}  // namespace objc
+
+template <>
+struct std::hash<objc::Selector> {
+  std::size_t operator()(objc::Selector s) const noexcept { return s.hash(); }
+};

@@ -1,0 +1,133 @@
+#include "Platform/ObjC/Send.h"
+
+#include <fmt/format.h>
+
+#include "Platform/Foundation/Fatal.h"
+#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Object.h"
+
+namespace objc {
+namespace {
+
+std::string methodName(const Value& receiver, Selector selector) {
+  const Class* cls = classOf(receiver);
+  const char* sign = receiver.cls() ? "+" : "-";
+  return fmt::format("{}[{} {}]", sign, cls ? cls->name() : "nil", selector.name());
+}
+
+[[noreturn]] void unrecognized(const Value& receiver, Selector selector) {
+  ns::fatal(fmt::format("{}: unrecognized selector sent to {}", methodName(receiver, selector),
+                        receiver.cls() ? "class" : "instance"));
+}
+
+Value call(const Method& method, const Value& receiver, Selector selector, std::span<const Value> args,
+           ns::ErrorRef* error) {
+  if (args.size() != selector.argumentCount())
+    ns::fatal(fmt::format("{}: sent with {} arguments, takes {}", methodName(receiver, selector), args.size(),
+                          selector.argumentCount()));
+  try {
+    return method.imp(receiver, args, error);
+  } catch (const ConversionError& e) {
+    ns::fatal(fmt::format("{}: {}", methodName(receiver, selector), e.what()));
+  }
+}
+
+const Selector& initSelector() {
+  static const Selector s("init");
+  return s;
+}
+
+}  // namespace
+
+const Class* classOf(const Value& value) {
+  struct ValueClasses {
+    const Class& number = requireClass("NSNumber");
+    const Class& string = requireClass("NSString");
+    const Class& data = requireClass("NSData");
+    const Class& date = requireClass("NSDate");
+    const Class& uuid = requireClass("NSUUID");
+    const Class& array = requireClass("NSArray");
+    const Class& dictionary = requireClass("NSDictionary");
+    const Class& block = requireClass("NSBlock");
+  };
+  static const ValueClasses classes;
+  switch (value.kind()) {
+    case Kind::nil: return nullptr;
+    case Kind::boolean:
+    case Kind::integer:
+    case Kind::unsignedInteger:
+    case Kind::real: return &classes.number;
+    case Kind::string: return &classes.string;
+    case Kind::data: return &classes.data;
+    case Kind::date: return &classes.date;
+    case Kind::uuid: return &classes.uuid;
+    case Kind::array: return &classes.array;
+    case Kind::dictionary: return &classes.dictionary;
+    case Kind::object: return &(*value.object())->objcClass();
+    case Kind::block: return &classes.block;
+    case Kind::cls: return value.cls();
+  }
+  return nullptr;
+}
+
+Value sendv(const Value& receiver, Selector selector, std::span<const Value> args, ns::ErrorRef* error) {
+  if (receiver.isNil()) return Value();
+
+  if (const Class* cls = receiver.cls()) {
+    if (const Method* method = cls->classMethod(selector)) return call(*method, receiver, selector, args, error);
+    const bool isNew = selector.name() == "new";
+    if (isNew || selector.isInitializer()) {
+      const Selector init = isNew ? initSelector() : selector;
+      const Value instance(cls->alloc());
+      return sendv(instance, init, args, error);
+    }
+    unrecognized(receiver, selector);
+  }
+
+  const Class* cls = classOf(receiver);
+  const Method* method = cls->instanceMethod(selector);
+  if (const Id* object = receiver.object()) {
+    // A foreign object answers its protocols' selectors itself, and anything the runtime does not.
+    if (const auto* foreign = dynamic_cast<const ForeignObject*>(object->get()))
+      if (!method || foreign->declares(selector)) return foreign->forward(selector, args);
+  }
+  if (!method) unrecognized(receiver, selector);
+  return call(*method, receiver, selector, args, error);
+}
+
+bool respondsToSelector(const Value& receiver, Selector selector) {
+  if (receiver.isNil()) return false;
+  if (const Class* cls = receiver.cls()) return cls->classMethod(selector) != nullptr;
+  if (const Id* object = receiver.object())
+    if (const auto* foreign = dynamic_cast<const ForeignObject*>(object->get())) return foreign->respondsTo(selector);
+  return classOf(receiver)->instanceMethod(selector) != nullptr;
+}
+
+bool conformsToProtocol(const Value& receiver, std::string_view protocol) {
+  if (receiver.isNil()) return false;
+  if (const Id* object = receiver.object())
+    if (const auto* foreign = dynamic_cast<const ForeignObject*>(object->get())) return foreign->conformsTo(protocol);
+  return classOf(receiver)->conformsTo(protocol);
+}
+
+bool isKindOfClass(const Value& receiver, const Class& cls) {
+  const Class* own = classOf(receiver);
+  return own && !receiver.cls() && own->isSubclassOf(cls);
+}
+
+std::string description(const Value& value) {
+  switch (value.kind()) {
+    case Kind::nil: return "(null)";
+    case Kind::string: return *value.string();
+    case Kind::boolean: return value.boolValue() ? "1" : "0";
+    case Kind::integer: return std::to_string(value.int64Value());
+    case Kind::unsignedInteger: return std::to_string(value.uint64Value());
+    case Kind::real: return fmt::format("{}", value.doubleValue());
+    case Kind::cls: return value.cls()->name();
+    default: break;
+  }
+  static const Selector describe("description");
+  return from<std::string>(sendv(value, describe, {}));
+}
+
+}  // namespace objc

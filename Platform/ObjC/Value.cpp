@@ -1,0 +1,91 @@
+#include "Platform/ObjC/Value.h"
+
+namespace objc {
+
+bool Value::isNumber() const {
+  const Kind k = kind();
+  return k == Kind::boolean || k == Kind::integer || k == Kind::unsignedInteger || k == Kind::real;
+}
+
+const Array* Value::array() const {
+  const auto* a = std::get_if<std::shared_ptr<const Array>>(&v_);
+  return a ? a->get() : nullptr;
+}
+
+const Dictionary* Value::dictionary() const {
+  const auto* d = std::get_if<std::shared_ptr<const Dictionary>>(&v_);
+  return d ? d->get() : nullptr;
+}
+
+const Class* Value::cls() const {
+  const auto* c = std::get_if<const Class*>(&v_);
+  return c ? *c : nullptr;
+}
+
+std::int64_t Value::int64Value() const {
+  switch (kind()) {
+    case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
+    case Kind::integer: return std::get<std::int64_t>(v_);
+    case Kind::unsignedInteger: return static_cast<std::int64_t>(std::get<std::uint64_t>(v_));
+    case Kind::real: return static_cast<std::int64_t>(std::get<double>(v_));
+    default: return 0;
+  }
+}
+
+std::uint64_t Value::uint64Value() const {
+  switch (kind()) {
+    case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
+    case Kind::integer: return static_cast<std::uint64_t>(std::get<std::int64_t>(v_));
+    case Kind::unsignedInteger: return std::get<std::uint64_t>(v_);
+    case Kind::real: return static_cast<std::uint64_t>(std::get<double>(v_));
+    default: return 0;
+  }
+}
+
+double Value::doubleValue() const {
+  switch (kind()) {
+    case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
+    case Kind::integer: return static_cast<double>(std::get<std::int64_t>(v_));
+    case Kind::unsignedInteger: return static_cast<double>(std::get<std::uint64_t>(v_));
+    case Kind::real: return std::get<double>(v_);
+    default: return 0;
+  }
+}
+
+bool Value::boolValue() const {
+  if (kind() == Kind::boolean) return std::get<bool>(v_);
+  if (kind() == Kind::real) return std::get<double>(v_) != 0;
+  return uint64Value() != 0;
+}
+
+bool identical(const Value& a, const Value& b) {
+  if (a.isNumber() && b.isNumber()) {
+    if (a.kind() == Kind::real || b.kind() == Kind::real) return a.doubleValue() == b.doubleValue();
+    if ((a.kind() == Kind::integer && a.int64Value() < 0) != (b.kind() == Kind::integer && b.int64Value() < 0))
+      return false;
+    return a.uint64Value() == b.uint64Value();
+  }
+  return a.v_ == b.v_;
+}
+
+std::string_view kindName(Kind kind) {
+  switch (kind) {
+    case Kind::nil: return "nil";
+    case Kind::boolean: return "a Boolean";
+    case Kind::integer: return "a signed integer";
+    case Kind::unsignedInteger: return "an unsigned integer";
+    case Kind::real: return "a double";
+    case Kind::string: return "a string";
+    case Kind::data: return "data";
+    case Kind::date: return "a date";
+    case Kind::uuid: return "a UUID";
+    case Kind::array: return "an array";
+    case Kind::dictionary: return "a dictionary";
+    case Kind::object: return "an object";
+    case Kind::block: return "a block";
+    case Kind::cls: return "a class";
+  }
+  return "an unknown value";
+}
+
+}  // namespace objc

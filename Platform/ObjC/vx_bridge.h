@@ -1,0 +1,75 @@
+/* The C interface of the object runtime: what the managed program's bridge calls, and what
+   whole-process tests call from C. Values are opaque, reference-counted handles; every returned
+   handle is owned by the caller and released with vx_release. */
+#ifndef VX_BRIDGE_H
+#define VX_BRIDGE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct vx_value vx_value;
+
+enum vx_kind { VX_NIL, VX_BOOL, VX_INT, VX_UINT, VX_DOUBLE, VX_STRING, VX_DATA, VX_DATE,
+               VX_UUID, VX_ARRAY, VX_DICTIONARY, VX_OBJECT, VX_BLOCK, VX_CLASS };
+
+vx_value *vx_nil(void);
+vx_value *vx_bool(int value);
+vx_value *vx_int(int64_t value);
+vx_value *vx_uint(uint64_t value);
+vx_value *vx_double(double value);
+vx_value *vx_string(const char *utf8);
+vx_value *vx_data(const void *bytes, size_t length);
+vx_value *vx_date(double since2001);
+vx_value *vx_uuid(const char *text); /* VX_NIL when not a UUID */
+vx_value *vx_array(vx_value *const *items, size_t n);
+vx_value *vx_dictionary(const char *const *keys, vx_value *const *vals, size_t n);
+
+int vx_identical(const vx_value *a, const vx_value *b); /* the same object (or equal scalars) */
+int vx_kind_of(const vx_value *value);
+int vx_bool_value(const vx_value *value);
+int64_t vx_int_value(const vx_value *value);
+uint64_t vx_uint_value(const vx_value *value);
+double vx_double_value(const vx_value *value);       /* numbers convert between each other */
+const char *vx_string_value(const vx_value *value);  /* UTF-8, valid while the handle lives; NULL if not a string */
+size_t vx_count(const vx_value *value);              /* items of an array or dictionary */
+vx_value *vx_item(const vx_value *array, size_t index);
+vx_value *vx_lookup(const vx_value *dict, const char *key);
+
+/* Bytes of a data value (NULL otherwise), valid while the handle lives; the length goes to *length. */
+const void *vx_data_bytes(const vx_value *value, size_t *length);
+/* Seconds since 2001-01-01 of a date value; 0 otherwise. */
+double vx_date_value(const vx_value *value);
+/* Upper-case text of a UUID value, valid while the handle lives; NULL otherwise. */
+const char *vx_uuid_string(const vx_value *value);
+/* The key at a position of a dictionary (in key order), valid while the handle lives; NULL beyond the end. */
+const char *vx_key(const vx_value *dict, size_t index);
+
+vx_value *vx_class(const char *name);                 /* VX_NIL when no class has that name */
+int vx_protocol_exists(const char *name);             /* a runtime protocol of that name is registered */
+const char *vx_class_name(const vx_value *value);     /* class of an object, or the class itself */
+int vx_responds(const vx_value *receiver, const char *selector);
+int vx_conforms(const vx_value *receiver, const char *protocol);
+
+/* Sends a selector. To a class, an init... selector (or "new") allocates and initialises in one step.
+   A trailing "error:" out-argument is not passed in args: it comes back through *error (NULL if none).
+   A platform exception that escapes the send stops the process with its name and reason. */
+vx_value *vx_send(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs, vx_value **error);
+
+/* Arguments are lent for the call; the returned handle (NULL means nil) passes to the runtime. */
+typedef vx_value *(*vx_callback)(void *context, const char *selector, vx_value *const *args, size_t nargs);
+vx_value *vx_block(vx_callback fn, void *context); /* selector is NULL for blocks */
+vx_value *vx_foreign_object(const char *const *protocols, size_t n, vx_callback fn, void *context);
+vx_value *vx_exception(const char *name, const char *reason); /* returned by a callback: raises the platform exception natively */
+
+vx_value *vx_retain(vx_value *value);
+void vx_release(vx_value *value);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

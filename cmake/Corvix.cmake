@@ -1,0 +1,25 @@
+# Shared build settings of every Corvix target.
+
+option(CORVIX_WERROR "Treat compiler warnings as errors" ON)
+
+add_library(corvix_warnings INTERFACE)
+target_compile_options(corvix_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
+  $<$<BOOL:${CORVIX_WERROR}>:-Werror>)
+
+# Adds every direct subfolder that has a CMakeLists.txt, so a new area needs no edit of its parent.
+function(corvix_add_areas)
+  file(GLOB area_lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(SORT area_lists)
+  foreach(area_list IN LISTS area_lists)
+    get_filename_component(area_dir "${area_list}" DIRECTORY)
+    add_subdirectory("${area_dir}")
+  endforeach()
+endfunction()
+
+# A GoogleTest binary whose cases CTest runs one process each, so they run in parallel.
+function(corvix_add_test_binary target)
+  add_executable(${target})
+  target_link_libraries(${target} PRIVATE corvix_warnings GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

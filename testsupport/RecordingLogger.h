@@ -1,0 +1,30 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CorvixNativeUI/Logging/VXLogger.h"
+
+// A logger that keeps every message it is given, for tests that check what was logged.
+class RecordingLogger final : public objc::Object, public VXLogger {
+ public:
+  struct Entry {
+    std::string message;
+    VXLogLevel level;
+    std::string category;
+    std::string details;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  static objc::Ref<RecordingLogger> make() { return std::make_shared<RecordingLogger>(); }
+  const objc::Class& objcClass() const override;
+
+  void log(const std::string& message, VXLogLevel level, const objc::Ref<VXLogCategory>& category,
+           const std::string& details) override;
+  std::vector<Entry> entries() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
