@@ -4,7 +4,8 @@ option(CORVIX_WERROR "Treat compiler warnings as errors" ON)
 
 add_library(corvix_warnings INTERFACE)
 target_compile_options(corvix_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
+  -Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wimplicit-fallthrough
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>
   $<$<BOOL:${CORVIX_WERROR}>:-Werror>)
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new area needs no edit of its parent.

@@ -102,6 +102,8 @@ class Value {
       v_;
 };
 
+bool identical(const Value& a, const Value& b);
+
 // The name of a value's kind, for messages.
 std::string_view kindName(Kind kind);
 

@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include "tests/bridge/bridge_scenario.h"
+
+namespace {
+
+TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
+  char failure[256] = "";
+  ::testing::internal::CaptureStdout();
+  const int status = bridge_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0) << failure;
+  EXPECT_EQ(console, "=!= Warning - Caf\u00e9 - from C\n");
+}
+
+}  // namespace
