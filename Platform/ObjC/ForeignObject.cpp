@@ -38,6 +38,7 @@ bool protocolDeclares(std::string_view name, Selector selector, int depth = 0) {
 }  // namespace
 
 const Class& ForeignObject::objcClass() const { return registration.cls(); }
+const Class& ForeignObject::runtimeClass() { return registration.cls(); }
 
 bool ForeignObject::conformsTo(std::string_view protocol) const {
   for (const auto& own : protocols_)

@@ -41,6 +41,7 @@ class ForeignObject final : public Object {
   }
 
   const Class& objcClass() const override;
+  static const Class& runtimeClass();
   const std::vector<std::string>& protocols() const { return protocols_; }
   bool conformsTo(std::string_view protocol) const;
   // Whether one of its protocols lists the selector.

@@ -86,10 +86,10 @@ Value sendv(const Value& receiver, Selector selector, std::span<const Value> arg
 
   const Class* cls = classOf(receiver);
   const Method* method = cls->instanceMethod(selector);
-  if (const Id* object = receiver.object()) {
+  if (cls == &ForeignObject::runtimeClass()) {
     // A foreign object answers its protocols' selectors itself, and anything the runtime does not.
-    if (const auto* foreign = dynamic_cast<const ForeignObject*>(object->get()))
-      if (!method || foreign->declares(selector)) return foreign->forward(selector, args);
+    const auto& foreign = static_cast<const ForeignObject&>(**receiver.object());
+    if (!method || foreign.declares(selector)) return foreign.forward(selector, args);
   }
   if (!method) unrecognized(receiver, selector);
   return call(*method, receiver, selector, args, error);
