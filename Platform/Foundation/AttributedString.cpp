@@ -1,0 +1,68 @@
+#include "Platform/Foundation/AttributedString.h"
+
+#include <algorithm>
+
+#include "Platform/Foundation/UnicodeText.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+namespace {
+
+bool sameAttributes(const objc::Dictionary& a, const objc::Dictionary& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    if (i->first != j->first || !identical(i->second, j->second)) return false;
+  return true;
+}
+
+const objc::ClassRegistration rangeRegistration{{
+    .name = "NSValue",
+    .instanceMethods = {{"location", &RangeValue::location}, {"length", &RangeValue::length}},
+}};
+
+const objc::ClassRegistration registration{{
+    .name = "NSAttributedString",
+    .instanceMethods = {{"string", &AttributedString::string}, {"length", &AttributedString::length}},
+}};
+
+}  // namespace
+
+const objc::Class& RangeValue::objcClass() const { return rangeRegistration.cls(); }
+const objc::Class& AttributedString::objcClass() const { return registration.cls(); }
+
+AttributedString::AttributedString(std::string text) : text_(std::move(text)), length_(text::utf16Length(text_)) {
+  if (length_ > 0) runs_.push_back({{0, length_}, {}});
+}
+
+void AttributedString::addAttribute(const std::string& key, const objc::Value& value, Range range) {
+  const std::size_t start = std::min(range.location, length_);
+  const std::size_t end = std::min(length_, start + std::min(range.length, length_ - start));
+  std::vector<Run> updated;
+  for (const auto& run : runs_) {
+    const std::size_t runEnd = run.range.location + run.range.length;
+    const std::size_t from = std::max(run.range.location, start), to = std::min(runEnd, end);
+    if (from >= to) {
+      updated.push_back(run);
+      continue;
+    }
+    if (run.range.location < from) updated.push_back({{run.range.location, from - run.range.location}, run.attributes});
+    Run inside{{from, to - from}, run.attributes};
+    inside.attributes.insert_or_assign(key, value);
+    updated.push_back(std::move(inside));
+    if (to < runEnd) updated.push_back({{to, runEnd - to}, run.attributes});
+  }
+  runs_ = std::move(updated);
+}
+
+std::vector<AttributedString::Run> AttributedString::attributeRuns() const {
+  std::vector<Run> joined;
+  for (const auto& run : runs_) {
+    if (!joined.empty() && sameAttributes(joined.back().attributes, run.attributes))
+      joined.back().range.length += run.range.length;
+    else
+      joined.push_back(run);
+  }
+  return joined;
+}
+
+}  // namespace ns
