@@ -8,23 +8,16 @@ const objc::ClassRegistration registration{{
     .name = "VXPrintLogger",
     .alloc = objc::allocate<VXPrintLogger>,
     .protocols = {"VXLogger"},
-    .instanceMethods =
-        {
-            {"useLogLevelSymbols", &VXPrintLogger::useLogLevelSymbols},
-            {"setUseLogLevelSymbols:", &VXPrintLogger::setUseLogLevelSymbols},
-            VXLogger::logMethod(),
-        },
+    .instanceMethods = VXConsoleLineLogger::instanceMethods(),
 }};
 
 }  // namespace
 
 const objc::Class& VXPrintLogger::objcClass() const { return registration.cls(); }
 
-void VXPrintLogger::log(const std::string& message, VXLogLevel level, const objc::Ref<VXLogCategory>& category,
-                        const std::string& details) {
+void VXPrintLogger::write(const std::string& line) {
   // One write of line and line feed, so lines of concurrent callers do not interleave.
-  const std::string line =
-      textFormattedForConsoleOutput(message, level, category, details, useLogLevelSymbols()) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  const std::string output = line + "\n";
+  std::fwrite(output.data(), 1, output.size(), stdout);
   std::fflush(stdout);
 }
