@@ -69,3 +69,13 @@ TEST(VXLocalizationManagerTests, TheRuntimeReachesTheSharedAndNewManagers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VXLocalizationManagerDeathTests, ABundleIsRequired) {
+  EXPECT_DEATH(VXLocalizationManager::make()->localizer(nullptr), "VXLocalizationManager: localizerForBundle: needs a bundle");
+  EXPECT_DEATH(objc::send(objc::Value(&objc::requireClass("VXBundleLocalizer")), "initWithBundle:", objc::Value()),
+               "VXBundleLocalizer: initWithBundle: needs a bundle");
+}
+
+}  // namespace
