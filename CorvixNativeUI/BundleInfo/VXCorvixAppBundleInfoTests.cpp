@@ -84,8 +84,12 @@ TEST(VXCorvixAppBundleInfoTests, EveryAddressGetterReadsItsOwnKey) {
   const TemporaryBundle app;
   app.writeInfo(entries);
   const auto info = objc::send(objc::Value(&objc::requireClass("VXCorvixAppBundleInfo")), "initWithBundle:", app.bundle());
-  for (const auto& [getter, key] : getters)
+  const TemporaryBundle empty;
+  const auto fallbackInfo = objc::send(objc::Value(&objc::requireClass("VXCorvixAppBundleInfo")), "initWithBundle:", empty.bundle());
+  for (const auto& [getter, key] : getters) {
     EXPECT_EQ(objc::send<objc::Ref<ns::URL>>(info, getter)->absoluteString(), std::string("https://x.example/") + key) << getter;
+    EXPECT_EQ(objc::send<objc::Ref<ns::URL>>(fallbackInfo, getter)->absoluteString(), fallback) << getter;
+  }
 }
 
 TEST(VXCorvixAppBundleInfoTests, TheReleaseNotesAreABundleResource) {
