@@ -62,17 +62,17 @@ std::optional<std::uint64_t> parseComponent(std::string_view text) {
 const objc::Class& VXSemanticVersion::objcClass() const { return registration.cls(); }
 
 objc::Ref<VXSemanticVersion> VXSemanticVersion::make(std::string_view string) {
-  std::vector<std::string_view> pieces;
+  std::vector<std::string_view> components;
   for (std::size_t start = 0;;) {
     const auto stop = string.find('.', start);
-    pieces.push_back(string.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
+    components.push_back(string.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
     if (stop == std::string_view::npos) break;
     start = stop + 1;
   }
-  if (pieces.size() > 4) return nullptr;
+  if (components.size() > 4) return nullptr;
   std::vector<std::uint64_t> values;
-  for (const auto piece : pieces) {
-    const auto value = parseComponent(piece);
+  for (const auto component : components) {
+    const auto value = parseComponent(component);
     // Minor, build and revision live in signed fields; a larger value is no version.
     if (!value || (!values.empty() && *value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
       return nullptr;
