@@ -89,8 +89,10 @@ struct VXDotNETValueConversion<T> {
       case objc::Kind::unsignedInteger: return exactly(value.uint64Value());
       case objc::Kind::real: {
         const double d = value.doubleValue();
+        if (!std::isfinite(d)) return static_cast<T>(d);
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return std::nullopt;
         const T t = static_cast<T>(d);
-        if (std::isfinite(d) && static_cast<double>(t) != d) return std::nullopt;
+        if (static_cast<double>(t) != d) return std::nullopt;
         return t;
       }
       default: return std::nullopt;

@@ -172,6 +172,9 @@ TEST(VXWrappedDotNETPropertyTests, NumbersBecomeBooleansAndIntegersOnlyWhenExact
   EXPECT_EQ(readAs<double>(vx_int(3)), 3.0);
   EXPECT_EQ(readAs<double>(vx_int((std::int64_t{1} << 53) + 1)), std::nullopt);
   EXPECT_EQ(readAs<double>(vx_double(2.5)), 2.5);
+  EXPECT_EQ(readAs<float>(vx_double(0.1)), std::nullopt);
+  EXPECT_EQ(readAs<float>(vx_double(1e300)), std::nullopt);
+  EXPECT_EQ(readAs<float>(vx_double(0.5)), 0.5f);
 }
 
 TEST(VXWrappedDotNETPropertyTests, OtherTypesConvertByTheValuesOwnType) {
