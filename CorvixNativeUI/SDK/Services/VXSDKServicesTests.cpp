@@ -67,7 +67,8 @@ vx_value* service(void*, const char* selector, vx_value* const* args, size_t nar
 // The seven service objects as the managed program makes them, one per protocol in order.
 struct ManagedServices {
   ManagedServices() {
-    for (std::size_t i = 0; i < serviceProtocols.size(); ++i) handles[i] = vx_foreign_object(&serviceProtocols[i], 1, service, nullptr);
+    for (std::size_t i = 0; i < serviceProtocols.size(); ++i)
+      handles[i] = vx_foreign_object(&serviceProtocols[i], 1, service, nullptr);
   }
   ~ManagedServices() {
     for (vx_value* h : handles) vx_release(h);
