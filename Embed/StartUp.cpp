@@ -105,7 +105,12 @@ int RegisterPackagedAssembliesWithMono(const char *resourcesPath) {
   char *packagePath = CopyPackageFilePath(resourcesPath);
   int count = 0;
   const MonoBundledAssembly **assemblies = monobjc_get_packaged_assemblies(packagePath, &count);
-  if (assemblies == nullptr) return 0;
+  if (assemblies == nullptr) {
+    const int error = errno;
+    std::free(packagePath);  // nothing was handed to the runtime
+    errno = error;
+    return 0;
+  }
   mono_register_bundled_assemblies(assemblies);
   return 1;
 }
