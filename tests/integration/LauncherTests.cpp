@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,6 @@ using integration::runProcess;
 using ::testing::AllOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 const std::string kCorvix = CORVIX_EXECUTABLE;
 
@@ -120,7 +120,7 @@ TEST_F(IncompleteBundleTests, NoResourcesFolderIsReportedInOneLine) {
   const auto result = run();
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_THAT(result.err, AllOf(HasSubstr("no resources folder"), EndsWith("\n"), Not(HasSubstr("\n\n"))));
+  EXPECT_THAT(result.err, AllOf(HasSubstr("Corvix: no resources folder"), EndsWith("\n")));
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
 }
 
