@@ -205,6 +205,7 @@ TEST(RuntimeDeathTests, ProgrammingErrorsStopTheProgramNamingClassAndSelector) {
   EXPECT_DEATH(send(getClass("TestNeedsArguments"), "init"), "TestNeedsArguments: init\\(\\) has not been implemented");
   EXPECT_DEATH(requireClass("Missing"), "no class named Missing");
   EXPECT_DEATH(sendv(s, "greet:", {}), "sent with 0 arguments, takes 1");
+  EXPECT_DEATH(send<int>(s, "name"), "-\\[TestSquare name\\]: result: expected an integer, got a string");
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ const Class* classOf(const Value& value) {
   return nullptr;
 }
 
+void resultConversionFailed(const Value& receiver, Selector selector, const ConversionError& error) {
+  ns::fatal(fmt::format("{}: result: {}", methodName(receiver, selector), error.what()));
+}
+
 Value sendv(const Value& receiver, Selector selector, std::span<const Value> args, ns::ErrorRef* error) {
   if (receiver.isNil()) return Value();
 

@@ -21,13 +21,25 @@ const Class* classOf(const Value& value);
 // initialises in one step. An unknown selector is a programming error.
 Value sendv(const Value& receiver, Selector selector, std::span<const Value> args, ns::ErrorRef* error = nullptr);
 
+// A result of the wrong kind is a programming error naming the class and selector.
+[[noreturn]] void resultConversionFailed(const Value& receiver, Selector selector, const ConversionError& error);
+
+template <class R>
+R resultAs(const Value& result, const Value& receiver, Selector selector) {
+  try {
+    return from<R>(result);
+  } catch (const ConversionError& e) {
+    resultConversionFailed(receiver, selector, e);
+  }
+}
+
 template <class R = Value, class... A>
 R send(const Value& receiver, Selector selector, A&&... args) {
   const std::array<Value, sizeof...(A)> values{to(std::forward<A>(args))...};
   if constexpr (std::is_void_v<R>)
     sendv(receiver, selector, values);
   else
-    return from<R>(sendv(receiver, selector, values));
+    return resultAs<R>(sendv(receiver, selector, values), receiver, selector);
 }
 
 // The same for a selector ending in "error:": the error comes back through `error`.
@@ -37,7 +49,7 @@ R sendWithError(const Value& receiver, Selector selector, ns::ErrorRef& error, A
   if constexpr (std::is_void_v<R>)
     sendv(receiver, selector, values, &error);
   else
-    return from<R>(sendv(receiver, selector, values, &error));
+    return resultAs<R>(sendv(receiver, selector, values, &error), receiver, selector);
 }
 
 bool respondsToSelector(const Value& receiver, Selector selector);
