@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/Error.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
@@ -81,6 +82,17 @@ TEST(ForeignObjectTests, AnObjectOfAnotherProtocolIsNotAdapted) {
   const auto stranger = ForeignObject::make({"NSObject"}, [](Selector, std::span<const Value>) { return Value(); });
   const Value native = send(getClass("TestGreeterUser"), "new");
   EXPECT_DEATH(send(native, "useGreeter:", Value(stranger)), "-\\[TestGreeterUser useGreeter:\\]: argument 1: expected an object");
+}
+
+TEST(ForeignObjectTests, AnErrorAnsweredForAnErrorSelectorFillsTheCallersSlot) {
+  const auto failure = ns::Error::make("Test", 3);
+  const auto object = ForeignObject::make({"NSObject"}, [&](Selector, std::span<const Value>) -> Value { return failure; });
+  ns::ErrorRef error;
+  EXPECT_TRUE(sendWithError(Value(object), "loadWithError:", error).isNil());
+  EXPECT_EQ(error, failure);
+  EXPECT_TRUE(send(Value(object), "loadWithError:").isNil());  // no slot given: the error is dropped
+  // Elsewhere an error object is an ordinary answer.
+  EXPECT_TRUE(identical(send(Value(object), "lastError"), Value(failure)));
 }
 
 }  // namespace

@@ -141,6 +141,20 @@ TEST(RuntimeTests, ErrorSelectorsReturnNilAndFillTheErrorSlot) {
   EXPECT_TRUE(send(s, "parse:error:", "").isNil());  // no slot given: the error is dropped
 }
 
+TEST(RuntimeTests, WhichSelectorsEndInAnErrorOutArgument) {
+  struct Case {
+    const char* name;
+    std::size_t arguments;
+    bool error;
+  };
+  for (const Case& c : {Case{"parse:error:", 1, true}, Case{"error:", 0, true}, Case{"parentWithError:", 0, true},
+                        Case{"sender:didFailWithError:", 2, false}, Case{"presentError:", 1, false},
+                        Case{"mirror:", 1, false}}) {
+    EXPECT_EQ(Selector(c.name).argumentCount(), c.arguments) << c.name;
+    EXPECT_EQ(Selector(c.name).hasErrorArgument(), c.error) << c.name;
+  }
+}
+
 TEST(RuntimeTests, IntrospectionWalksClassesAndProtocols) {
   const Value s = makeSquare(1);
   EXPECT_TRUE(respondsToSelector(s, "name"));

@@ -22,7 +22,10 @@ Table& table() {
 Selector::Info* makeInfo(std::string_view name) {
   auto info = new Selector::Info{std::string(name), 0, false, false};
   const auto colons = static_cast<std::size_t>(std::count(name.begin(), name.end(), ':'));
-  const bool error = name.ends_with("error:") && (name.size() == 6 || name[name.size() - 7] == ':');
+  // "…:error:" ends with the out-argument; so does a one-argument "…WithError:" ("parentWithError:"),
+  // whereas "…:didFailWithError:" hands an error in.
+  const bool error = (name.ends_with("error:") && (name.size() == 6 || name[name.size() - 7] == ':')) ||
+                     (name.ends_with("WithError:") && colons == 1);
   info->errorArgument = error;
   info->arguments = colons - (error ? 1 : 0);
   info->initializer = name.starts_with("init") &&

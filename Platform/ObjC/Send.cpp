@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/Fatal.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Object.h"
@@ -32,6 +33,18 @@ Value call(const Method& method, const Value& receiver, Selector selector, std::
   } catch (const ConversionError& e) {
     ns::fatal(fmt::format("{}: {}", methodName(receiver, selector), e.what()));
   }
+}
+
+// A foreign object cannot write the caller's error slot: for a selector with an error argument it
+// answers the error object itself, which the caller receives as nil (NO) plus the error.
+Value foreignAnswer(Value answer, Selector selector, ns::ErrorRef* error) {
+  if (!selector.hasErrorArgument()) return answer;
+  const Id* object = answer.object();
+  if (!object) return answer;
+  auto failure = std::dynamic_pointer_cast<const ns::Error>(*object);
+  if (!failure) return answer;
+  if (error) *error = std::move(failure);
+  return Value();
 }
 
 const Selector& initSelector() {
@@ -91,7 +104,7 @@ Value sendv(const Value& receiver, Selector selector, std::span<const Value> arg
   if (cls == &ForeignObject::runtimeClass()) {
     // A foreign object answers its protocols' selectors itself, and anything the runtime does not.
     const auto& foreign = static_cast<const ForeignObject&>(**receiver.object());
-    if (!method || foreign.declares(selector)) return foreign.forward(selector, args);
+    if (!method || foreign.declares(selector)) return foreignAnswer(foreign.forward(selector, args), selector, error);
   }
   if (!method) unrecognized(receiver, selector);
   return call(*method, receiver, selector, args, error);

@@ -59,9 +59,15 @@ int vx_conforms(const vx_value *receiver, const char *protocol);
    A platform exception that escapes the send stops the process with its name and reason. */
 vx_value *vx_send(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs, vx_value **error);
 
-/* Arguments are lent for the call; the returned handle (NULL means nil) passes to the runtime. */
+/* Arguments are lent for the call; the returned handle (NULL means nil) passes to the runtime.
+   For a selector ending in "error:" a foreign object reports failure by returning an NSError: the
+   sender then gets nil (NO) and that error through its error out-argument. */
 typedef vx_value *(*vx_callback)(void *context, const char *selector, vx_value *const *args, size_t nargs);
 vx_value *vx_block(vx_callback fn, void *context); /* selector is NULL for blocks */
+/* Calls a block (one handed over by native code, or made with vx_block) with the arguments and
+   answers its result, nil for a block that returns nothing. Anything but a block is a programming
+   error, as are arguments the block cannot take; an escaping platform exception stops the process. */
+vx_value *vx_call(vx_value *block, vx_value *const *args, size_t nargs);
 vx_value *vx_foreign_object(const char *const *protocols, size_t n, vx_callback fn, void *context);
 vx_value *vx_exception(const char *name, const char *reason); /* returned by a callback: raises the platform exception natively */
 

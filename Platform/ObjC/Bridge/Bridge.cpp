@@ -167,6 +167,19 @@ vx_value* vx_block(vx_callback fn, void* context) {
       [fn, context](std::span<const objc::Value> args) { return callOut(fn, context, nullptr, args); }));
 }
 
+vx_value* vx_call(vx_value* block, vx_value* const* args, size_t nargs) {
+  const objc::BlockRef* callee = unwrap(block).block();
+  if (!callee) ns::fatal(fmt::format("vx_call: expected a block, got {}", objc::kindName(unwrap(block).kind())));
+  const std::vector<objc::Value> values = unwrapAll(args, nargs);
+  try {
+    return wrap((**callee)(values));
+  } catch (const objc::ConversionError& e) {
+    ns::fatal(fmt::format("vx_call: {}", e.what()));
+  } catch (const ns::Exception& e) {
+    ns::fatal(fmt::format("terminating with uncaught exception '{}', reason: '{}'", e.name(), e.reason()));
+  }
+}
+
 vx_value* vx_foreign_object(const char* const* protocols, size_t n, vx_callback fn, void* context) {
   if (!fn) return wrap({});
   std::vector<std::string> names;

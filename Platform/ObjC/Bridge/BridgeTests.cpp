@@ -161,6 +161,39 @@ TEST(BridgeTests, BlocksAndForeignObjectsCallBackIntoC) {
   EXPECT_EQ(calls, (std::vector<std::string>{"(block)", "fail"}));
 }
 
+struct TestBlockMaker {
+  static std::function<std::string(std::string, std::int64_t)> repeater() {
+    return [](std::string text, std::int64_t times) {
+      std::string out;
+      for (std::int64_t i = 0; i < times; ++i) out += text;
+      return out;
+    };
+  }
+};
+
+const objc::ClassRegistration blockMaker{{
+    .name = "TestBlockMaker",
+    .classMethods = {{"repeater", &TestBlockMaker::repeater}},
+}};
+
+TEST(BridgeTests, CIsAbleToCallANativeBlock) {
+  const Handle cls(vx_class("TestBlockMaker"));
+  const Handle block(vx_send(cls.get(), "repeater", nullptr, 0, nullptr));
+  ASSERT_EQ(vx_kind_of(block.get()), VX_BLOCK);
+  vx_value* args[] = {vx_string("ab"), vx_int(3)};
+  const Handle result(vx_call(block.get(), args, 2));
+  EXPECT_STREQ(vx_string_value(result.get()), "ababab");
+
+  std::vector<std::string> calls;
+  const Handle cBlock(vx_block(echoCallback, &calls));
+  const Handle echoed(vx_call(cBlock.get(), args, 2));
+  EXPECT_STREQ(vx_string_value(echoed.get()), "ab");
+  for (auto* a : args) vx_release(a);
+
+  EXPECT_DEATH(vx_call(block.get(), nullptr, 0), "vx_call: a block of 2 arguments got 0");
+  EXPECT_DEATH(vx_call(cls.get(), nullptr, 0), "vx_call: expected a block, got a class");
+}
+
 TEST(BridgeTests, AnExceptionEscapingASendStopsTheProcess) {
   const char* protocols[] = {"NSObject"};
   std::vector<std::string> calls;
