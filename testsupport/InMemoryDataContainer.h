@@ -44,7 +44,7 @@ class InMemoryDataContainer final : public objc::Object, public VXDataContainer 
   void runDeferredActions();
   objc::Ref<VXDataContext> lastContext() const;
 
-  // The calls so far: the selector, a space and the key (or the context's type).
+  // The calls so far: the selector and, after a space, the key or the context's type.
   std::vector<std::string> calls() const;
 
   ns::UUID id() override;
