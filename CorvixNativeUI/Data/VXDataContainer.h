@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CorvixNativeUI/Data/VXDataContainerErrors.h"
+#include "CorvixNativeUI/Data/VXDataContext.h"
+#include "CorvixNativeUI/Data/VXDataKind.h"
+#include "CorvixNativeUI/Data/VXDataStore.h"
+#include "CorvixNativeUI/Data/VXDataType.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/UUID.h"
+#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Registration.h"
+
+// A data object (a document node, the settings): typed values under string keys, each failure an
+// error object. A key without a value is a failure of its getter, never an empty success.
+class VXDataContainer {
+ public:
+  using Action = std::function<void(const objc::Ref<VXDataContainer>& container)>;
+
+  virtual ~VXDataContainer() = default;
+
+  virtual ns::UUID id() = 0;
+  virtual objc::Ref<VXDataKind> dataKind() = 0;
+  virtual objc::Ref<VXDataType> dataType() = 0;
+  // The store holding the container; nil when there is none or the container refuses it.
+  virtual objc::Ref<VXDataStore> dataStore() = 0;
+  virtual bool canHaveChildren() = 0;
+  virtual ns::Result<objc::Ref<VXDataContainer>> parent() = 0;
+  virtual ns::Result<objc::Ref<VXDataContainer>> root() = 0;
+  virtual ns::Result<std::vector<objc::Ref<VXDataContainer>>> children() = 0;
+  // Grants the access that the context describes by calling the action once, before returning,
+  // with the container through which it happens; or refuses with an error. The action is never kept.
+  virtual ns::Result<void> withinContext(const objc::Ref<VXDataContext>& context, const Action& action) = 0;
+
+  virtual ns::Result<std::string> string(const std::string& key) = 0;
+  virtual ns::Result<void> setString(const std::string& value, const std::string& key) = 0;
+  virtual ns::Result<ns::UUID> uuid(const std::string& key) = 0;
+  virtual ns::Result<void> setUUID(const ns::UUID& value, const std::string& key) = 0;
+  virtual ns::Result<ns::Date> date(const std::string& key) = 0;
+  virtual ns::Result<void> setDate(const ns::Date& value, const std::string& key) = 0;
+  virtual ns::Result<std::vector<std::string>> stringArray(const std::string& key) = 0;
+  virtual ns::Result<void> setStringArray(const std::vector<std::string>& value, const std::string& key) = 0;
+  virtual ns::Result<ns::Data> data(const std::string& key) = 0;
+  virtual ns::Result<void> setData(const ns::Data& value, const std::string& key) = 0;
+  // The scalar getters answer a number value; read scalars through boolValue() and the like.
+  virtual ns::Result<objc::Value> boolNumber(const std::string& key) = 0;
+  virtual ns::Result<void> setBool(bool value, const std::string& key) = 0;
+  virtual ns::Result<objc::Value> int32Number(const std::string& key) = 0;
+  virtual ns::Result<void> setInt32(std::int32_t value, const std::string& key) = 0;
+  virtual ns::Result<objc::Value> int64Number(const std::string& key) = 0;
+  virtual ns::Result<void> setInt64(std::int64_t value, const std::string& key) = 0;
+  virtual ns::Result<objc::Value> doubleNumber(const std::string& key) = 0;
+  virtual ns::Result<void> setDouble(double value, const std::string& key) = 0;
+
+  // Typed getters: the number as the platform's number objects read it (any non-zero number is
+  // true, a fraction is cut off), or the container's own error unchanged.
+  ns::Result<bool> boolValue(const std::string& key);
+  ns::Result<std::int32_t> int32Value(const std::string& key);
+  ns::Result<std::int64_t> int64Value(const std::string& key);
+  ns::Result<double> doubleValue(const std::string& key);
+
+  // Access under a data context: the value is read from, or written to, the container that the
+  // receiver hands to the action. The last value and the last error of the action win; any error
+  // fails the call, and so does an action that never ran ("Unknown Error", a new object each time).
+  template <class T>
+  using ReadStep = std::function<ns::Result<T>(VXDataContainer& container)>;
+  using WriteStep = std::function<ns::Result<void>(VXDataContainer& container)>;
+  template <class T>
+  ns::Result<T> readWithinContext(const objc::Ref<VXDataContext>& context, ReadStep<T> step);
+  ns::Result<void> writeWithinContext(const objc::Ref<VXDataContext>& context, WriteStep step);
+
+  ns::Result<std::string> stringWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setStringWithinContext(const std::string& value, const std::string& key,
+                                          const objc::Ref<VXDataContext>& context);
+  ns::Result<ns::UUID> uuidWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setUUIDWithinContext(const ns::UUID& value, const std::string& key,
+                                        const objc::Ref<VXDataContext>& context);
+  ns::Result<ns::Date> dateWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setDateWithinContext(const ns::Date& value, const std::string& key,
+                                        const objc::Ref<VXDataContext>& context);
+  ns::Result<std::vector<std::string>> stringArrayWithinContext(const std::string& key,
+                                                                const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setStringArrayWithinContext(const std::vector<std::string>& value, const std::string& key,
+                                               const objc::Ref<VXDataContext>& context);
+  ns::Result<ns::Data> dataWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setDataWithinContext(const ns::Data& value, const std::string& key,
+                                        const objc::Ref<VXDataContext>& context);
+  ns::Result<bool> boolWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setBoolWithinContext(bool value, const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<std::int32_t> int32WithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setInt32WithinContext(std::int32_t value, const std::string& key,
+                                         const objc::Ref<VXDataContext>& context);
+  ns::Result<std::int64_t> int64WithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setInt64WithinContext(std::int64_t value, const std::string& key,
+                                         const objc::Ref<VXDataContext>& context);
+  ns::Result<double> doubleWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
+  ns::Result<void> setDoubleWithinContext(double value, const std::string& key,
+                                          const objc::Ref<VXDataContext>& context);
+
+  // The registrations of the protocol's selectors, for native classes that adopt it.
+  static std::vector<objc::MethodDef> methods();
+
+ private:
+  // What an operation under a context fails with when the container granted it but never ran the action.
+  static ns::ErrorRef unknownError();
+};
+
+// A container made by the managed program, called through the interface.
+class VXDataContainerForeignAdapter final : public VXDataContainer, public objc::ForeignAdapter {
+ public:
+  using ForeignAdapter::ForeignAdapter;
+
+  ns::UUID id() override;
+  objc::Ref<VXDataKind> dataKind() override;
+  objc::Ref<VXDataType> dataType() override;
+  objc::Ref<VXDataStore> dataStore() override;
+  bool canHaveChildren() override;
+  ns::Result<objc::Ref<VXDataContainer>> parent() override;
+  ns::Result<objc::Ref<VXDataContainer>> root() override;
+  ns::Result<std::vector<objc::Ref<VXDataContainer>>> children() override;
+  ns::Result<void> withinContext(const objc::Ref<VXDataContext>& context, const Action& action) override;
+
+  ns::Result<std::string> string(const std::string& key) override;
+  ns::Result<void> setString(const std::string& value, const std::string& key) override;
+  ns::Result<ns::UUID> uuid(const std::string& key) override;
+  ns::Result<void> setUUID(const ns::UUID& value, const std::string& key) override;
+  ns::Result<ns::Date> date(const std::string& key) override;
+  ns::Result<void> setDate(const ns::Date& value, const std::string& key) override;
+  ns::Result<std::vector<std::string>> stringArray(const std::string& key) override;
+  ns::Result<void> setStringArray(const std::vector<std::string>& value, const std::string& key) override;
+  ns::Result<ns::Data> data(const std::string& key) override;
+  ns::Result<void> setData(const ns::Data& value, const std::string& key) override;
+  ns::Result<objc::Value> boolNumber(const std::string& key) override;
+  ns::Result<void> setBool(bool value, const std::string& key) override;
+  ns::Result<objc::Value> int32Number(const std::string& key) override;
+  ns::Result<void> setInt32(std::int32_t value, const std::string& key) override;
+  ns::Result<objc::Value> int64Number(const std::string& key) override;
+  ns::Result<void> setInt64(std::int64_t value, const std::string& key) override;
+  ns::Result<objc::Value> doubleNumber(const std::string& key) override;
+  ns::Result<void> setDouble(double value, const std::string& key) override;
+};
+
+template <class T>
+ns::Result<T> VXDataContainer::readWithinContext(const objc::Ref<VXDataContext>& context, ReadStep<T> step) {
+  // The action owns its slots, so a container that runs it late writes into them harmlessly.
+  struct Slots {
+    std::mutex mutex;
+    std::optional<T> value;
+    ns::ErrorRef error;
+  };
+  const auto slots = std::make_shared<Slots>();
+  const Action action = [slots, step = std::move(step)](const objc::Ref<VXDataContainer>& container) {
+    ns::Result<T> read = container ? step(*container) : ns::failure(VXDataContainerErrors::missingError());
+    const std::lock_guard lock(slots->mutex);
+    if (read)
+      slots->value = std::move(*read);
+    else
+      slots->error = VXDataContainerErrors::orMissing(std::move(read.error()));
+  };
+  if (auto granted = withinContext(context, action); !granted)
+    return ns::failure(VXDataContainerErrors::orMissing(std::move(granted.error())));
+  const std::lock_guard lock(slots->mutex);
+  if (slots->error) return ns::failure(slots->error);
+  if (slots->value) return *std::move(slots->value);
+  return ns::failure(unknownError());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+
+// Names the kind of access a data context asks for. Equal when the raw values are equal.
+class VXDataContextType final : public VXStringWrapper {
+ public:
+  using VXStringWrapper::VXStringWrapper;
+  static objc::Ref<VXDataContextType> make(std::string rawValue) { return std::make_shared<VXDataContextType>(std::move(rawValue)); }
+
+  const objc::Class& objcClass() const override;
+
+  // The one instance with the empty raw value.
+  static const objc::Ref<VXDataContextType>& none();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+
+// Names the kind of a data container. Equal when the raw values are equal.
+class VXDataKind final : public VXStringWrapper {
+ public:
+  using VXStringWrapper::VXStringWrapper;
+  static objc::Ref<VXDataKind> make(std::string rawValue) { return std::make_shared<VXDataKind>(std::move(rawValue)); }
+
+  const objc::Class& objcClass() const override;
+
+  // The one instance with the empty raw value.
+  static const objc::Ref<VXDataKind>& none();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Platform/Foundation/Error.h"
+
+struct VXDataPropertyAccessorErrors {
+  // "dataContainer is nil": the accessor's container has been freed. One object for the whole process.
+  static const ns::ErrorRef& dataContainerNilError();
+};
