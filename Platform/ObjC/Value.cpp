@@ -1,6 +1,21 @@
 #include "Platform/ObjC/Value.h"
 
+#include <cmath>
+#include <limits>
+
 namespace objc {
+namespace {
+
+// Doubles beyond the integer's range saturate; casting them would be undefined.
+template <class I>
+I saturated(double d) {
+  if (std::isnan(d)) return 0;
+  if (d <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+  if (d >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+  return static_cast<I>(d);
+}
+
+}  // namespace
 
 bool Value::isNumber() const {
   const Kind k = kind();
@@ -27,7 +42,7 @@ std::int64_t Value::int64Value() const {
     case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
     case Kind::integer: return std::get<std::int64_t>(v_);
     case Kind::unsignedInteger: return static_cast<std::int64_t>(std::get<std::uint64_t>(v_));
-    case Kind::real: return static_cast<std::int64_t>(std::get<double>(v_));
+    case Kind::real: return saturated<std::int64_t>(std::get<double>(v_));
     default: return 0;
   }
 }
@@ -37,7 +52,7 @@ std::uint64_t Value::uint64Value() const {
     case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
     case Kind::integer: return static_cast<std::uint64_t>(std::get<std::int64_t>(v_));
     case Kind::unsignedInteger: return std::get<std::uint64_t>(v_);
-    case Kind::real: return static_cast<std::uint64_t>(std::get<double>(v_));
+    case Kind::real: return saturated<std::uint64_t>(std::get<double>(v_));
     default: return 0;
   }
 }

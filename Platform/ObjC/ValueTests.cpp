@@ -40,6 +40,9 @@ TEST(ValueTests, NumbersConvertBetweenEachOther) {
   EXPECT_TRUE(Value(0.5).boolValue());
   EXPECT_FALSE(Value(0).boolValue());
   EXPECT_EQ(Value("12").int64Value(), 0);
+  EXPECT_EQ(Value(1e300).int64Value(), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(Value(-1e300).int64Value(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(Value(-5.0).uint64Value(), 0u);
 }
 
 TEST(ValueTests, IdenticalComparesScalarsByValueAndReferencesByIdentity) {
