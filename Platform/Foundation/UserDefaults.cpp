@@ -120,12 +120,11 @@ const objc::Dictionary& globalValues() {
   return values;
 }
 
+// The main bundle's identifier, or the program's name when it has none (a tool outside a bundle).
 std::string standardDomainName() {
+  if (auto identifier = Bundle::main()->bundleIdentifier()) return *identifier;
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && executable.parent_path().filename() == "MacOS")
-    if (const auto bundle = Bundle::atPath(executable.parent_path().parent_path().parent_path()))
-      if (auto identifier = bundle->bundleIdentifier()) return *identifier;
   return error ? "Corvix" : executable.filename().string();
 }
 
