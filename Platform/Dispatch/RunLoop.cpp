@@ -114,6 +114,14 @@ bool RunLoop::containsPort(const PortRef& port, const std::string& mode) const {
   return std::any_of(ports_.begin(), ports_.end(), [&](const Registered& r) { return r.port == port && matches(r.mode, mode); });
 }
 
+std::vector<PortRef> RunLoop::ports(const std::string& mode) const {
+  std::lock_guard lock(mutex_);
+  std::vector<PortRef> watched;
+  for (const auto& r : ports_)
+    if (matches(r.mode, mode)) watched.push_back(r.port);
+  return watched;
+}
+
 void RunLoop::addTimer(const TimerRef& timer, const std::string& mode) {
   if (!timer || !timer->isValid()) return;
   {
@@ -233,31 +241,28 @@ bool RunLoop::runMode(const std::string& mode, Clock::time_point limit) {
     }
   } restore{*this, outerMode};
 
-  if (runReady(mode)) return true;
-
+  // Ports are taken before the ready work runs, so a message that came with it is received too.
   std::vector<pollfd> watched{{.fd = wakeFd_, .events = POLLIN, .revents = 0}};
-  std::vector<PortRef> ports;
+  std::vector<PortRef> ports = this->ports(mode);
+  for (const auto& port : ports) watched.push_back({.fd = port->fileDescriptor(), .events = POLLIN, .revents = 0});
+  const bool ranReady = runReady(mode);
+
   Clock::time_point wakeAt = limit;
-  bool hasSources = isMain_ && matches(commonModes, mode);
+  bool hasSources = ranReady || !ports.empty() || (isMain_ && matches(commonModes, mode));
   {
     std::lock_guard lock(mutex_);
-    for (const auto& r : ports_) {
-      if (!matches(r.mode, mode)) continue;
-      ports.push_back(r.port);
-      watched.push_back({.fd = r.port->fileDescriptor(), .events = POLLIN, .revents = 0});
-    }
     for (const auto& r : timers_)
       if (matches(r.mode, mode) && r.timer->isValid()) {
         wakeAt = std::min(wakeAt, r.timer->fireDate());
         hasSources = true;
       }
-    hasSources = hasSources || !ports.empty() ||
+    hasSources = hasSources ||
                  std::any_of(performs_.begin(), performs_.end(), [&](const Registered& r) { return matches(r.mode, mode); });
   }
   if (!hasSources) return false;
 
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now());
-  const int timeout = static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 24 * 3600 * 1000));
+  const int timeout = ranReady ? 0 : static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 24 * 3600 * 1000));
   if (::poll(watched.data(), watched.size(), timeout) > 0) {
     if (watched[0].revents & POLLIN) {
       std::uint64_t count = 0;
@@ -266,7 +271,7 @@ bool RunLoop::runMode(const std::string& mode, Clock::time_point limit) {
     for (std::size_t i = 0; i < ports.size(); ++i)
       if (watched[i + 1].revents & POLLIN) ports[i]->receive();
   }
-  runReady(mode);
+  if (!ranReady) runReady(mode);
   return true;
 }
 

@@ -41,6 +41,8 @@ class RunLoop : public objc::Object {
   void addPort(const PortRef& port, const std::string& mode);
   void removePort(const PortRef& port, const std::string& mode);
   bool containsPort(const PortRef& port, const std::string& mode) const;
+  // The ports a pass in the mode watches.
+  std::vector<PortRef> ports(const std::string& mode) const;
   void addTimer(const TimerRef& timer, const std::string& mode);
   // Queues work for the loop's next pass in one of the modes.
   void perform(std::function<void()> work, std::vector<std::string> modes = {commonModes});
