@@ -58,21 +58,24 @@ TEST(VXQueueTests, EveryClassIsMadeByTheRuntimeWithItsDefaultsAndRunsWork) {
   }
 }
 
-TEST(VXQueueTests, WorkNeverRunsOnTheCallersThreadNorBeforeAddWorkReturns) {
+TEST(VXQueueTests, AddWorkNeitherWaitsForTheWorkNorRunsItOnTheCaller) {
   for (const char* className : queueClasses) {
     SCOPED_TRACE(className);
     const auto queue = objc::from<objc::Ref<VXQueue>>(makeQueue(className, "init"));
     dispatch::Semaphore mayRun;
     dispatch::Semaphore ran;
     std::atomic<bool> onCaller{true};
+    std::atomic<bool> released{false};
+    // The work can only finish once addWork has returned and the caller lets it.
     queue->addWork([&] {
       onCaller = ns::Thread::isMainThread();
-      mayRun.wait(patience);
+      released = mayRun.wait(patience) == 0;
       ran.signal();
     });
     mayRun.signal();
     ASSERT_EQ(ran.wait(patience), 0);
     EXPECT_FALSE(onCaller);
+    EXPECT_TRUE(released);
   }
 }
 

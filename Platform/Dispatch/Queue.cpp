@@ -94,20 +94,22 @@ QueueRef Queue::make(std::string label, Attributes attributes) {
   return std::make_shared<Queue>(std::move(label), attributes, false);
 }
 
+// The main and global queues are never destroyed: workers may still submit to them during exit.
 Queue& Queue::main() {
-  static const QueueRef shared = std::make_shared<Queue>("com.apple.main-thread", Attributes{.qos = QoS::userInteractive}, true);
-  return *shared;
+  static const QueueRef* const shared =
+      new QueueRef(std::make_shared<Queue>("main", Attributes{.qos = QoS::userInteractive}, true));
+  return **shared;
 }
 
 Queue& Queue::global(QoS qos) {
-  static const std::map<QoS, QueueRef> queues = [] {
-    std::map<QoS, QueueRef> made;
+  static const std::map<QoS, QueueRef>* const queues = [] {
+    auto* made = new std::map<QoS, QueueRef>;
     for (QoS q : {QoS::background, QoS::utility, QoS::defaultClass, QoS::userInitiated, QoS::userInteractive})
-      made.emplace(q, make(fmt::format("com.apple.root.qos-{}", static_cast<unsigned>(q)), {.concurrent = true, .qos = q}));
+      made->emplace(q, make(fmt::format("global.qos-{}", static_cast<unsigned>(q)), {.concurrent = true, .qos = q}));
     return made;
   }();
-  const auto found = queues.find(qos == QoS::unspecified ? QoS::defaultClass : qos);
-  if (found == queues.end()) ns::fatal(fmt::format("dispatch: no global queue of class {}", static_cast<unsigned>(qos)));
+  const auto found = queues->find(qos == QoS::unspecified ? QoS::defaultClass : qos);
+  if (found == queues->end()) ns::fatal(fmt::format("dispatch: no global queue of class {}", static_cast<unsigned>(qos)));
   return *found->second;
 }
 

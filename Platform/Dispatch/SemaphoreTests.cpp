@@ -24,7 +24,7 @@ TEST(SemaphoreTests, WaitsTakeTheCountAndTimeOutWhenItIsZero) {
   EXPECT_EQ(semaphore.wait(0s), 0);
 }
 
-TEST(SemaphoreTests, SignalWakesAWaitingThreadAndSaysSo) {
+TEST(SemaphoreTests, ASignalReachesAThreadThatWaits) {
   dispatch::Semaphore semaphore;
   dispatch::Semaphore started;
   dispatch::Semaphore woke;

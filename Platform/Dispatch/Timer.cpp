@@ -89,6 +89,7 @@ bool Timer::isValid() const {
 }
 
 void Timer::invalidate() {
+  // Released after the lock: the target's destructor may reach back into this timer.
   std::function<void(const TimerRef&)> block;
   objc::Value target;
   objc::Value userInfo;
