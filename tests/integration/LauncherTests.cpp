@@ -95,7 +95,7 @@ TEST(LauncherTests, ExportsTheStartUpStepsAndConfigurationTexts) {
   }
 }
 
-// A copy of the launcher and its bridge in a bundle of our own, to take parts of it away.
+// A copy of the launcher, its bridge and the runtime library in a bundle of our own, to take parts of it away.
 class IncompleteBundleTests : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,6 +107,9 @@ class IncompleteBundleTests : public ::testing::Test {
     std::filesystem::copy_file(kCorvix, contents_ / "MacOS" / "Corvix");
     std::filesystem::copy_file(MONOBJC_BRIDGE_LIBRARY,
                                contents_ / "MacOS" / std::filesystem::path(MONOBJC_BRIDGE_LIBRARY).filename());
+    std::filesystem::create_directories(contents_ / "Frameworks");
+    std::filesystem::copy_file(CORVIX_PLATFORM_LIBRARY,
+                               contents_ / "Frameworks" / std::filesystem::path(CORVIX_PLATFORM_LIBRARY).filename());
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 
