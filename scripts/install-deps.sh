@@ -6,6 +6,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libicu-dev libssl-dev libxml2-dev libplist-dev nlohmann-json3-dev libsqlite3-dev
+  libpng-dev
 )
 
 missing=()
