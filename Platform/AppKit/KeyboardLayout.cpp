@@ -59,11 +59,13 @@ std::uint32_t deadStateOf(std::uint16_t code) {
   return 0;
 }
 
+constexpr std::uint16_t spaceKeyCode = 49;
+
 // The accent of the dead-key state on the typed text: one precomposed character when there is
-// one, else the accent followed by the text.
-std::string applyDeadKey(std::uint32_t state, const std::string& typed) {
+// one, else the accent followed by the text; the space bar types the accent alone.
+std::string applyDeadKey(std::uint32_t state, std::uint16_t keyCode, const std::string& typed) {
   const DeadKey& dead = deadKeys[state - 1];
-  if (typed == " ") return dead.visible;
+  if (keyCode == spaceKeyCode) return dead.visible;
   const std::string composed = text::nfc(typed + dead.combining);
   if (text::graphemeClusters(composed).size() == 1 && composed.find(dead.combining) == std::string::npos)
     return composed;
@@ -82,11 +84,11 @@ std::string KeyboardLayout::translate(std::uint16_t keyCode, std::uint32_t modif
   const auto key = std::find_if(std::begin(keys), std::end(keys), [keyCode](const Key& k) { return k.code == keyCode; });
   if (key == std::end(keys)) return "";
 
-  const bool shifted = modifierState & shift;
-  const bool optioned = modifierState & option;
+  const bool shifted = modifierState & ModifierState::shift;
+  const bool optioned = modifierState & ModifierState::option;
   const char* typed = key->layers[(shifted ? 1 : 0) + (optioned ? 2 : 0)];
 
-  if (modifierState & control) {
+  if (modifierState & ModifierState::control) {
     // Control turns a letter into its control character and leaves other keys as they are.
     const char plain = key->layers[0][0];
     if (plain >= 'a' && plain <= 'z') {
@@ -104,7 +106,7 @@ std::string KeyboardLayout::translate(std::uint16_t keyCode, std::uint32_t modif
   if (deadKeyState != 0) {
     const std::uint32_t state = deadKeyState;
     deadKeyState = 0;
-    return applyDeadKey(state, typed);
+    return applyDeadKey(state, keyCode, typed);
   }
   return typed;
 }

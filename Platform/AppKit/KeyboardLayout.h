@@ -10,7 +10,9 @@ namespace ns {
 // 16 Control, and dead keys that type nothing until the next key.
 class KeyboardLayout {
  public:
-  enum ModifierState : std::uint32_t { command = 1, shift = 2, option = 8, control = 16 };
+  struct ModifierState {
+    static constexpr std::uint32_t command = 1, shift = 2, option = 8, control = 16;
+  };
 
   // The layout in use: the U.S. layout.
   static const KeyboardLayout& current();
