@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
 
+#include "CorvixNativeUI/BundleInfo/BundleAdditions.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
@@ -44,8 +45,7 @@ ns::ErrorRef vx_errorWithDescription(std::string description, std::string domain
 }
 
 std::string vx_frameworkErrorDomain() {
-  const auto bundle = ns::Bundle::containingAddress(reinterpret_cast<const void*>(&vx_frameworkErrorDomain));
-  return vx_errorDomainOfBundle(bundle.get());
+  return vx_errorDomainOfBundle(vx_frameworkBundle().get());
 }
 
 std::string vx_errorDomainOfBundle(const ns::Bundle* bundle) {

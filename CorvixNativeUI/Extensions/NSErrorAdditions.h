@@ -14,7 +14,7 @@ ns::ErrorRef vx_errorWithDescription(std::string description, std::string domain
 ns::ErrorRef vx_errorWithDescription(std::string description, std::string domain, std::int64_t code,
                                      ns::ErrorRef underlyingError);
 
-// The default domain: the identifier of the framework's own bundle, read at every call.
+// The default domain: the identifier of the framework's own bundle (vx_frameworkBundle).
 std::string vx_frameworkErrorDomain();
 // The identifier of the bundle, or "N/A" when there is none.
 std::string vx_errorDomainOfBundle(const ns::Bundle* bundle);

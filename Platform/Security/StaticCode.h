@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "Platform/ObjC/Value.h"
+
+namespace ns {
+
+// The static code of a file or bundle folder on disk and its signature. Linux has no code-signing
+// scheme for applications yet, so every item reads as unsigned: the validity check fails and there
+// is no signing information.
+class StaticCode {
+ public:
+  static constexpr std::int32_t statusSuccess = 0;
+  static constexpr std::int32_t statusUnsigned = -67062;
+
+  // Nothing when there is no item at the path.
+  static std::optional<StaticCode> withPath(const std::filesystem::path& path);
+
+  std::int32_t checkValidity(std::uint32_t flags) const;
+  // The signing information of a valid signature.
+  std::optional<objc::Dictionary> signingInformation(std::uint32_t flags) const;
+
+ private:
+  explicit StaticCode(std::filesystem::path path) : path_(std::move(path)) {}
+  std::filesystem::path path_;
+};
+
+}  // namespace ns
