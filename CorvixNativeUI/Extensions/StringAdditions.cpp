@@ -34,6 +34,7 @@ const objc::CategoryRegistration category{{
              [](const std::string& self, const objc::Ref<VXLocalizer>& localizer, const std::vector<std::string>& arguments) {
                return localizer ? vx_localized(self, *localizer, arguments) : self;
              }},
+            {"vx_rtfAttributedString", [](const std::string& self) { return vx_rtfAttributedString(self); }},
             {"vx_sha1", [](const std::string& self) { return vx_sha1(self); }},
             {"vx_keyCode", [](const std::string& self) { return vx_keyCode(self); }},
             {"vx_bitmapImageRepresentationFromBase64",
@@ -67,6 +68,17 @@ icu::UnicodeString paddedToLength(const icu::UnicodeString& text, std::int32_t l
   icu::UnicodeString out(text);
   for (std::int32_t i = 0; out.length() < length; ++i) out.append(pad.charAt((start + i) % pad.length()));
   return out;
+}
+
+bool isValidUTF8(std::string_view text) {
+  std::int32_t i = 0;
+  const auto length = static_cast<std::int32_t>(text.size());
+  while (i < length) {
+    UChar32 c = 0;
+    U8_NEXT(text.data(), i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
 }
 
 bool isWhitespace(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
@@ -202,6 +214,11 @@ std::string vx_localized(const std::string& key, const VXLocalizer& localizer, c
 std::string vx_localizedDotNETFormat(const std::string& key, const VXLocalizer& localizer,
                                      const std::vector<std::string>& arguments) {
   return localizer.localizeDotNETFormatString(key, arguments);
+}
+
+objc::Ref<ns::AttributedString> vx_rtfAttributedString(std::string_view text) {
+  if (!isValidUTF8(text)) return nullptr;
+  return ns::AttributedString::fromRTF(ns::Data::fromString(text));
 }
 
 std::string vx_sha1(std::string_view text) { return vx_sha1(ns::Data::fromString(text)); }

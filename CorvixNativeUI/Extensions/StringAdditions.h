@@ -8,6 +8,7 @@
 
 #include "CorvixNativeUI/Hardware/Keyboard/VXKeyCodeWithModifierFlags.h"
 #include "CorvixNativeUI/Localization/VXLocalizer.h"
+#include "Platform/AppKit/AttributedString.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/Image.h"
 #include "Platform/Foundation/Error.h"
@@ -49,6 +50,9 @@ std::string vx_localized(const std::string& key, const VXLocalizer& localizer);
 std::string vx_localized(const std::string& key, const VXLocalizer& localizer, const std::vector<std::string>& arguments);
 std::string vx_localizedDotNETFormat(const std::string& key, const VXLocalizer& localizer,
                                      const std::vector<std::string>& arguments);
+
+// The attributed text of RTF source, or nothing when the text is not RTF.
+objc::Ref<ns::AttributedString> vx_rtfAttributedString(std::string_view text);
 
 // SHA-1 of the text's UTF-8 bytes: 40 lower-case hexadecimal digits.
 std::string vx_sha1(std::string_view text);

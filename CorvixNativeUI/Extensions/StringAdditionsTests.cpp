@@ -93,6 +93,15 @@ TEST(StringAdditionsTests, LocalizationGoesThroughTheLocalizer) {
   EXPECT_EQ(vx_localizedDotNETFormat("Version {0}", localizer, {}), "Version {0}");
 }
 
+TEST(StringAdditionsTests, RTFSourceBecomesAnAttributedString) {
+  const auto attributed = vx_rtfAttributedString(R"({\rtf1\ansi {\b Bold} caf\'e9})");
+  ASSERT_TRUE(attributed);
+  EXPECT_EQ(attributed->string(), "Bold caf\u00e9");
+  EXPECT_TRUE(attributed->runs().front().attributes.bold);
+  EXPECT_FALSE(vx_rtfAttributedString("Bold caf\u00e9"));
+  EXPECT_FALSE(vx_rtfAttributedString("{\\rtf1 \xff}"));
+}
+
 TEST(StringAdditionsTests, DigestKeyCodeImagesAndPasteboard) {
   EXPECT_EQ(vx_sha1(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
   EXPECT_EQ(vx_sha1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
