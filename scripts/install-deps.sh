@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libicu-dev libssl-dev libxml2-dev libplist-dev nlohmann-json3-dev libsqlite3-dev
   mono-runtime libmono-2.0-dev mono-mcs
+  libpng-dev
 )
 
 missing=()

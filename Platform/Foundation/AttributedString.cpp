@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/Fatal.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -32,6 +33,18 @@ const objc::Class& AttributedString::objcClass() const { return registration.cls
 
 AttributedString::AttributedString(std::string text) : text_(std::move(text)), length_(text::utf16Length(text_)) {
   if (length_ > 0) runs_.push_back({{0, length_}, {}});
+}
+
+objc::Ref<AttributedString> AttributedString::make(std::string text, std::vector<Run> runs) {
+  auto attributed = make(std::move(text));
+  std::size_t covered = 0;
+  for (const auto& run : runs) {
+    if (run.range.location != covered) ns::fatal("AttributedString: attribute runs must cover the text without gaps");
+    covered += run.range.length;
+  }
+  if (covered != attributed->length_) ns::fatal("AttributedString: attribute runs must cover the whole text");
+  attributed->runs_ = std::move(runs);
+  return attributed;
 }
 
 void AttributedString::addAttribute(const std::string& key, const objc::Value& value, Range range) {

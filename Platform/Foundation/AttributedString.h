@@ -38,8 +38,11 @@ class AttributedString final : public objc::Object {
 
   explicit AttributedString(std::string text);
   static objc::Ref<AttributedString> make(std::string text) { return std::make_shared<AttributedString>(std::move(text)); }
+  // A text with its runs; they must cover it front to back without gaps.
+  static objc::Ref<AttributedString> make(std::string text, std::vector<Run> runs);
 
   const objc::Class& objcClass() const override;
+  std::string description() const override { return text_; }
   const std::string& string() const { return text_; }
   std::size_t length() const { return length_; }
 

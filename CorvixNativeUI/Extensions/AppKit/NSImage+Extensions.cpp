@@ -1,0 +1,23 @@
+#include "CorvixNativeUI/Extensions/AppKit/NSImage+Extensions.h"
+
+#include "CorvixNativeUI/Extensions/AppKit/NSBitmapImageRep+Extensions.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace {
+
+const objc::CategoryRegistration category{{
+    .className = "NSImage",
+    // Sent to the class: the runtime allocates only for selectors that begin with "init".
+    .classMethods = {{"vx_initWithBase64String:",
+                      [](const std::string& base64) { return vx_imageWithBase64String(base64); }}},
+}};
+
+}  // namespace
+
+objc::Ref<ns::Image> vx_imageWithBase64String(std::string_view base64) {
+  auto bitmap = vx_bitmapImageRepWithBase64String(base64);
+  if (!bitmap) return nullptr;
+  auto image = ns::Image::make(bitmap->size());
+  image->addRepresentation(std::move(bitmap));
+  return image;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Platform/AppKit/ImageRep.h"
+#include "Platform/Foundation/Data.h"
+
+namespace ns {
+
+// One pixel, 8 bits per sample, not premultiplied by alpha.
+struct RGBAPixel {
+  std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+  friend bool operator==(const RGBAPixel&, const RGBAPixel&) = default;
+};
+
+// A bitmap representation (NSBitmapImageRep) with real pixels: 8-bit RGBA, interleaved, rows from
+// the top. A new bitmap's size in points equals its pixel size.
+class BitmapImageRep : public ImageRep {
+ public:
+  // A transparent bitmap; nothing for a width or height below 1 or too large to hold.
+  static objc::Ref<BitmapImageRep> make(std::int64_t pixelsWide, std::int64_t pixelsHigh);
+  // Decodes encoded image data (PNG); nothing when the bytes are not an image.
+  static objc::Ref<BitmapImageRep> imageRepWithData(const Data& data);
+
+  const objc::Class& objcClass() const override;
+  std::int64_t pixelsWide() const override { return width_; }
+  std::int64_t pixelsHigh() const override { return height_; }
+
+  RGBAPixel pixelAt(std::int64_t x, std::int64_t y) const;
+  void setPixel(std::int64_t x, std::int64_t y, RGBAPixel pixel);
+
+  // Fills the whole bitmap with the source's pixels, scaled bilinearly, replacing what was there.
+  void drawScaled(const BitmapImageRep& source);
+
+  // The PNG encoding, or nothing when encoding fails.
+  std::optional<Data> pngData() const;
+
+ private:
+  std::int64_t width_ = 0;
+  std::int64_t height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace ns

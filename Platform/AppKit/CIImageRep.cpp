@@ -1,0 +1,24 @@
+#include "Platform/AppKit/CIImageRep.h"
+
+#include "Platform/Foundation/Fatal.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+
+namespace {
+
+const objc::ClassRegistration registration{{.name = "NSCIImageRep", .superclass = "NSImageRep"}};
+
+}  // namespace
+
+objc::Ref<CIImageRep> CIImageRep::make(objc::Ref<const BitmapImageRep> rendering) {
+  if (!rendering) fatal("CIImageRep: no rendering");
+  auto rep = std::make_shared<CIImageRep>();
+  rep->setSize(rendering->size());
+  rep->rendering_ = std::move(rendering);
+  return rep;
+}
+
+const objc::Class& CIImageRep::objcClass() const { return registration.cls(); }
+
+}  // namespace ns

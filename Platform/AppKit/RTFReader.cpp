@@ -1,0 +1,380 @@
+// A reader for RTF source: plain text, character formatting, the font and colour tables, Unicode
+// and code-page escapes. Paragraph formatting, tables, pictures and other destinations are skipped.
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "Platform/AppKit/RTFReader.h"
+
+#include <fmt/format.h>
+
+namespace ns {
+
+namespace {
+
+enum class Destination { text, fontTable, colorTable, skipped };
+
+// A run of equal attributes; location and length count UTF-16 units.
+struct AttributeRun {
+  std::size_t location = 0;
+  std::size_t length = 0;
+  TextAttributes attributes;
+};
+
+struct GroupState {
+  TextAttributes attributes;
+  Destination destination = Destination::text;
+  int unicodeSkip = 1;  // fallback characters after \u
+};
+
+// Destinations whose content is not text of the document.
+constexpr std::string_view skippedDestinations[] = {
+    "author",   "buptim",     "colorschememapping", "comment", "creatim", "datastore", "doccomm",
+    "footer",   "footerf",    "footerl",            "footerr", "footnote", "header",   "headerf",
+    "headerl",  "headerr",    "info",               "keywords", "latentstyles", "listoverridetable",
+    "listtable", "object",    "operator",           "pict",    "printim", "revtim",   "rsidtbl",
+    "stylesheet", "subject",  "themedata",          "title",   "xmlnstbl", "fldinst", "generator",
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view source) : source_(source) {}
+
+  objc::Ref<AttributedString> read() {
+    if (!source_.starts_with("{\\rtf")) return nullptr;
+    while (position_ < source_.size() && !finished_) {
+      const char c = source_[position_++];
+      switch (c) {
+        case '{':
+          flushBytes();
+          skipping_ = 0;
+          stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
+          break;
+        case '}':
+          flushBytes();
+          skipping_ = 0;
+          closeGroup();
+          break;
+        case '\\':
+          controlWord();
+          break;
+        case '\r':
+        case '\n':
+          break;
+        default:
+          character(c);
+      }
+    }
+    flushBytes();
+    std::string text;
+    output_.toUTF8String(text);
+    std::vector<AttributedString::Run> runs;
+    for (const auto& run : runs_) runs.push_back({{run.location, run.length}, attributeDictionary(run.attributes)});
+    return AttributedString::make(std::move(text), std::move(runs));
+  }
+
+ private:
+  GroupState& state() { return stack_.back(); }
+
+  void closeGroup() {
+    if (state().destination == Destination::fontTable && !fontName_.empty()) endFontEntry();
+    stack_.pop_back();
+    if (stack_.empty()) finished_ = true;
+  }
+
+  void controlWord() {
+    if (position_ >= source_.size()) return;
+    const char first = source_[position_];
+    if (!std::isalpha(static_cast<unsigned char>(first))) {
+      ++position_;
+      controlSymbol(first);
+      return;
+    }
+    const std::size_t start = position_;
+    while (position_ < source_.size() && std::isalpha(static_cast<unsigned char>(source_[position_]))) ++position_;
+    const std::string_view word = source_.substr(start, position_ - start);
+    std::optional<long> parameter;
+    const std::size_t numberStart = position_;
+    if (position_ < source_.size() && source_[position_] == '-') ++position_;
+    while (position_ < source_.size() && std::isdigit(static_cast<unsigned char>(source_[position_])) &&
+           position_ - numberStart < 10)
+      ++position_;
+    if (position_ > numberStart && source_.substr(numberStart, position_ - numberStart) != "-")
+      parameter = std::stol(std::string(source_.substr(numberStart, position_ - numberStart)));
+    else
+      position_ = numberStart;
+    if (position_ < source_.size() && source_[position_] == ' ') ++position_;
+
+    if (word != "u" && consumeSkipped()) return;
+    if (word != "u") flushBytes();
+    apply(word, parameter);
+  }
+
+  void controlSymbol(char symbol) {
+    switch (symbol) {
+      case '\'': {
+        if (position_ + 2 > source_.size()) return;
+        const std::string hex(source_.substr(position_, 2));
+        position_ += 2;
+        if (!std::isxdigit(static_cast<unsigned char>(hex[0])) || !std::isxdigit(static_cast<unsigned char>(hex[1])))
+          return;
+        if (consumeSkipped()) return;
+        if (state().destination == Destination::text)
+          pendingBytes_ += static_cast<char>(std::stoi(hex, nullptr, 16));
+        else if (state().destination == Destination::fontTable)
+          fontName_ += static_cast<char>(std::stoi(hex, nullptr, 16));
+        return;
+      }
+      case '*':
+        // An ignorable destination this reader does not know.
+        state().destination = Destination::skipped;
+        return;
+      case '\r':
+      case '\n':
+        if (consumeSkipped()) return;
+        flushBytes();
+        append(u"\n");
+        return;
+      default:
+        break;
+    }
+    if (consumeSkipped()) return;
+    flushBytes();
+    switch (symbol) {
+      case '\\':
+      case '{':
+      case '}':
+        character(symbol);
+        break;
+      case '~':
+        append(u"\u00a0");
+        break;
+      case '_':
+        append(u"\u2011");
+        break;
+      default:
+        break;  // "\-" optional hyphen and unknown symbols type nothing
+    }
+  }
+
+  void apply(std::string_view word, std::optional<long> parameter) {
+    GroupState& s = state();
+    const bool on = !parameter || *parameter != 0;
+    if (std::find(std::begin(skippedDestinations), std::end(skippedDestinations), word) != std::end(skippedDestinations)) {
+      s.destination = Destination::skipped;
+    } else if (word == "fonttbl") {
+      s.destination = Destination::fontTable;
+    } else if (word == "colortbl") {
+      s.destination = Destination::colorTable;
+      colorEntry_ = {};
+    } else if (s.destination == Destination::colorTable) {
+      const auto component = static_cast<std::uint8_t>(std::clamp<long>(parameter.value_or(0), 0, 255));
+      std::uint8_t* slot = word == "red"     ? &colorEntry_.value.red
+                           : word == "green" ? &colorEntry_.value.green
+                           : word == "blue"  ? &colorEntry_.value.blue
+                                             : nullptr;
+      if (slot) {
+        *slot = component;
+        colorEntry_.set = true;
+      }
+    } else if (s.destination == Destination::fontTable) {
+      if (word == "f") fontNumber_ = parameter.value_or(0);
+    } else if (word == "par" || word == "sect" || word == "page") {
+      append(u"\n");
+    } else if (word == "line") {
+      append(u"\u2028");
+    } else if (word == "tab") {
+      append(u"\t");
+    } else if (word == "emdash") {
+      append(u"\u2014");
+    } else if (word == "endash") {
+      append(u"\u2013");
+    } else if (word == "emspace") {
+      append(u"\u2003");
+    } else if (word == "enspace") {
+      append(u"\u2002");
+    } else if (word == "bullet") {
+      append(u"\u2022");
+    } else if (word == "lquote") {
+      append(u"\u2018");
+    } else if (word == "rquote") {
+      append(u"\u2019");
+    } else if (word == "ldblquote") {
+      append(u"\u201c");
+    } else if (word == "rdblquote") {
+      append(u"\u201d");
+    } else if (word == "u" && parameter) {
+      if (consumeSkipped()) return;
+      flushBytes();
+      const auto unit = static_cast<char16_t>(*parameter < 0 ? *parameter + 65536 : *parameter);
+      append(std::u16string(1, unit));
+      skipping_ = s.unicodeSkip;
+    } else if (word == "uc") {
+      s.unicodeSkip = static_cast<int>(std::clamp<long>(parameter.value_or(1), 0, 16));
+    } else if (word == "ansicpg" && parameter) {
+      codePage_ = "cp" + std::to_string(*parameter);
+    } else if (word == "mac") {
+      codePage_ = "macintosh";
+    } else if (word == "b") {
+      s.attributes.bold = on;
+    } else if (word == "i") {
+      s.attributes.italic = on;
+    } else if (word == "ul") {
+      s.attributes.underline = on;
+    } else if (word == "ulnone") {
+      s.attributes.underline = false;
+    } else if (word == "strike") {
+      s.attributes.strikethrough = on;
+    } else if (word == "fs" && parameter && *parameter > 0) {
+      s.attributes.fontSize = static_cast<double>(*parameter) / 2;
+    } else if (word == "f" && parameter) {
+      const auto it = fonts_.find(*parameter);
+      s.attributes.fontName = it == fonts_.end() ? "" : it->second;
+    } else if (word == "cf" && parameter) {
+      const auto index = static_cast<std::size_t>(std::max<long>(*parameter, 0));
+      s.attributes.foregroundColor = index < colors_.size() ? colors_[index] : std::nullopt;
+    } else if (word == "plain") {
+      s.attributes = TextAttributes{};
+    }
+  }
+
+  void character(char c) {
+    if (consumeSkipped()) return;
+    switch (state().destination) {
+      case Destination::text:
+        // Source bytes above ASCII are characters of the document's code page.
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          pendingBytes_ += c;
+          return;
+        }
+        flushBytes();
+        append(std::u16string(1, static_cast<char16_t>(c)));
+        return;
+      case Destination::fontTable:
+        if (c == ';')
+          endFontEntry();
+        else
+          fontName_ += c;
+        return;
+      case Destination::colorTable:
+        if (c == ';') {
+          colors_.push_back(colorEntry_.set ? std::optional(colorEntry_.value) : std::nullopt);
+          colorEntry_ = {};
+        }
+        return;
+      case Destination::skipped:
+        return;
+    }
+  }
+
+  void endFontEntry() {
+    const auto begin = fontName_.find_first_not_of(' ');
+    fonts_[fontNumber_] = begin == std::string::npos ? "" : decode(fontName_.substr(begin));
+    fontName_.clear();
+  }
+
+  // Fallback characters after a Unicode escape are dropped.
+  bool consumeSkipped() {
+    if (skipping_ == 0) return false;
+    --skipping_;
+    return true;
+  }
+
+  std::string decode(const std::string& bytes) const {
+    std::string out;
+    decodeBytes(bytes).toUTF8String(out);
+    return out;
+  }
+
+  icu::UnicodeString decodeBytes(const std::string& bytes) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(codePage_.c_str(), &status), &ucnv_close);
+    if (U_FAILURE(status)) {
+      status = U_ZERO_ERROR;
+      converter.reset(ucnv_open("windows-1252", &status));
+    }
+    if (U_FAILURE(status)) return icu::UnicodeString::fromUTF8(bytes);
+    return icu::UnicodeString(bytes.data(), static_cast<std::int32_t>(bytes.size()), converter.get(), status);
+  }
+
+  void flushBytes() {
+    if (pendingBytes_.empty()) return;
+    const icu::UnicodeString decoded = decodeBytes(pendingBytes_);
+    pendingBytes_.clear();
+    append(std::u16string(decoded.getBuffer(), static_cast<std::size_t>(decoded.length())));
+  }
+
+  void append(const std::u16string& units) {
+    if (state().destination != Destination::text || units.empty()) return;
+    const auto location = static_cast<std::size_t>(output_.length());
+    output_.append(units.data(), static_cast<std::int32_t>(units.size()));
+    if (!runs_.empty() && runs_.back().attributes == state().attributes)
+      runs_.back().length += units.size();
+    else
+      runs_.push_back({location, units.size(), state().attributes});
+  }
+
+  std::string_view source_;
+  std::size_t position_ = 0;
+  bool finished_ = false;
+  std::vector<GroupState> stack_;
+  icu::UnicodeString output_;
+  std::vector<AttributeRun> runs_;
+  std::string pendingBytes_;
+  std::string codePage_ = "windows-1252";
+  int skipping_ = 0;
+  std::map<long, std::string> fonts_;
+  long fontNumber_ = 0;
+  std::string fontName_;
+  std::vector<std::optional<TextColor>> colors_;
+  struct {
+    TextColor value;
+    bool set = false;
+  } colorEntry_;
+};
+
+}  // namespace
+
+objc::Dictionary attributeDictionary(const TextAttributes& attributes) {
+  objc::Dictionary entries{{"NSFontSize", attributes.fontSize}};
+  if (!attributes.fontName.empty()) entries.emplace("NSFontName", attributes.fontName);
+  if (attributes.bold) entries.emplace("NSBold", true);
+  if (attributes.italic) entries.emplace("NSItalic", true);
+  if (attributes.underline) entries.emplace("NSUnderline", 1);
+  if (attributes.strikethrough) entries.emplace("NSStrikethrough", 1);
+  if (const auto& c = attributes.foregroundColor)
+    entries.emplace("NSColor", fmt::format("#{:02X}{:02X}{:02X}", c->red, c->green, c->blue));
+  return entries;
+}
+
+TextAttributes textAttributes(const objc::Dictionary& entries) {
+  TextAttributes attributes;
+  const auto find = [&](const char* key) -> const objc::Value* {
+    const auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
+  };
+  if (const auto* name = find("NSFontName"); name && name->string()) attributes.fontName = *name->string();
+  if (const auto* size = find("NSFontSize")) attributes.fontSize = size->doubleValue();
+  attributes.bold = find("NSBold") != nullptr;
+  attributes.italic = find("NSItalic") != nullptr;
+  attributes.underline = find("NSUnderline") != nullptr;
+  attributes.strikethrough = find("NSStrikethrough") != nullptr;
+  if (const auto* color = find("NSColor"); color && color->string() && color->string()->size() == 7) {
+    const auto channel = [&](std::size_t at) {
+      return static_cast<std::uint8_t>(std::stoi(color->string()->substr(at, 2), nullptr, 16));
+    };
+    attributes.foregroundColor = TextColor{channel(1), channel(3), channel(5)};
+  }
+  return attributes;
+}
+
+objc::Ref<AttributedString> readRTF(const Data& rtf) {
+  return Reader(std::string_view(reinterpret_cast<const char*>(rtf.data()), rtf.size())).read();
+}
+
+}  // namespace ns

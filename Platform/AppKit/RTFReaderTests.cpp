@@ -1,0 +1,77 @@
+#include "Platform/AppKit/RTFReader.h"
+
+#include <gtest/gtest.h>
+
+namespace ns {
+namespace {
+
+objc::Ref<AttributedString> rtf(std::string_view source) { return readRTF(Data::fromString(source)); }
+
+TEST(RTFReaderTests, ReadsTheTextOfTheDocument) {
+  struct Case {
+    std::string_view source, text;
+  };
+  const Case cases[] = {
+      {R"({\rtf1\ansi Hello, world.})", "Hello, world."},
+      {"{\\rtf1 one\\par two\\line three\\tab four}", "one\ntwo\u2028three\tfour"},
+      {R"({\rtf1\ansi\ansicpg1252 caf\'e9 \'80})", "caf\u00e9 \u20ac"},
+      {R"({\rtf1 \u8364? and \uc0\u8364  and {\uc2\u8364 xy}z})", "\u20ac and \u20ac and \u20acz"},
+      {R"({\rtf1 \u-10179?\u-8704?})", "\U0001F600"},
+      {R"({\rtf1 a\\b\{c\}d\~e})", "a\\b{c}d\u00a0e"},
+      {R"({\rtf1 \ldblquote x\rdblquote \emdash  \bullet})", "\u201cx\u201d\u2014 \u2022"},
+      {"{\\rtf1{\\fonttbl{\\f0\\fswiss Helvetica;}}{\\colortbl;\\red255\\green0\\blue0;}"
+       "{\\*\\generator Writer;}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}\\f0 Body}",
+       "Body"},
+      {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}} end})", "link end"},
+      {"{\\rtf1 line\r\nbreaks\\\nkept}", "linebreaks\nkept"},
+      {R"({\rtf1\mac \'8e})", "\u00e9"},
+  };
+  for (const auto& c : cases) {
+    const auto result = rtf(c.source);
+    ASSERT_TRUE(result) << c.source;
+    EXPECT_EQ(result->string(), c.text) << c.source;
+  }
+}
+
+TEST(RTFReaderTests, CharacterAttributesFollowTheGroups) {
+  const auto result = rtf(
+      "{\\rtf1{\\fonttbl\\f0\\fnil Menlo;\\f1\\froman Times New Roman;}{\\colortbl;\\red0\\green128\\blue255;}"
+      "\\f0\\fs24 plain {\\b bold {\\i both}} \\ul under\\ulnone  \\f1\\fs30\\cf1 big\\plain  reset}");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->string(), "plain bold both under big reset");
+  const auto runs = result->attributeRuns();
+  auto at = [&](std::size_t location) {
+    for (const auto& run : runs)
+      if (location >= run.range.location && location < run.range.location + run.range.length)
+        return textAttributes(run.attributes);
+    ADD_FAILURE() << "no run at " << location;
+    return TextAttributes{};
+  };
+  EXPECT_EQ(at(0).fontName, "Menlo");
+  EXPECT_EQ(at(0).fontSize, 12);
+  EXPECT_FALSE(at(0).bold);
+  EXPECT_TRUE(at(6).bold);
+  EXPECT_FALSE(at(6).italic);
+  EXPECT_TRUE(at(11).bold && at(11).italic);
+  EXPECT_FALSE(at(16).bold);
+  EXPECT_TRUE(at(16).underline);
+  EXPECT_EQ(at(22).fontName, "Times New Roman");
+  EXPECT_EQ(at(22).fontSize, 15);
+  EXPECT_EQ(at(22).foregroundColor, (TextColor{0, 128, 255}));
+  EXPECT_EQ(at(26), TextAttributes{});
+  std::size_t covered = 0;
+  for (const auto& run : runs) {
+    EXPECT_EQ(run.range.location, covered);
+    covered += run.range.length;
+  }
+  EXPECT_EQ(covered, result->length());
+}
+
+TEST(RTFReaderTests, TextThatIsNotRTFGivesNothing) {
+  for (const std::string_view source : {"", "plain text", " {\\rtf1 x}", "{\\rt"}) EXPECT_FALSE(rtf(source)) << source;
+  EXPECT_EQ(rtf("{\\rtf1 unterminated {group")->string(), "unterminated group");
+  EXPECT_EQ(rtf("{\\rtf1 done} trailing")->string(), "done");
+}
+
+}  // namespace
+}  // namespace ns
