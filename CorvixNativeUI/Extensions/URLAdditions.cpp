@@ -106,12 +106,12 @@ objc::Ref<ns::Bundle> vx_appBundleThatCanOpenThisURL(const ns::URL& url) {
 }
 
 objc::Ref<ns::URL> vx_mailToURL(const std::string& emailAddress, const std::string& subject, const std::string& body) {
-  if (vx_isNilOrEmptyOrWhitespace(emailAddress)) return nullptr;
+  if (vx_isNilOrEmptyOrWhitespace(std::string_view(emailAddress))) return nullptr;
   std::string text = "mailto:" + emailAddress;
   if (!ns::URL::withString(text)) return nullptr;
   std::vector<std::string> items;
-  if (!vx_isNilOrEmptyOrWhitespace(subject)) items.push_back("subject=" + percentEncodedQueryValue(subject));
-  if (!vx_isNilOrEmptyOrWhitespace(body)) items.push_back("body=" + percentEncodedQueryValue(body));
+  if (!vx_isNilOrEmptyOrWhitespace(std::string_view(subject))) items.push_back("subject=" + percentEncodedQueryValue(subject));
+  if (!vx_isNilOrEmptyOrWhitespace(std::string_view(body))) items.push_back("body=" + percentEncodedQueryValue(body));
   for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "?" : "&") + items[i];
   return ns::URL::withString(text);
 }
