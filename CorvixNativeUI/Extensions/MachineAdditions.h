@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +24,3 @@ std::optional<std::string> vx_environmentPath();
 std::optional<std::vector<std::string>> vx_environmentPaths();
 // The first executable regular file of that name in an absolute folder of "PATH".
 std::optional<std::string> vx_pathOfCommandInEnvironment(const std::string& command);
-
-// The control state of a Boolean: 1 (on) for true, 0 (off) for false.
-constexpr std::int64_t vx_controlStateValue(bool value) { return value ? 1 : 0; }

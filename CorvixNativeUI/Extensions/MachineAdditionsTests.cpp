@@ -72,13 +72,11 @@ TEST_F(PathTests, TheMachineUUIDComesFromTheFirstSourceThatHasOne) {
   EXPECT_EQ(vx_systemUUID({root_ / "absent", garbage}), std::nullopt);
 }
 
-TEST(MachineAdditionsTests, GregorianCalendarAndControlState) {
+TEST(MachineAdditionsTests, GregorianCalendar) {
   EXPECT_EQ(vx_gregorian()->calendarIdentifier(), "gregorian");
   EXPECT_NE(vx_gregorian(), vx_gregorian());  // a new calendar at every call
   EXPECT_EQ(objc::send<std::string>(objc::send(objc::getClass("NSCalendar"), "vx_gregorianCalendar"), "calendarIdentifier"),
             "gregorian");
-  EXPECT_EQ(vx_controlStateValue(true), 1);
-  EXPECT_EQ(vx_controlStateValue(false), 0);
 }
 
 }  // namespace
