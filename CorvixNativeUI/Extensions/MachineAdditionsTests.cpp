@@ -39,6 +39,9 @@ TEST_F(PathTests, TheSearchPathSplitsWithoutEmptyPieces) {
   setenv("PATH", "/usr/bin::/bin:", 1);
   EXPECT_EQ(vx_environmentPath(), "/usr/bin::/bin:");
   EXPECT_EQ(vx_environmentPaths(), (std::vector<std::string>{"/usr/bin", "/bin"}));
+  const objc::Value processInfo = objc::send(objc::getClass("NSProcessInfo"), "processInfo");
+  EXPECT_EQ(objc::send<std::vector<std::string>>(processInfo, "vx_environmentPaths"), *vx_environmentPaths());
+  EXPECT_EQ(objc::send<std::string>(processInfo, "vx_environmentPath"), "/usr/bin::/bin:");
   setenv("PATH", "", 1);
   EXPECT_EQ(vx_environmentPaths(), std::vector<std::string>{});
   EXPECT_EQ(vx_pathOfCommandInEnvironment("sh"), std::nullopt);

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/ProcessInfo.h"
 
+#include "Platform/ObjC/Registration.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -7,10 +9,24 @@
 
 namespace ns {
 
-ProcessInfo& ProcessInfo::processInfo() {
-  static ProcessInfo shared;
-  return shared;
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSProcessInfo",
+    .instanceMethods = {{"processIdentifier", &ProcessInfo::processIdentifier}},
+    .classMethods = {{"processInfo", &ProcessInfo::shared}},
+}};
+
+}  // namespace
+
+const objc::Ref<ProcessInfo>& ProcessInfo::shared() {
+  static const objc::Ref<ProcessInfo> instance = std::make_shared<ProcessInfo>();
+  return instance;
 }
+
+ProcessInfo& ProcessInfo::processInfo() { return *shared(); }
+
+const objc::Class& ProcessInfo::objcClass() const { return registration.cls(); }
 
 OperatingSystemVersion ProcessInfo::operatingSystemVersion() const {
   std::lock_guard lock(mutex_);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Platform/ObjC/Object.h"
+
 namespace ns {
 
 struct OperatingSystemVersion {
@@ -15,13 +17,16 @@ struct OperatingSystemVersion {
 
 // What the process knows about itself and the system it runs on. The system version is the one
 // place that version checks read; it can be set, so code that depends on it can be tested.
-class ProcessInfo {
+class ProcessInfo final : public objc::Object {
  public:
   // This platform has no such version of its own. It reports a current one, so that nothing is
   // switched off as too old.
   static constexpr OperatingSystemVersion defaultOperatingSystemVersion{14, 0, 0};
 
   static ProcessInfo& processInfo();
+  // The same shared object, as the runtime hands it out (NSProcessInfo processInfo).
+  static const objc::Ref<ProcessInfo>& shared();
+  const objc::Class& objcClass() const override;
 
   OperatingSystemVersion operatingSystemVersion() const;
   void setOperatingSystemVersion(OperatingSystemVersion version);
