@@ -1,3 +1,4 @@
+#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <fmt/format.h>
@@ -12,9 +13,6 @@
 namespace ns {
 namespace {
 
-constexpr const char* domain = "NSCocoaErrorDomain";
-constexpr std::int64_t readCorruptCode = 3840;  // the platform's code for an unreadable property list
-constexpr std::int64_t fileReadNoSuchFileCode = 260;
 
 struct PlistDeleter {
   void operator()(plist_t node) const { plist_free(node); }
@@ -88,24 +86,20 @@ objc::Value convert(plist_t node) {
 
 Result<objc::Value> readPropertyList(std::string_view bytes) {
   if (bytes.size() > std::numeric_limits<uint32_t>::max())
-    return failure(Error::make(domain, readCorruptCode, {{LocalizedDescriptionKey, "The property list is too large."}}));
+    return failure(Error::make(CocoaErrorDomain, PropertyListReadCorruptError, {{LocalizedDescriptionKey, "The property list is too large."}}));
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root)
-    return failure(Error::make(domain, readCorruptCode,
+    return failure(Error::make(CocoaErrorDomain, PropertyListReadCorruptError,
                                {{LocalizedDescriptionKey, "The data couldn\u2019t be read because it isn\u2019t in the correct format."}}));
   const std::unique_ptr<void, PlistDeleter> owner(root);
   return convert(root);
 }
 
 Result<objc::Value> readPropertyListFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return failure(Error::make(domain, fileReadNoSuchFileCode,
-                               {{LocalizedDescriptionKey, fmt::format("The file \u201c{}\u201d couldn\u2019t be opened.", path.filename().string())}}));
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return readPropertyList(contents.str());
+  const auto contents = readFileContents(path);
+  if (!contents) return failure(contents.error());
+  return readPropertyList(*contents);
 }
 
 }  // namespace ns

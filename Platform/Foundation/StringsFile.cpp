@@ -1,3 +1,4 @@
+#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/StringsFile.h"
 
 #include <fmt/format.h>
@@ -11,13 +12,10 @@
 namespace ns {
 namespace {
 
-constexpr const char* domain = "NSCocoaErrorDomain";
-constexpr std::int64_t readCorruptCode = 3840;
-constexpr std::int64_t fileReadNoSuchFileCode = 260;
 constexpr char32_t replacementCharacter = 0xFFFD;
 
 ErrorRef corrupt(std::string message) {
-  return Error::make(domain, readCorruptCode, {{LocalizedDescriptionKey, std::move(message)}});
+  return Error::make(CocoaErrorDomain, PropertyListReadCorruptError, {{LocalizedDescriptionKey, std::move(message)}});
 }
 
 void appendUTF8(std::string& out, char32_t c) {
@@ -230,13 +228,9 @@ Result<StringsFile::Table> StringsFile::parse(std::string_view bytes) {
 }
 
 Result<StringsFile::Table> StringsFile::read(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return failure(Error::make(domain, fileReadNoSuchFileCode,
-                               {{LocalizedDescriptionKey, fmt::format("The file \u201c{}\u201d couldn\u2019t be opened.", path.filename().string())}}));
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return parse(contents.str());
+  const auto contents = readFileContents(path);
+  if (!contents) return failure(contents.error());
+  return parse(*contents);
 }
 
 }  // namespace ns

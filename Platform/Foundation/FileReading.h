@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "Platform/Foundation/Error.h"
+
+namespace ns {
+
+// The platform's error domain and codes for files that cannot be read.
+inline constexpr const char* CocoaErrorDomain = "NSCocoaErrorDomain";
+inline constexpr std::int64_t FileReadNoSuchFileError = 260;
+inline constexpr std::int64_t PropertyListReadCorruptError = 3840;
+
+// The whole file as bytes; an unreadable file fails with the platform's file-read error.
+Result<std::string> readFileContents(const std::filesystem::path& path);
+
+}  // namespace ns
