@@ -1,14 +1,13 @@
-#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <fmt/format.h>
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
+
+#include "Platform/Foundation/FileReading.h"
 
 namespace ns {
 namespace {

@@ -1,12 +1,10 @@
-#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/StringsFile.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
+#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/PropertyList.h"
 
 namespace ns {
