@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "Platform/ObjC/Object.h"
+
+namespace ns {
+
+// One tab of a tab view: an identifier chosen by its owner and the label shown on the tab.
+class TabViewItem final : public objc::Object {
+ public:
+  TabViewItem() = default;
+  explicit TabViewItem(objc::Value identifier) : identifier_(std::move(identifier)) {}
+  static objc::Ref<TabViewItem> make(objc::Value identifier) {
+    return std::make_shared<TabViewItem>(std::move(identifier));
+  }
+  const objc::Class& objcClass() const override;
+
+  const objc::Value& identifier() const { return identifier_; }
+  void setIdentifier(objc::Value identifier) { identifier_ = std::move(identifier); }
+  const std::string& label() const { return label_; }
+  void setLabel(std::string label) { label_ = std::move(label); }
+
+  // The runtime's initWithIdentifier: on an allocated instance.
+  void initWithIdentifier(objc::Value identifier) { identifier_ = std::move(identifier); }
+
+ private:
+  objc::Value identifier_;
+  std::string label_;
+};
+
+}  // namespace ns
