@@ -110,6 +110,8 @@ TEST(RuntimeTests, InitOnAClassAllocatesAnInstanceOfThatClass) {
   EXPECT_EQ(send<std::string>(s, "name"), "sq");
   EXPECT_DOUBLE_EQ(send<double>(s, "area"), 9.0);  // overridden in C++, found through the superclass
   EXPECT_EQ(classOf(send(getClass("TestShape"), "new"))->name(), "TestShape");
+  const Value allocated = send(getClass("TestSquare"), "alloc");
+  EXPECT_EQ(send<std::string>(send(allocated, "initWithName:", "two steps"), "name"), "two steps");
 }
 
 TEST(RuntimeTests, ArgumentsAndResultsConvertToTheirTypes) {

@@ -94,6 +94,8 @@ Value sendv(const Value& receiver, Selector selector, std::span<const Value> arg
 
   if (const Class* cls = receiver.cls()) {
     if (const Method* method = cls->classMethod(selector)) return call(*method, receiver, selector, args, error);
+    // "alloc" answers an instance still to be initialised, so alloc and init may be two sends.
+    if (selector.name() == "alloc") return Value(cls->alloc());
     const bool isNew = selector.name() == "new";
     if (isNew || selector.isInitializer()) {
       const Selector init = isNew ? initSelector() : selector;

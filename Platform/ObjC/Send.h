@@ -17,8 +17,9 @@ namespace objc {
 // …), or for a class the class itself; nullptr for nil.
 const Class* classOf(const Value& value);
 
-// Sends a selector. To nil it answers nil. To a class, an init… selector or "new" allocates and
-// initialises in one step. An unknown selector is a programming error.
+// Sends a selector. To nil it answers nil. To a class, "alloc" answers a new uninitialised instance,
+// and an init… selector or "new" allocates and initialises in one step. An unknown selector is a
+// programming error.
 Value sendv(const Value& receiver, Selector selector, std::span<const Value> args, ns::ErrorRef* error = nullptr);
 
 // A result of the wrong kind is a programming error naming the class and selector.

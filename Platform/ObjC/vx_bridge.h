@@ -54,7 +54,8 @@ const char *vx_class_name(const vx_value *value);     /* class of an object, or 
 int vx_responds(const vx_value *receiver, const char *selector);
 int vx_conforms(const vx_value *receiver, const char *protocol);
 
-/* Sends a selector. To a class, an init... selector (or "new") allocates and initialises in one step.
+/* Sends a selector. To a class, an init... selector (or "new") allocates and initialises in one step;
+   "alloc" answers an instance still to be initialised.
    A trailing "error:" out-argument is not passed in args: it comes back through *error (NULL if none).
    A platform exception that escapes the send stops the process with its name and reason. */
 vx_value *vx_send(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs, vx_value **error);
