@@ -44,7 +44,7 @@ const objc::ClassRegistration registration{{
     .classMethods = {{"shared", &Info::shared}},
 }};
 
-constexpr const char* productHomePage = "https://www.corvaneapps.com/corvix/";
+constexpr const char* productHomePage = "https://www.hollowvine.com/corvix/";
 
 }  // namespace
 

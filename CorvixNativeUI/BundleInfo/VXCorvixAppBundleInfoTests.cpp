@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* fallback = "https://www.corvaneapps.com/corvix/";
+constexpr const char* fallback = "https://www.hollowvine.com/corvix/";
 
 TEST(VXCorvixAppBundleInfoTests, VersionsAndTheBetaFlagComeFromTheBundleVersion) {
   struct Case {
