@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "Platform/AppKit/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
@@ -211,6 +212,8 @@ void Application::performOnMainLoop(std::function<void()> work) {
 
 bool Application::runOneTurn(double maxWaitSeconds) {
   std::deque<std::function<void()>> batch;
+  Clock& clock = Clock::shared();
+  if (const auto next = clock.timeUntilNext(); next && !clock.isVirtual()) maxWaitSeconds = std::min(maxWaitSeconds, *next);
   {
     std::unique_lock lock(queueMutex_);
     if (queue_.empty() && maxWaitSeconds > 0)
@@ -218,6 +221,7 @@ bool Application::runOneTurn(double maxWaitSeconds) {
     batch.swap(queue_);
   }
   for (auto& work : batch) work();
+  if (!clock.isVirtual()) clock.runDue();
   return !batch.empty();
 }
 

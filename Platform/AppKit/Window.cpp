@@ -190,8 +190,11 @@ bool Window::canBecomeMainWindow() const {
 
 void Window::orderFront() {
   closed_ = false;
+  const bool appearing = !visible_;
+  if (appearing && contentViewController_) contentViewController_->viewWillAppear();
   visible_ = true;
   Application::shared()->windowOrderedFront(std::static_pointer_cast<Window>(self()));
+  if (appearing && contentViewController_) contentViewController_->viewDidAppear();
   for (const auto& child : childWindows())
     if (child->visible_) Application::shared()->windowOrderedFront(child);
   if (const auto sheet = attachedSheet()) Application::shared()->windowOrderedFront(sheet);
@@ -205,9 +208,11 @@ void Window::orderBack() {
 
 void Window::orderOut() {
   if (!visible_) return;
+  if (contentViewController_) contentViewController_->viewWillDisappear();
   visible_ = false;
   for (const auto& child : childWindows()) child->orderOut();
   Application::shared()->windowOrderedOut(std::static_pointer_cast<Window>(self()));
+  if (contentViewController_) contentViewController_->viewDidDisappear();
 }
 
 void Window::makeKeyAndOrderFront() {
