@@ -172,6 +172,11 @@ TEST(RuntimeTests, ValueTypesHaveRuntimeClasses) {
 TEST(RuntimeTests, ObjectsDescribeThemselvesByDefault) {
   EXPECT_EQ(description(Value("plain")), "plain");
   EXPECT_EQ(description(Value(12)), "12");
+  EXPECT_EQ(description(Value(ns::Data::fromString("abc"))), "{length = 3, bytes = 0x616263}");
+  EXPECT_EQ(description(Value(ns::Date::fromUnixTime(86400 * 365 + 3661))), "1971-01-01 01:01:01 +0000");
+  EXPECT_EQ(description(Value(Array{1, "a"})), "(1, a)");
+  EXPECT_EQ(description(Value(Dictionary{{"k", 2}})), "{k = 2; }");
+  EXPECT_EQ(send<std::string>(Value(Array{}), "description"), "()");
   EXPECT_TRUE(description(send(getClass("TestShape"), "new")).starts_with("<TestShape: 0x"));
   EXPECT_EQ(send<std::string>(getClass("TestShape"), "description"), "TestShape");
 }

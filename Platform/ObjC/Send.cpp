@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "Platform/Foundation/Fatal.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Object.h"
@@ -123,8 +125,33 @@ std::string description(const Value& value) {
     case Kind::integer: return std::to_string(value.int64Value());
     case Kind::unsignedInteger: return std::to_string(value.uint64Value());
     case Kind::real: return fmt::format("{}", value.doubleValue());
+    case Kind::data: {
+      std::string hex;
+      for (const auto byte : value.data()->bytes()) hex += fmt::format("{:02x}", byte);
+      return fmt::format("{{length = {}, bytes = 0x{}}}", value.data()->size(), hex);
+    }
+    case Kind::date: {
+      const auto seconds = std::chrono::floor<std::chrono::seconds>(value.date()->timePoint());
+      const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(seconds)};
+      const std::chrono::hh_mm_ss time{seconds - std::chrono::floor<std::chrono::days>(seconds)};
+      return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} +0000", static_cast<int>(day.year()),
+                         static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()), time.hours().count(),
+                         time.minutes().count(), time.seconds().count());
+    }
+    case Kind::uuid: return value.uuid()->uuidString();
+    case Kind::array: {
+      std::string text = "(";
+      for (const auto& item : *value.array()) text += (text.size() > 1 ? ", " : "") + description(item);
+      return text + ")";
+    }
+    case Kind::dictionary: {
+      std::string text = "{";
+      for (const auto& [key, item] : *value.dictionary()) text += fmt::format("{} = {}; ", key, description(item));
+      return text + "}";
+    }
+    case Kind::block: return fmt::format("<NSBlock: {}>", static_cast<const void*>(value.block()->get()));
     case Kind::cls: return value.cls()->name();
-    default: break;
+    case Kind::object: break;
   }
   static const Selector describe("description");
   return from<std::string>(sendv(value, describe, {}));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CorvixNativeApi/Queues/HVConcurrentQueue.h"
+#include "Platform/Dispatch/Queue.h"
+
+// Runs each block on a concurrent dispatch queue labelled with the name, at the priority's class.
+class HVConcurrentDispatchQueue : public HVConcurrentQueue {
+ public:
+  static objc::Ref<HVConcurrentDispatchQueue> make(std::string name = "", std::int64_t priority = 0);
+  const objc::Class& objcClass() const override;
+
+  dispatch::QueueRef dispatchQueue() const;
+  void setDispatchQueue(dispatch::QueueRef queue);
+  void createQueue() override;
+  // Without a dispatch queue there is nowhere to run the block: a programming error.
+  void addWorkWithBlock(std::function<void()> block) override;
+
+ private:
+  mutable std::mutex queueMutex_;
+  dispatch::QueueRef dispatchQueue_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "CorvixNativeApi/Queues/HVConcurrentQueue.h"
+
+// Runs every block on a new thread of its own, named after the queue.
+class HVConcurrentThreadQueue : public HVConcurrentQueue {
+ public:
+  static objc::Ref<HVConcurrentThreadQueue> make(std::string name = "", std::int64_t priority = 0);
+  const objc::Class& objcClass() const override;
+
+  void addWorkWithBlock(std::function<void()> block) override;
+};

@@ -1,0 +1,103 @@
+#include "Platform/Dispatch/OperationQueue.h"
+
+#include <thread>
+
+#include "Platform/Dispatch/QoS.h"
+#include "Platform/Dispatch/WorkerPool.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSOperationQueue",
+    .alloc = objc::allocate<OperationQueue>,
+    .instanceMethods =
+        {
+            {"name", &OperationQueue::name},
+            {"setName:", &OperationQueue::setName},
+            {"qualityOfService", &OperationQueue::qualityOfService},
+            {"setQualityOfService:", &OperationQueue::setQualityOfService},
+            {"maxConcurrentOperationCount", &OperationQueue::maxConcurrentOperationCount},
+            {"setMaxConcurrentOperationCount:", &OperationQueue::setMaxConcurrentOperationCount},
+            {"operationCount", &OperationQueue::operationCount},
+            {"addOperationWithBlock:", &OperationQueue::addOperation},
+            {"waitUntilAllOperationsAreFinished", &OperationQueue::waitUntilAllOperationsAreFinished},
+        },
+}};
+
+}  // namespace
+
+const objc::Class& OperationQueue::objcClass() const { return registration.cls(); }
+
+std::string OperationQueue::name() const {
+  std::lock_guard lock(mutex_);
+  return name_;
+}
+
+void OperationQueue::setName(std::string name) {
+  std::lock_guard lock(mutex_);
+  name_ = std::move(name);
+}
+
+std::int64_t OperationQueue::qualityOfService() const {
+  std::lock_guard lock(mutex_);
+  return qualityOfService_;
+}
+
+void OperationQueue::setQualityOfService(std::int64_t qualityOfService) {
+  std::lock_guard lock(mutex_);
+  qualityOfService_ = dispatch::qualityOfServiceFromQoS(dispatch::qosFromQualityOfService(qualityOfService));
+}
+
+std::int64_t OperationQueue::maxConcurrentOperationCount() const {
+  std::lock_guard lock(mutex_);
+  return maxConcurrentOperationCount_;
+}
+
+void OperationQueue::setMaxConcurrentOperationCount(std::int64_t count) {
+  std::unique_lock lock(mutex_);
+  maxConcurrentOperationCount_ = count < 1 ? defaultMaxConcurrentOperationCount : count;
+  pump(lock);
+}
+
+std::int64_t OperationQueue::operationCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::int64_t>(pending_.size() + running_);
+}
+
+void OperationQueue::addOperation(std::function<void()> block) {
+  std::unique_lock lock(mutex_);
+  pending_.push_back(std::move(block));
+  pump(lock);
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished() {
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [this] { return pending_.empty() && running_ == 0; });
+}
+
+std::size_t OperationQueue::width() const {
+  if (maxConcurrentOperationCount_ > 0) return static_cast<std::size_t>(maxConcurrentOperationCount_);
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void OperationQueue::pump(std::unique_lock<std::mutex>&) {
+  while (!pending_.empty() && running_ < width()) {
+    auto operation = std::move(pending_.front());
+    pending_.pop_front();
+    ++running_;
+    dispatch::detail::submitToPool([queue = std::static_pointer_cast<OperationQueue>(self()), operation = std::move(operation),
+                                    qos = dispatch::qosFromQualityOfService(qualityOfService_)] {
+      const auto previous = dispatch::detail::exchangeCurrentQoS(qos);
+      dispatch::detail::runWorkItem(operation);
+      dispatch::detail::exchangeCurrentQoS(previous);
+      std::unique_lock lock(queue->mutex_);
+      --queue->running_;
+      queue->pump(lock);
+      if (queue->pending_.empty() && queue->running_ == 0) queue->finished_.notify_all();
+    });
+  }
+}
+
+}  // namespace ns

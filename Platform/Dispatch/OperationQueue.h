@@ -1,0 +1,52 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Platform/ObjC/Object.h"
+
+namespace ns {
+
+class OperationQueue;
+using OperationQueueRef = std::shared_ptr<OperationQueue>;
+
+// Runs block operations on the shared workers, at most maxConcurrentOperationCount at a time
+// (-1: as many as the machine has processors).
+class OperationQueue : public objc::Object {
+ public:
+  static constexpr std::int64_t defaultMaxConcurrentOperationCount = -1;
+
+  static OperationQueueRef make() { return std::make_shared<OperationQueue>(); }
+  const objc::Class& objcClass() const override;
+
+  std::string name() const;
+  void setName(std::string name);
+  // -1 is the default class.
+  std::int64_t qualityOfService() const;
+  void setQualityOfService(std::int64_t qualityOfService);
+  std::int64_t maxConcurrentOperationCount() const;
+  void setMaxConcurrentOperationCount(std::int64_t count);
+  std::int64_t operationCount() const;
+
+  void addOperation(std::function<void()> block);
+  void waitUntilAllOperationsAreFinished();
+
+ private:
+  std::size_t width() const;
+  void pump(std::unique_lock<std::mutex>& lock);
+
+  mutable std::mutex mutex_;
+  std::condition_variable finished_;
+  std::string name_;
+  std::int64_t qualityOfService_ = -1;
+  std::int64_t maxConcurrentOperationCount_ = defaultMaxConcurrentOperationCount;
+  std::deque<std::function<void()>> pending_;
+  std::size_t running_ = 0;
+};
+
+}  // namespace ns

@@ -1,0 +1,220 @@
+#include "Platform/Dispatch/Queue.h"
+
+#include <fmt/format.h>
+
+#include <condition_variable>
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "Platform/Dispatch/Group.h"
+#include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Dispatch/Thread.h"
+#include "Platform/Dispatch/WorkerPool.h"
+#include "Platform/Foundation/Fatal.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace dispatch {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "OS_dispatch_queue",
+    .instanceMethods = {{"label", &Queue::label}},
+}};
+
+// The queues whose work the calling thread is running, innermost last.
+thread_local std::vector<const Queue*> runningQueues;
+
+struct RunningQueue {
+  explicit RunningQueue(const Queue* queue) { runningQueues.push_back(queue); }
+  ~RunningQueue() { runningQueues.pop_back(); }
+  RunningQueue(const RunningQueue&) = delete;
+  RunningQueue& operator=(const RunningQueue&) = delete;
+};
+
+bool isRunning(const Queue* queue) { return std::find(runningQueues.begin(), runningQueues.end(), queue) != runningQueues.end(); }
+
+// Delayed submissions, handed to their queues by one timer thread when due. Never destroyed, as the
+// thread may outlive static destruction.
+class DelayedWork {
+ public:
+  void add(std::chrono::steady_clock::time_point due, QueueRef queue, std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    items_.emplace(due, Entry{std::move(queue), std::move(work)});
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { run(); }).detach();
+    }
+    changed_.notify_one();
+  }
+
+ private:
+  struct Entry {
+    QueueRef queue;
+    std::function<void()> work;
+  };
+
+  [[noreturn]] void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (items_.empty()) {
+        changed_.wait(lock);
+        continue;
+      }
+      const auto due = items_.begin()->first;
+      if (std::chrono::steady_clock::now() < due) {
+        changed_.wait_until(lock, due);
+        continue;
+      }
+      auto entry = std::move(items_.begin()->second);
+      items_.erase(items_.begin());
+      lock.unlock();
+      entry.queue->async(std::move(entry.work));
+      entry = {};
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::multimap<std::chrono::steady_clock::time_point, Entry> items_;
+  bool started_ = false;
+};
+
+DelayedWork& delayedWork() {
+  static DelayedWork* const shared = new DelayedWork;
+  return *shared;
+}
+
+}  // namespace
+
+QueueRef Queue::make(std::string label, Attributes attributes) {
+  return std::make_shared<Queue>(std::move(label), attributes, false);
+}
+
+Queue& Queue::main() {
+  static const QueueRef shared = std::make_shared<Queue>("com.apple.main-thread", Attributes{.qos = QoS::userInteractive}, true);
+  return *shared;
+}
+
+Queue& Queue::global(QoS qos) {
+  static const std::map<QoS, QueueRef> queues = [] {
+    std::map<QoS, QueueRef> made;
+    for (QoS q : {QoS::background, QoS::utility, QoS::defaultClass, QoS::userInitiated, QoS::userInteractive})
+      made.emplace(q, make(fmt::format("com.apple.root.qos-{}", static_cast<unsigned>(q)), {.concurrent = true, .qos = q}));
+    return made;
+  }();
+  const auto found = queues.find(qos == QoS::unspecified ? QoS::defaultClass : qos);
+  if (found == queues.end()) ns::fatal(fmt::format("dispatch: no global queue of class {}", static_cast<unsigned>(qos)));
+  return *found->second;
+}
+
+Queue::Queue(std::string label, Attributes attributes, bool isMain)
+    : label_(std::move(label)), attributes_(attributes), isMain_(isMain) {}
+
+const objc::Class& Queue::objcClass() const { return registration.cls(); }
+
+std::string Queue::description() const { return fmt::format("<OS_dispatch_queue: {}>", label_); }
+
+void Queue::async(std::function<void()> work) { submit({std::move(work), false}); }
+
+void Queue::async(const GroupRef& group, std::function<void()> work) {
+  group->enter();
+  submit({[group, work = std::move(work)] {
+            detail::runWorkItem(work);
+            group->leave();
+          },
+          false});
+}
+
+void Queue::asyncBarrier(std::function<void()> work) { submit({std::move(work), true}); }
+
+void Queue::sync(const std::function<void()>& work) { syncItem(work, false); }
+
+void Queue::syncBarrier(const std::function<void()>& work) { syncItem(work, true); }
+
+void Queue::asyncAfter(std::chrono::steady_clock::duration delay, std::function<void()> work) {
+  if (delay <= std::chrono::steady_clock::duration::zero()) {
+    async(std::move(work));
+    return;
+  }
+  delayedWork().add(std::chrono::steady_clock::now() + delay,
+                    std::static_pointer_cast<Queue>(self()), std::move(work));
+}
+
+void Queue::syncItem(const std::function<void()>& work, bool barrier) {
+  if (isMain_ ? ns::Thread::isMainThread() : (isRunning(this) && (!attributes_.concurrent || barrier)))
+    ns::fatal(fmt::format("dispatch: sync on queue \"{}\" from work it is running would never return", label_));
+  std::mutex doneMutex;
+  std::condition_variable doneChanged;
+  bool done = false;
+  std::exception_ptr failure;
+  submit({[&] {
+            try {
+              work();
+            } catch (...) {
+              failure = std::current_exception();
+            }
+            std::lock_guard lock(doneMutex);
+            done = true;
+            doneChanged.notify_one();
+          },
+          barrier});
+  std::unique_lock lock(doneMutex);
+  doneChanged.wait(lock, [&] { return done; });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Queue::submit(Item item) {
+  std::unique_lock lock(mutex_);
+  pending_.push_back(std::move(item));
+  if (isMain_) {
+    lock.unlock();
+    ns::RunLoop::main().wakeUp();
+    return;
+  }
+  pump(lock);
+}
+
+void Queue::pump(std::unique_lock<std::mutex>&) {
+  while (!pending_.empty() && !exclusive_) {
+    const bool alone = !attributes_.concurrent || pending_.front().barrier;
+    if (alone && running_ > 0) break;
+    Item item = std::move(pending_.front());
+    pending_.pop_front();
+    ++running_;
+    exclusive_ = alone;
+    detail::submitToPool([queue = std::static_pointer_cast<Queue>(self()), item = std::move(item), alone] {
+      queue->run(item);
+      std::unique_lock relock(queue->mutex_);
+      --queue->running_;
+      if (alone) queue->exclusive_ = false;
+      queue->pump(relock);
+    });
+  }
+}
+
+void Queue::run(const Item& item) {
+  const RunningQueue running(this);
+  const QoS previous = detail::exchangeCurrentQoS(attributes_.qos == QoS::unspecified ? QoS::defaultClass : attributes_.qos);
+  detail::runWorkItem(item.work);
+  detail::exchangeCurrentQoS(previous);
+}
+
+void Queue::drainMainQueue() {
+  std::deque<Item> items;
+  {
+    std::lock_guard lock(mutex_);
+    items.swap(pending_);
+  }
+  for (const auto& item : items) run(item);
+}
+
+bool Queue::hasPendingWork() const {
+  std::lock_guard lock(mutex_);
+  return !pending_.empty();
+}
+
+}  // namespace dispatch

@@ -1,0 +1,48 @@
+#include "Platform/Foundation/ProcessInfo.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <utility>
+
+namespace ns {
+
+ProcessInfo& ProcessInfo::processInfo() {
+  static ProcessInfo shared;
+  return shared;
+}
+
+OperatingSystemVersion ProcessInfo::operatingSystemVersion() const {
+  std::lock_guard lock(mutex_);
+  return version_;
+}
+
+void ProcessInfo::setOperatingSystemVersion(OperatingSystemVersion version) {
+  std::lock_guard lock(mutex_);
+  version_ = version;
+}
+
+bool ProcessInfo::isOperatingSystemAtLeastVersion(OperatingSystemVersion version) const {
+  return operatingSystemVersion() >= version;
+}
+
+double ProcessInfo::appKitVersionNumber() const {
+  // The library's version at each system release, newest first.
+  static constexpr std::array<std::pair<OperatingSystemVersion, double>, 7> releases{{
+      {{14, 0, 0}, 2487.0},
+      {{13, 0, 0}, 2299.0},
+      {{12, 0, 0}, 2113.0},
+      {{11, 0, 0}, 2022.0},
+      {{10, 15, 0}, 1894.0},
+      {{10, 14, 0}, 1671.0},
+      {{10, 13, 0}, 1561.0},
+  }};
+  const auto version = operatingSystemVersion();
+  for (const auto& [release, number] : releases)
+    if (version >= release) return number;
+  return 1504.0;
+}
+
+std::int64_t ProcessInfo::processIdentifier() const { return ::getpid(); }
+
+}  // namespace ns
