@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
@@ -60,6 +60,10 @@ const objc::ClassRegistration registration{{
         },
     .classMethods = {{"sharedApplication", &Application::shared}},
 }};
+
+RunLoop::Clock::duration seconds(double value) {
+  return std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::duration<double>(std::max(0.0, value)));
+}
 
 template <class T>
 std::vector<objc::Ref<T>> live(const std::vector<objc::Weak<T>>& list) {
@@ -123,11 +127,11 @@ std::int64_t Application::runModalForWindow(const objc::Ref<Window>& window) {
   const auto done = [&] { return session->response().has_value(); };
   while (!done()) {
     if (!modalTimeout_) {
-      runUntil(done, 3600);
+      runModalUntil(done, 3600);
       continue;
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!runUntil(done, *modalTimeout_ - elapsed) && !done()) {
+    if (!runModalUntil(done, *modalTimeout_ - elapsed) && !done()) {
       session->stop(ModalResponse::abort);
       if (timeoutHandler_)
         timeoutHandler_(fmt::format("a modal session for the window \"{}\" was not stopped within {} s; aborted",
@@ -150,7 +154,7 @@ objc::Ref<ModalSession> Application::beginModalSession(const objc::Ref<Window>& 
 
 std::int64_t Application::runModalSession(const objc::Ref<ModalSession>& session) {
   if (!session) return ModalResponse::abort;
-  if (!session->response()) runOneTurn(0);
+  if (!session->response()) RunLoop::main().runMode(RunLoop::modalPanelMode, RunLoop::Clock::now());
   return session->response().value_or(ModalResponse::continues);
 }
 
@@ -202,37 +206,20 @@ void Application::setUnansweredModalTimeout(std::optional<double> seconds, Timeo
   timeoutHandler_ = std::move(handler);
 }
 
-void Application::performOnMainLoop(std::function<void()> work) {
-  {
-    const std::lock_guard lock(queueMutex_);
-    queue_.push_back(std::move(work));
-  }
-  queueChanged_.notify_all();
-}
-
-bool Application::runOneTurn(double maxWaitSeconds) {
-  std::deque<std::function<void()>> batch;
-  Clock& clock = Clock::shared();
-  if (const auto next = clock.timeUntilNext(); next && !clock.isVirtual()) maxWaitSeconds = std::min(maxWaitSeconds, *next);
-  {
-    std::unique_lock lock(queueMutex_);
-    if (queue_.empty() && maxWaitSeconds > 0)
-      queueChanged_.wait_for(lock, std::chrono::duration<double>(maxWaitSeconds), [&] { return !queue_.empty(); });
-    batch.swap(queue_);
-  }
-  for (auto& work : batch) work();
-  if (!clock.isVirtual()) clock.runDue();
-  return !batch.empty();
-}
+void Application::performOnMainLoop(std::function<void()> work) { RunLoop::main().perform(std::move(work)); }
 
 bool Application::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, timeoutSeconds));
+  return RunLoop::main().runUntil(predicate, seconds(timeoutSeconds));
+}
+
+bool Application::runModalUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+  const auto deadline = RunLoop::Clock::now() + seconds(timeoutSeconds);
   for (;;) {
     if (predicate()) return true;
-    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return predicate();
-    // Short waits, so that a predicate fed by another thread without queued work is seen soon.
-    runOneTurn(std::min(left, 0.005));
+    const auto now = RunLoop::Clock::now();
+    if (now >= deadline) return false;
+    // Bounded passes, so a stop that comes without waking the loop is still seen promptly.
+    RunLoop::main().runMode(RunLoop::modalPanelMode, std::min(deadline, now + std::chrono::milliseconds(20)));
   }
 }
 
@@ -240,10 +227,6 @@ void Application::reset() {
   for (const auto& window : windows()) window->close();
   for (const auto& session : sessions_) session->stop(ModalResponse::abort);
   sessions_.clear();
-  {
-    const std::lock_guard lock(queueMutex_);
-    queue_.clear();
-  }
   all_.clear();
   order_.clear();
   onScreen_.clear();

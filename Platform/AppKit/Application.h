@@ -1,10 +1,7 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,9 +86,9 @@ class Application final : public Responder {
   void setModalResponder(ModalResponder responder) { modalResponder_ = std::move(responder); }
   void setUnansweredModalTimeout(std::optional<double> seconds, TimeoutHandler handler);
 
-  // The main loop: work queued from any thread runs on the next turn, on the main thread.
+  // The main run loop: work queued from any thread runs on its next pass, on the main thread.
   void performOnMainLoop(std::function<void()> work);
-  // Runs turns until the predicate holds (true) or the time-out passes (false).
+  // Runs the main loop until the predicate holds (true) or the time-out passes (false).
   bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
 
   // Closes every window and forgets modal state, responder, delegate and appearance.
@@ -109,7 +106,8 @@ class Application final : public Responder {
   void modalWindowAppeared(const objc::Ref<Window>& window);
 
  private:
-  bool runOneTurn(double maxWaitSeconds);
+  // Runs the main loop in the modal-panel mode, as a modal session does.
+  static bool runModalUntil(const std::function<bool()>& predicate, double timeoutSeconds);
   void notifyDelegate(const char* notification, const char* selector);
   void moveInOrder(const objc::Ref<Window>& window, std::size_t index);
 
@@ -126,10 +124,6 @@ class Application final : public Responder {
   ModalResponder modalResponder_;
   std::optional<double> modalTimeout_;
   TimeoutHandler timeoutHandler_;
-
-  std::mutex queueMutex_;
-  std::condition_variable queueChanged_;
-  std::deque<std::function<void()>> queue_;
 };
 
 }  // namespace ns

@@ -2,7 +2,17 @@
 
 #include <chrono>
 
+#include "Platform/Dispatch/RunLoop.h"
+
 namespace ns {
+namespace {
+
+// Real time: the main loop runs the due work when the delay has passed, in any mode.
+void wakeMainLoop(double delaySeconds) {
+  RunLoop::main().performAfter(std::max(0.0, delaySeconds), [] { Clock::shared().runDue(); }, RunLoop::commonModes);
+}
+
+}  // namespace
 
 Clock& Clock::shared() {
   static Clock clock;
@@ -23,6 +33,7 @@ Clock::Token Clock::schedule(double delaySeconds, std::function<void()> work) {
   const std::lock_guard lock(mutex_);
   const Token token = nextToken_++;
   scheduled_.emplace(std::pair{nowLocked() + std::max(0.0, delaySeconds), token}, std::move(work));
+  if (!virtual_) wakeMainLoop(delaySeconds);
   return token;
 }
 
@@ -42,6 +53,7 @@ void Clock::useVirtualTime(bool useVirtual) {
   for (auto& [key, work] : scheduled_) moved.emplace(std::pair{key.first - current + next, key.second}, std::move(work));
   scheduled_ = std::move(moved);
   if (useVirtual) virtualNow_ = current;
+  if (!useVirtual && !scheduled_.empty()) wakeMainLoop(scheduled_.begin()->first.first - next);
 }
 
 bool Clock::isVirtual() const {

@@ -28,7 +28,7 @@ class Clock {
   // Virtual time only: moves the time forward, running the work that falls due in time order,
   // each with the time set to when it was due.
   void advance(double seconds);
-  // Runs the work that is due now; the main loop calls it on each turn.
+  // Runs the work that is due now; in real time the main run loop calls it when work falls due.
   void runDue();
   // Seconds until the next work is due, or nothing.
   std::optional<double> timeUntilNext() const;
