@@ -1,7 +1,9 @@
 #include "CorvixNativeUI/UI/Generic/VXSheetManager.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "Platform/AppKit/Control.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/UserDriver.h"
 
@@ -76,6 +78,51 @@ TEST_F(VXSheetManagerTests, ReachableByItsRuntimeName) {
   EXPECT_EQ(objc::send<std::int64_t>(made, "numberOfSheets"), 1);
   objc::send(made, "untrackSheet:", a);
   EXPECT_FALSE(objc::send<bool>(made, "hasAnySheet"));
+}
+
+// Ends the sheet of its window when its button is pressed, as a sheet's controller does.
+class SheetCloser final : public objc::Object {
+ public:
+  const objc::Class& objcClass() const override;
+  objc::Ref<Window> parent;
+  objc::Ref<Window> sheet;
+};
+
+const objc::ClassRegistration closerRegistration{{
+    .name = "VXSheetManagerTestsCloser",
+    .instanceMethods = {{"cancel:", [](SheetCloser& c, const objc::Value&) { c.parent->endSheet(c.sheet, 0); }}},
+}};
+const objc::Class& SheetCloser::objcClass() const { return closerRegistration.cls(); }
+
+// The owner's pattern: track when the sheet begins, untrack when it ends; the user answers it.
+TEST_F(VXSheetManagerTests, AUserAnsweredSheetLeavesTheList) {
+  const auto parent = Window::make({0, 0, 600, 400});
+  parent->makeKeyAndOrderFront();
+  const auto sheet = Window::make({0, 0, 300, 100});
+  const auto closer = std::make_shared<SheetCloser>();
+  closer->parent = parent;
+  closer->sheet = sheet;
+  const auto button = ns::Control::make({10, 10, 80, 24});
+  button->cell()->setTitle("Cancel");
+  button->setTarget(closer);
+  button->setAction("cancel:");
+  sheet->contentView()->addSubview(button);
+
+  std::optional<std::int64_t> code;
+  user.whenModal([&](const objc::Ref<Window>& shown) {
+    EXPECT_NONFATAL_FAILURE(user.pressButton(shown, "OK"), "No button \"OK\"");
+    user.pressButton(shown, "Cancel");
+  });
+  parent->beginSheet(sheet, [&](std::int64_t returnCode) {
+    code = returnCode;
+    manager->untrack(sheet);
+  });
+  manager->track(sheet);
+  EXPECT_EQ(manager->frontmostSheet(), sheet);
+  ASSERT_TRUE(user.waitUntil([&] { return code.has_value(); }));
+  EXPECT_EQ(*code, 0);
+  EXPECT_FALSE(manager->hasAnySheet());
+  EXPECT_NONFATAL_FAILURE(user.click(button), "cannot see");
 }
 
 }  // namespace
