@@ -32,6 +32,7 @@ const objc::Class& Window::objcClass() const { return registration.cls(); }
 std::vector<objc::MethodDef> Window::methods() {
   using W = Window;
   return {
+      {"init", [](W& w) { w.initWithContentRect({}, titled); }},
       {"initWithContentRect:styleMask:backing:defer:",
        [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool) { w.initWithContentRect(rect, mask); }},
       {"frame", &W::frame},
