@@ -189,6 +189,16 @@ TEST_F(ApplicationTests, TheClockRunsDelayedWorkInVirtualAndRealTime) {
   EXPECT_EQ(ran, (std::vector<std::string>{"show", "hide"}));
   EXPECT_DOUBLE_EQ(clock.now() - start, 1.0);
 
+  // Work pending across a switch keeps its remaining delay, however far virtual time had run ahead.
+  clock.advance(100);
+  clock.schedule(0.25, [&] { ran.push_back("pending"); });
+  clock.useVirtualTime(false);
+  clock.useVirtualTime(true);
+  clock.advance(0.2);
+  EXPECT_EQ(ran.size(), 2u);
+  clock.advance(0.1);
+  EXPECT_EQ(ran.back(), "pending");
+
   clock.useVirtualTime(false);
   bool fired = false;
   clock.schedule(0.01, [&] { fired = true; });

@@ -46,13 +46,14 @@ void Clock::useVirtualTime(bool useVirtual) {
   const std::lock_guard lock(mutex_);
   if (useVirtual == virtual_) return;
   const double current = nowLocked();
+  // Virtual time starts where real time stands.
+  if (useVirtual) virtualNow_ = current;
   virtual_ = useVirtual;
   // Pending work keeps its remaining delay across the switch.
   const double next = nowLocked();
   decltype(scheduled_) moved;
   for (auto& [key, work] : scheduled_) moved.emplace(std::pair{key.first - current + next, key.second}, std::move(work));
   scheduled_ = std::move(moved);
-  if (useVirtual) virtualNow_ = current;
   if (!useVirtual && !scheduled_.empty()) wakeMainLoop(scheduled_.begin()->first.first - next);
 }
 

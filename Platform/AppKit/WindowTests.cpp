@@ -59,6 +59,11 @@ TEST_F(WindowTests, FrameContentViewAndStyle) {
   EXPECT_EQ(window->frame().maxY(), 100 + 300 + Window::titleBarHeight) << "the top edge stays";
   EXPECT_EQ(child->window(), window);
 
+  const auto plain = objc::send<objc::Ref<Window>>(objc::Value(objc::getClass("NSWindow")), "new");
+  EXPECT_EQ(plain->styleMask(), Window::titled);
+  ASSERT_NE(plain->contentView(), nullptr);
+  EXPECT_EQ(app->windows().back(), plain);
+
   const auto borderless = Window::make({0, 0, 50, 50}, Window::borderless);
   EXPECT_EQ(borderless->frame(), (Rect{0, 0, 50, 50}));
   EXPECT_FALSE(borderless->canBecomeKeyWindow());
