@@ -13,8 +13,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration sessionRegistration{{.name = "NSModalSession"}};
-
 const objc::ClassRegistration registration{{
     .name = "NSApplication",
     .superclass = "NSResponder",
@@ -79,8 +77,6 @@ void eraseWindow(std::vector<objc::Weak<T>>& list, const objc::Ref<T>& window) {
 }
 
 }  // namespace
-
-const objc::Class& ModalSession::objcClass() const { return sessionRegistration.cls(); }
 
 const objc::Class& Application::objcClass() const { return registration.cls(); }
 
