@@ -5,10 +5,29 @@
 #include "Platform/AppKit/Clock.h"
 #include "Platform/ObjC/Send.h"
 
-UserDriver::UserDriver(double modalTimeoutSeconds) {
+namespace {
+
+constexpr double defaultModalTimeout = 2.0;
+
+void guardModalSessions(double seconds) {
   ns::Application::shared()->setUnansweredModalTimeout(
-      modalTimeoutSeconds, [](const std::string& message) { ADD_FAILURE() << "Unanswered modal session: " << message; });
+      seconds, [](const std::string& message) { ADD_FAILURE() << "Unanswered modal session: " << message; });
 }
+
+// Every test of a binary that uses the driver starts guarded, with or without a driver of its own,
+// so that no test waits for a user who is not there.
+class UnansweredModalGuard final : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { guardModalSessions(defaultModalTimeout); }
+};
+
+[[maybe_unused]] const bool guardInstalled = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new UnansweredModalGuard);
+  return true;
+}();
+
+}  // namespace
+
+UserDriver::UserDriver(double modalTimeoutSeconds) { guardModalSessions(modalTimeoutSeconds); }
 
 UserDriver::~UserDriver() {
   ns::Application::shared()->reset();

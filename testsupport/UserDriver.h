@@ -7,9 +7,10 @@
 #include "Platform/AppKit/Control.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
-// windows and sheets, and moves the virtual clock. While it lives, a modal session that nobody
-// stops fails the test after the time-out instead of hanging; when it goes, the application and
-// the clock are reset for the next test.
+// windows and sheets, and moves the virtual clock. A modal session that nobody stops fails the test
+// after the time-out instead of hanging (every test of a binary that links the driver starts with a
+// 2-second one; a driver sets its own); when the driver goes, the application and the clock are
+// reset for the next test.
 class UserDriver {
  public:
   explicit UserDriver(double modalTimeoutSeconds = 2.0);

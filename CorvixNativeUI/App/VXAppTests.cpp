@@ -101,6 +101,10 @@ TEST_F(VXAppTests, SharedIsOneInstanceWithAFixedSheetListAndSettableProperties) 
   EXPECT_TRUE(identical(objc::send(fresh, "mainWindowController"), objc::Value(controller)));
 }
 
+TEST(UserDriverTests, EveryTestStartsWithUnansweredModalSessionsGuarded) {
+  EXPECT_EQ(ns::Application::shared()->unansweredModalTimeout(), std::optional<double>(2.0));
+}
+
 TEST(UserDriverTests, AnUnansweredModalSessionFailsTheTestInsteadOfHanging) {
   const UserDriver user(0.05);
   const auto window = Window::make({0, 0, 100, 100});

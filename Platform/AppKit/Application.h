@@ -69,6 +69,7 @@ class Application final : public Responder {
   // waiting forever.
   void setModalResponder(ModalResponder responder) { modalResponder_ = std::move(responder); }
   void setUnansweredModalTimeout(std::optional<double> seconds, TimeoutHandler handler);
+  const std::optional<double>& unansweredModalTimeout() const { return modalTimeout_; }
 
   // The main run loop: work queued from any thread runs on its next pass, on the main thread.
   void performOnMainLoop(std::function<void()> work);
