@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/ObjC/Object.h"
+
+namespace ns {
+
+// A light or dark look. Views take their window's, windows the application's, unless one is set.
+class Appearance final : public objc::Object {
+ public:
+  static constexpr const char* aquaName = "NSAppearanceNameAqua";
+  static constexpr const char* darkAquaName = "NSAppearanceNameDarkAqua";
+
+  explicit Appearance(std::string name) : name_(std::move(name)) {}
+  const objc::Class& objcClass() const override;
+
+  static const objc::Ref<Appearance>& aqua();
+  static const objc::Ref<Appearance>& darkAqua();
+  // The shared appearance of a known name, or nothing.
+  static objc::Ref<Appearance> named(const std::string& name);
+
+  const std::string& name() const { return name_; }
+  bool isDark() const { return name_ == darkAquaName; }
+  // The first of the names that this appearance is, or nothing.
+  std::optional<std::string> bestMatch(const std::vector<std::string>& names) const;
+
+ private:
+  std::string name_;
+};
+
+}  // namespace ns

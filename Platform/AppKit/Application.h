@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/ModalSession.h"
+#include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Window.h"
+
+namespace ns {
+
+// The application: its windows front to back, key and main window, active state and modal
+// sessions. User input is never waited for: a modal responder, given by tests, acts as the user
+// whenever a modal window or sheet appears.
+class Application final : public Responder {
+ public:
+  enum class ActivationPolicy : std::int64_t { regular = 0, accessory = 1, prohibited = 2 };
+  using ModalResponder = std::function<void(const objc::Ref<Window>&)>;
+  using TimeoutHandler = std::function<void(const std::string& message)>;
+
+  static constexpr const char* didBecomeActiveNotification = "NSApplicationDidBecomeActiveNotification";
+  static constexpr const char* didResignActiveNotification = "NSApplicationDidResignActiveNotification";
+
+  static const objc::Ref<Application>& shared();
+  const objc::Class& objcClass() const override;
+
+  // Windows: all live ones in the order they were made, and front to back.
+  std::vector<objc::Ref<Window>> windows() const;
+  std::vector<objc::Ref<Window>> orderedWindows() const;
+  objc::Ref<Window> keyWindow() const { return keyWindow_.lock(); }
+  objc::Ref<Window> mainWindow() const { return mainWindow_.lock(); }
+
+  bool isActive() const { return active_; }
+  void activate();
+  void deactivate();
+  ActivationPolicy activationPolicy() const { return policy_; }
+  void setActivationPolicy(ActivationPolicy policy) { policy_ = policy; }
+
+  objc::Id delegate() const { return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
+
+  // Appearance: the application's own, else the system's light one.
+  const objc::Ref<Appearance>& appearance() const { return appearance_; }
+  void setAppearance(const objc::Ref<Appearance>& appearance);
+  objc::Ref<Appearance> effectiveAppearance() const { return appearance_ ? appearance_ : Appearance::aqua(); }
+
+  // Modal sessions spin the main loop until stopped; the innermost one is stopped first.
+  std::int64_t runModalForWindow(const objc::Ref<Window>& window);
+  objc::Ref<ModalSession> beginModalSession(const objc::Ref<Window>& window);
+  // One turn of the loop: the session's response once stopped, else ModalResponse::continues.
+  std::int64_t runModalSession(const objc::Ref<ModalSession>& session);
+  void endModalSession(const objc::Ref<ModalSession>& session);
+  void stopModal() { stopModal(ModalResponse::stop); }
+  void stopModal(std::int64_t code);
+  void abortModal() { stopModal(ModalResponse::abort); }
+  objc::Ref<Window> modalWindow() const;
+
+  // Actions: to the target, or with none along the key window's responder chain, the key window
+  // and its delegate, the main window and its delegate, the application and its delegate.
+  bool sendAction(objc::Selector action, const objc::Value& target, const objc::Value& sender);
+  objc::Value targetForAction(objc::Selector action, const objc::Value& target) const;
+
+  // Tests: the code that acts as the user when a modal window or sheet appears, and the limit
+  // after which a modal session nobody stops fails (aborted, and the handler told) instead of
+  // waiting forever.
+  void setModalResponder(ModalResponder responder) { modalResponder_ = std::move(responder); }
+  void setUnansweredModalTimeout(std::optional<double> seconds, TimeoutHandler handler);
+  const std::optional<double>& unansweredModalTimeout() const { return modalTimeout_; }
+
+  // The main run loop: work queued from any thread runs on its next pass, on the main thread.
+  void performOnMainLoop(std::function<void()> work);
+  // Runs the main loop until the predicate holds (true) or the time-out passes (false).
+  bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+
+  // Closes every window and forgets modal state, responder, delegate and appearance.
+  void reset();
+
+  // Bookkeeping called by windows.
+  void addWindow(const objc::Ref<Window>& window);
+  void windowOrderedFront(const objc::Ref<Window>& window);
+  void windowOrderedBack(const objc::Ref<Window>& window);
+  void windowOrderedBelow(const objc::Ref<Window>& window, const objc::Ref<Window>& other);
+  void windowOrderedOut(const objc::Ref<Window>& window);
+  void windowClosed(const objc::Ref<Window>& window);
+  void setKeyWindow(const objc::Ref<Window>& window);
+  void setMainWindow(const objc::Ref<Window>& window);
+  void modalWindowAppeared(const objc::Ref<Window>& window);
+
+ private:
+  // Runs the main loop in the modal-panel mode, as a modal session does.
+  static bool runModalUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+  void notifyDelegate(const char* notification, const char* selector);
+  void moveInOrder(const objc::Ref<Window>& window, std::size_t index);
+
+  std::vector<objc::Weak<Window>> all_;
+  std::vector<objc::Weak<Window>> order_;
+  std::vector<objc::Ref<Window>> onScreen_;
+  objc::Weak<Window> keyWindow_;
+  objc::Weak<Window> mainWindow_;
+  bool active_ = false;
+  ActivationPolicy policy_ = ActivationPolicy::regular;
+  objc::Weak<objc::Object> delegate_;
+  objc::Ref<Appearance> appearance_;
+  std::vector<objc::Ref<ModalSession>> sessions_;
+  ModalResponder modalResponder_;
+  std::optional<double> modalTimeout_;
+  TimeoutHandler timeoutHandler_;
+};
+
+}  // namespace ns

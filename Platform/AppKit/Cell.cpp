@@ -1,0 +1,58 @@
+#include "Platform/AppKit/Cell.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSCell",
+    .alloc = objc::allocate<Cell>,
+    .instanceMethods = Cell::methods(),
+}};
+
+}  // namespace
+
+const objc::Class& Cell::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> Cell::methods() {
+  return {
+      {"title", &Cell::title},
+      {"setTitle:", &Cell::setTitle},
+      {"stringValue", &Cell::stringValue},
+      {"setStringValue:", &Cell::setStringValue},
+      {"integerValue", &Cell::integerValue},
+      {"setIntegerValue:", &Cell::setIntegerValue},
+      {"doubleValue", &Cell::doubleValue},
+      {"setDoubleValue:", &Cell::setDoubleValue},
+      {"state", &Cell::state},
+      {"setState:", &Cell::setState},
+      {"allowsMixedState", &Cell::allowsMixedState},
+      {"setAllowsMixedState:", &Cell::setAllowsMixedState},
+      {"isEnabled", &Cell::isEnabled},
+      {"setEnabled:", &Cell::setEnabled},
+      {"tag", &Cell::tag},
+      {"setTag:", &Cell::setTag},
+      {"target", &Cell::target},
+      {"setTarget:", &Cell::setTarget},
+      {"action", &Cell::action},
+      {"setAction:", &Cell::setAction},
+  };
+}
+
+std::int64_t Cell::integerValue() const { return std::strtoll(stringValue_.c_str(), nullptr, 10); }
+
+double Cell::doubleValue() const { return std::strtod(stringValue_.c_str(), nullptr); }
+
+void Cell::setDoubleValue(double value) { stringValue_ = fmt::format("{}", value); }
+
+void Cell::setState(std::int64_t state) {
+  if (state == ControlState::mixed && allowsMixedState_)
+    state_ = ControlState::mixed;
+  else
+    state_ = state == ControlState::off ? ControlState::off : ControlState::on;
+}
+
+}  // namespace ns

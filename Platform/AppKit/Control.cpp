@@ -1,0 +1,53 @@
+#include "Platform/AppKit/Control.h"
+
+#include "Platform/AppKit/Application.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSControl",
+    .superclass = "NSView",
+    .alloc = objc::allocate<Control>,
+    .instanceMethods = Control::methods(),
+}};
+
+}  // namespace
+
+const objc::Class& Control::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> Control::methods() {
+  using C = Control;
+  return {
+      {"cell", &C::cell},
+      {"setCell:", &C::setCell},
+      {"stringValue", &C::stringValue},
+      {"setStringValue:", &C::setStringValue},
+      {"integerValue", &C::integerValue},
+      {"setIntegerValue:", &C::setIntegerValue},
+      {"doubleValue", &C::doubleValue},
+      {"setDoubleValue:", &C::setDoubleValue},
+      {"state", &C::state},
+      {"setState:", &C::setState},
+      {"isEnabled", &C::isEnabled},
+      {"setEnabled:", &C::setEnabled},
+      {"setTag:", &C::setTag},
+      {"target", &C::target},
+      {"setTarget:", &C::setTarget},
+      {"action", &C::action},
+      {"setAction:", &C::setAction},
+      {"sendAction:to:", &C::sendAction},
+      {"performClick:", [](C& c, const objc::Value&) { c.performClick(); }},
+  };
+}
+
+bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
+  if (!action || action->empty()) return false;
+  return Application::shared()->sendAction(objc::Selector(*action), objc::Value(target), objc::Value(self()));
+}
+
+void Control::performClick() {
+  if (isEnabled()) sendAction(action(), target());
+}
+
+}  // namespace ns

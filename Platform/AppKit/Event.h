@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/TrackingArea.h"
+
+namespace ns {
+
+class Window;
+
+// One simulated input event.
+class Event final : public objc::Object {
+ public:
+  enum class Type : std::uint64_t {
+    leftMouseDown = 1,
+    leftMouseUp = 2,
+    rightMouseDown = 3,
+    rightMouseUp = 4,
+    mouseMoved = 5,
+    leftMouseDragged = 6,
+    mouseEntered = 8,
+    mouseExited = 9,
+    keyDown = 10,
+    keyUp = 11,
+  };
+
+  struct Fields {
+    Type type = Type::leftMouseDown;
+    Point locationInWindow;
+    objc::Weak<Window> window;
+    std::string characters;
+    std::uint64_t modifierFlags = 0;
+    std::uint16_t keyCode = 0;
+    std::int64_t clickCount = 0;
+    objc::Ref<TrackingArea> trackingArea;
+  };
+
+  explicit Event(Fields fields) : f_(std::move(fields)) {}
+  static objc::Ref<Event> make(Fields fields) { return std::make_shared<Event>(std::move(fields)); }
+  const objc::Class& objcClass() const override;
+
+  Type type() const { return f_.type; }
+  Point locationInWindow() const { return f_.locationInWindow; }
+  objc::Ref<Window> window() const { return f_.window.lock(); }
+  const std::string& characters() const { return f_.characters; }
+  std::uint64_t modifierFlags() const { return f_.modifierFlags; }
+  std::uint16_t keyCode() const { return f_.keyCode; }
+  std::int64_t clickCount() const { return f_.clickCount; }
+  const objc::Ref<TrackingArea>& trackingArea() const { return f_.trackingArea; }
+
+ private:
+  Fields f_;
+};
+
+}  // namespace ns

@@ -1,0 +1,38 @@
+#include "Platform/AppKit/GraphicsContext.h"
+
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSGraphicsContext",
+    .alloc = objc::allocate<GraphicsContext>,
+    .classMethods = {{"currentContext",
+                      []() -> objc::Id { return GraphicsContext::current() ? GraphicsContext::current()->self() : nullptr; }}},
+}};
+
+thread_local GraphicsContext* currentContext = nullptr;
+
+}  // namespace
+
+const objc::Class& GraphicsContext::objcClass() const { return registration.cls(); }
+
+GraphicsContext* GraphicsContext::current() { return currentContext; }
+
+void GraphicsContext::record(std::string kind, Rect rect, std::string detail) {
+  operations_.push_back({std::move(kind), rect.offsetBy(origin_.x, origin_.y), std::move(detail)});
+}
+
+GraphicsContext::Scope::Scope(GraphicsContext& context, Point origin)
+    : previous_(currentContext), previousOrigin_(context.origin_) {
+  context.origin_ = origin;
+  currentContext = &context;
+}
+
+GraphicsContext::Scope::~Scope() {
+  currentContext->origin_ = previousOrigin_;
+  currentContext = previous_;
+}
+
+}  // namespace ns

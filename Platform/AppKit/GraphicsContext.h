@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/AppKit/Geometry.h"
+#include "Platform/ObjC/Object.h"
+
+namespace ns {
+
+// Drawing without a display: every operation is recorded, in the coordinates of the view that was
+// asked to display, so tests can check what would have been painted.
+class GraphicsContext final : public objc::Object {
+ public:
+  struct Operation {
+    std::string kind;
+    Rect rect;
+    std::string detail;
+    friend bool operator==(const Operation&, const Operation&) = default;
+  };
+
+  static objc::Ref<GraphicsContext> make() { return std::make_shared<GraphicsContext>(); }
+  const objc::Class& objcClass() const override;
+
+  // The context drawing goes to on this thread, or nullptr outside a display pass.
+  static GraphicsContext* current();
+
+  void fill(Rect rect, std::string colour) { record("fill", rect, std::move(colour)); }
+  void stroke(Rect rect, std::string colour) { record("stroke", rect, std::move(colour)); }
+  void drawText(std::string text, Rect rect) { record("text", rect, std::move(text)); }
+  void drawImage(std::string name, Rect rect) { record("image", rect, std::move(name)); }
+  void record(std::string kind, Rect rect, std::string detail);
+
+  const std::vector<Operation>& operations() const { return operations_; }
+
+  // Makes this the current context, offset by `origin`, for the scope's life.
+  class Scope {
+   public:
+    Scope(GraphicsContext& context, Point origin);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    GraphicsContext* previous_;
+    Point previousOrigin_;
+  };
+
+ private:
+  std::vector<Operation> operations_;
+  Point origin_;
+};
+
+}  // namespace ns

@@ -1,0 +1,53 @@
+#include "Platform/AppKit/Responder.h"
+
+#include "Platform/ObjC/Send.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSResponder",
+    .alloc = objc::allocate<Responder>,
+    .instanceMethods = Responder::methods(),
+}};
+
+}  // namespace
+
+const objc::Class& Responder::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> Responder::methods() {
+  return {
+      {"nextResponder", &Responder::nextResponder},
+      {"setNextResponder:", &Responder::setNextResponder},
+      {"acceptsFirstResponder", &Responder::acceptsFirstResponder},
+      {"becomeFirstResponder", &Responder::becomeFirstResponder},
+      {"resignFirstResponder", &Responder::resignFirstResponder},
+      {"mouseDown:", &Responder::mouseDown},
+      {"mouseUp:", &Responder::mouseUp},
+      {"mouseDragged:", &Responder::mouseDragged},
+      {"mouseMoved:", &Responder::mouseMoved},
+      {"mouseEntered:", &Responder::mouseEntered},
+      {"mouseExited:", &Responder::mouseExited},
+      {"keyDown:", &Responder::keyDown},
+      {"keyUp:", &Responder::keyUp},
+      {"tryToPerform:with:", [](Responder& self, const std::string& action, const objc::Value& argument) {
+         return self.tryToPerform(objc::Selector(action), argument);
+       }},
+  };
+}
+
+bool Responder::tryToPerform(objc::Selector action, const objc::Value& argument) {
+  for (objc::Ref<Responder> r = std::static_pointer_cast<Responder>(self()); r; r = r->nextResponder()) {
+    if (objc::respondsToSelector(objc::Value(r), action)) {
+      objc::send<void>(objc::Value(r), action, argument);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Responder::forward(objc::Selector selector, const objc::Ref<Event>& event) const {
+  if (const auto next = nextResponder()) objc::send<void>(objc::Value(next), selector, event);
+}
+
+}  // namespace ns

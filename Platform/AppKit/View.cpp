@@ -1,0 +1,335 @@
+#include "Platform/AppKit/View.h"
+
+#include <algorithm>
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSView",
+    .superclass = "NSResponder",
+    .alloc = objc::allocate<View>,
+    .instanceMethods = View::methods(),
+}};
+
+// One axis of the springs and struts.
+void resizeAxis(double& origin, double& length, double delta, bool minFlexible, bool sizeFlexible, bool maxFlexible) {
+  const int flexible = int(minFlexible) + int(sizeFlexible) + int(maxFlexible);
+  if (flexible == 0 || delta == 0) return;
+  const double share = delta / flexible;
+  if (minFlexible) origin += share;
+  if (sizeFlexible) length = std::max(0.0, length + share);
+}
+
+}  // namespace
+
+const objc::Class& View::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> View::methods() {
+  return {
+      {"initWithFrame:", [](View& v, Rect frame) { v.setFrame(frame); }},
+      {"frame", &View::frame},
+      {"setFrame:", &View::setFrame},
+      {"setFrameSize:", &View::setFrameSize},
+      {"setFrameOrigin:", &View::setFrameOrigin},
+      {"bounds", &View::bounds},
+      {"setBoundsOrigin:", &View::setBoundsOrigin},
+      {"isFlipped", &View::isFlipped},
+      {"autoresizingMask", &View::autoresizingMask},
+      {"setAutoresizingMask:", &View::setAutoresizingMask},
+      {"autoresizesSubviews", &View::autoresizesSubviews},
+      {"setAutoresizesSubviews:", &View::setAutoresizesSubviews},
+      {"resizeWithOldSuperviewSize:", &View::resizeWithOldSuperviewSize},
+      {"resizeSubviewsWithOldSize:", &View::resizeSubviewsWithOldSize},
+      {"postsFrameChangedNotifications", &View::postsFrameChangedNotifications},
+      {"setPostsFrameChangedNotifications:", &View::setPostsFrameChangedNotifications},
+      {"superview", &View::superview},
+      {"subviews", &View::subviews},
+      {"addSubview:", [](View& v, const objc::Ref<View>& sub) { v.addSubview(sub); }},
+      {"addSubview:positioned:relativeTo:",
+       [](View& v, const objc::Ref<View>& sub, std::int64_t place, const objc::Ref<View>& other) {
+         v.addSubview(sub, place < 0 ? WindowOrdering::below : WindowOrdering::above, other);
+       }},
+      {"removeFromSuperview", &View::removeFromSuperview},
+      {"setSubviews:", &View::setSubviews},
+      {"isDescendantOf:", &View::isDescendantOf},
+      {"window", &View::window},
+      {"hitTest:", &View::hitTest},
+      {"convertPoint:toView:", &View::convertPointToView},
+      {"convertPoint:fromView:", &View::convertPointFromView},
+      {"convertRect:toView:", &View::convertRectToView},
+      {"convertRect:fromView:", &View::convertRectFromView},
+      {"isHidden", &View::isHidden},
+      {"setHidden:", &View::setHidden},
+      {"isHiddenOrHasHiddenAncestor", &View::isHiddenOrHasHiddenAncestor},
+      {"alphaValue", &View::alphaValue},
+      {"setAlphaValue:", &View::setAlphaValue},
+      {"identifier", &View::identifier},
+      {"setIdentifier:", &View::setIdentifier},
+      {"toolTip", &View::toolTip},
+      {"setToolTip:", &View::setToolTip},
+      {"tag", &View::tag},
+      {"viewWithTag:", &View::viewWithTag},
+      {"appearance", &View::appearance},
+      {"setAppearance:", &View::setAppearance},
+      {"effectiveAppearance", &View::effectiveAppearance},
+      {"viewDidChangeEffectiveAppearance", &View::viewDidChangeEffectiveAppearance},
+      {"trackingAreas", &View::trackingAreas},
+      {"addTrackingArea:", &View::addTrackingArea},
+      {"removeTrackingArea:", &View::removeTrackingArea},
+      {"updateTrackingAreas", &View::updateTrackingAreas},
+      {"needsDisplay", &View::needsDisplay},
+      {"setNeedsDisplay:", &View::setNeedsDisplay},
+      {"drawRect:", &View::draw},
+      {"display", [](View& v) { v.display(); }},
+  };
+}
+
+void View::setFrame(Rect frame) {
+  const Point oldOrigin = frame_.origin;
+  const Size oldSize = frame_.size;
+  frame_.origin = frame.origin;
+  frame_.size = frame.size;
+  boundsSize_ = frame.size;
+  if (oldSize != frame.size && autoresizesSubviews_) resizeSubviewsWithOldSize(oldSize);
+  if (oldSize != frame.size || oldOrigin != frame.origin) frameChanged();
+}
+
+void View::setFrameSize(Size size) { setFrame({frame_.origin, size}); }
+
+void View::setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+
+void View::setBoundsOrigin(Point origin) {
+  boundsOrigin_ = origin;
+  needsDisplay_ = true;
+}
+
+void View::frameChanged() {
+  needsDisplay_ = true;
+  if (postsFrameChanged_) NotificationCenter::defaultCenter()->post(frameDidChangeNotification, objc::Value(self()));
+}
+
+void View::resizeSubviewsWithOldSize(Size oldSize) {
+  const auto children = subviews_;
+  for (const auto& child : children) child->resizeWithOldSuperviewSize(oldSize);
+}
+
+void View::resizeWithOldSuperviewSize(Size oldSize) {
+  const auto parent = superview();
+  if (!parent || autoresizingMask_ == notSizable) return;
+  const Size newSize = parent->bounds().size;
+  Rect f = frame_;
+  resizeAxis(f.origin.x, f.size.width, newSize.width - oldSize.width, autoresizingMask_ & minXMargin,
+             autoresizingMask_ & widthSizable, autoresizingMask_ & maxXMargin);
+  resizeAxis(f.origin.y, f.size.height, newSize.height - oldSize.height, autoresizingMask_ & minYMargin,
+             autoresizingMask_ & heightSizable, autoresizingMask_ & maxYMargin);
+  setFrame(f);
+}
+
+bool View::isDescendantOf(const objc::Ref<View>& view) const {
+  if (!view) return false;
+  for (const View* v = this; v; v = v->superview_.lock().get())
+    if (v == view.get()) return true;
+  return false;
+}
+
+void View::addSubview(const objc::Ref<View>& view) { addSubview(view, WindowOrdering::above, nullptr); }
+
+void View::addSubview(const objc::Ref<View>& view, WindowOrdering place, const objc::Ref<View>& relativeTo) {
+  if (!view) return;
+  if (isDescendantOf(view)) fatal("NSView: a view cannot be added to itself or to one of its own subviews");
+  if (view->superview()) view->removeFromSuperview();
+  std::size_t index = place == WindowOrdering::below ? 0 : subviews_.size();
+  if (relativeTo) {
+    const auto it = std::ranges::find(subviews_, relativeTo);
+    if (it != subviews_.end()) index = std::size_t(it - subviews_.begin()) + (place == WindowOrdering::below ? 0 : 1);
+  }
+  insertSubview(view, index);
+}
+
+void View::insertSubview(const objc::Ref<View>& view, std::size_t index) {
+  const auto before = view->effectiveAppearance();
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  view->superview_ = std::static_pointer_cast<View>(self());
+  view->setWindow(window());
+  view->viewDidMoveToSuperview();
+  if (view->effectiveAppearance() != before) view->effectiveAppearanceChanged();
+  needsDisplay_ = true;
+}
+
+void View::removeFromSuperview() {
+  const auto parent = superview();
+  if (!parent) return;
+  if (const auto w = window()) {
+    const auto responder = std::dynamic_pointer_cast<View>(w->firstResponder());
+    if (responder && responder->isDescendantOf(std::static_pointer_cast<View>(self()))) w->makeFirstResponder(nullptr);
+  }
+  const auto keep = std::static_pointer_cast<View>(self());
+  std::erase(parent->subviews_, keep);
+  superview_.reset();
+  setWindow(nullptr);
+  viewDidMoveToSuperview();
+  parent->needsDisplay_ = true;
+}
+
+void View::setSubviews(const std::vector<objc::Ref<View>>& views) {
+  const auto old = subviews_;
+  for (const auto& v : old)
+    if (std::ranges::find(views, v) == views.end()) v->removeFromSuperview();
+  for (const auto& v : views) addSubview(v);
+}
+
+void View::setWindow(const objc::Ref<Window>& window) {
+  if (window_.lock() == window) return;
+  viewWillMoveToWindow(window);
+  window_ = window;
+  for (const auto& child : subviews_) child->setWindow(window);
+  viewDidMoveToWindow();
+}
+
+objc::Ref<Responder> View::nextResponder() const {
+  if (auto explicitNext = Responder::nextResponder()) return explicitNext;
+  if (auto parent = superview()) return parent;
+  if (auto w = window(); w && w->contentView().get() == this) return w;
+  return nullptr;
+}
+
+objc::Ref<View> View::hitTest(Point point) {
+  if (hidden_ || !frame_.contains(point)) return nullptr;
+  const Point local = convertPointFromView(point, superview());
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+    if (auto hit = (*it)->hitTest(local)) return hit;
+  return std::static_pointer_cast<View>(self());
+}
+
+Point View::toWindow(Point p) const {
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    const auto parent = v->superview();
+    const bool parentFlipped = parent && parent->isFlipped();
+    const double x = v->frame_.origin.x + (p.x - v->boundsOrigin_.x);
+    const double y = v->isFlipped() == parentFlipped ? v->frame_.origin.y + (p.y - v->boundsOrigin_.y)
+                                                     : v->frame_.origin.y + v->frame_.size.height - (p.y - v->boundsOrigin_.y);
+    p = {x, y};
+  }
+  return p;
+}
+
+Point View::fromWindow(Point p) const {
+  std::vector<const View*> chain;
+  for (const View* v = this; v; v = v->superview_.lock().get()) chain.push_back(v);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const View* v = *it;
+    const auto parent = v->superview();
+    const bool parentFlipped = parent && parent->isFlipped();
+    const double x = p.x - v->frame_.origin.x + v->boundsOrigin_.x;
+    const double y = v->isFlipped() == parentFlipped ? p.y - v->frame_.origin.y + v->boundsOrigin_.y
+                                                     : v->frame_.origin.y + v->frame_.size.height - p.y + v->boundsOrigin_.y;
+    p = {x, y};
+  }
+  return p;
+}
+
+Point View::convertPointToView(Point point, const objc::Ref<View>& view) const {
+  const Point inWindow = toWindow(point);
+  return view ? view->fromWindow(inWindow) : inWindow;
+}
+
+Point View::convertPointFromView(Point point, const objc::Ref<View>& view) const {
+  return fromWindow(view ? view->toWindow(point) : point);
+}
+
+Rect View::convertRectToView(Rect rect, const objc::Ref<View>& view) const {
+  const Point a = convertPointToView(rect.origin, view);
+  const Point b = convertPointToView({rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}, view);
+  return Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
+}
+
+Rect View::convertRectFromView(Rect rect, const objc::Ref<View>& view) const {
+  const Point a = convertPointFromView(rect.origin, view);
+  const Point b = convertPointFromView({rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}, view);
+  return Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
+}
+
+void View::setHidden(bool hidden) {
+  if (hidden_ == hidden) return;
+  hidden_ = hidden;
+  if (hidden) {
+    if (const auto w = window()) {
+      const auto responder = std::dynamic_pointer_cast<View>(w->firstResponder());
+      if (responder && responder->isDescendantOf(std::static_pointer_cast<View>(self()))) w->makeFirstResponder(nullptr);
+    }
+  }
+  if (const auto parent = superview()) parent->needsDisplay_ = true;
+}
+
+bool View::isHiddenOrHasHiddenAncestor() const {
+  for (const View* v = this; v; v = v->superview_.lock().get())
+    if (v->hidden_) return true;
+  return false;
+}
+
+objc::Ref<View> View::viewWithTag(std::int64_t tag) {
+  if (this->tag() == tag) return std::static_pointer_cast<View>(self());
+  for (const auto& child : subviews_)
+    if (auto found = child->viewWithTag(tag)) return found;
+  return nullptr;
+}
+
+objc::Ref<View> View::viewWithIdentifier(const std::string& identifier) {
+  if (identifier_ == identifier) return std::static_pointer_cast<View>(self());
+  for (const auto& child : subviews_)
+    if (auto found = child->viewWithIdentifier(identifier)) return found;
+  return nullptr;
+}
+
+void View::setAppearance(const objc::Ref<Appearance>& appearance) {
+  const auto before = effectiveAppearance();
+  appearance_ = appearance;
+  if (effectiveAppearance() != before) effectiveAppearanceChanged();
+}
+
+objc::Ref<Appearance> View::effectiveAppearance() const {
+  if (appearance_) return appearance_;
+  if (const auto parent = superview()) return parent->effectiveAppearance();
+  if (const auto w = window()) return w->effectiveAppearance();
+  return Application::shared()->effectiveAppearance();
+}
+
+void View::effectiveAppearanceChanged() {
+  needsDisplay_ = true;
+  viewDidChangeEffectiveAppearance();
+  for (const auto& child : subviews_)
+    if (!child->appearance_) child->effectiveAppearanceChanged();
+}
+
+void View::addTrackingArea(const objc::Ref<TrackingArea>& area) {
+  if (area && std::ranges::find(trackingAreas_, area) == trackingAreas_.end()) trackingAreas_.push_back(area);
+}
+
+void View::removeTrackingArea(const objc::Ref<TrackingArea>& area) { std::erase(trackingAreas_, area); }
+
+void View::draw(Rect) {}
+
+objc::Ref<GraphicsContext> View::display() {
+  auto context = GraphicsContext::make();
+  displayIn(*context, {});
+  return context;
+}
+
+void View::displayIn(GraphicsContext& context, Point origin) {
+  if (hidden_) return;
+  {
+    const GraphicsContext::Scope scope(context, {origin.x - boundsOrigin_.x, origin.y - boundsOrigin_.y});
+    draw(bounds());
+  }
+  needsDisplay_ = false;
+  for (const auto& child : subviews_)
+    child->displayIn(context, {origin.x - boundsOrigin_.x + child->frame_.origin.x,
+                               origin.y - boundsOrigin_.y + child->frame_.origin.y});
+}
+
+}  // namespace ns

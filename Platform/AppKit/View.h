@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/TrackingArea.h"
+
+namespace ns {
+
+class Window;
+
+// A rectangle of a window's content, in a tree. Frames are in the superview's coordinates, bounds
+// in the view's own; both are unflipped unless isFlipped says otherwise.
+class View : public Responder {
+ public:
+  enum AutoresizingMask : std::uint64_t {
+    notSizable = 0,
+    minXMargin = 1,
+    widthSizable = 2,
+    maxXMargin = 4,
+    minYMargin = 8,
+    heightSizable = 16,
+    maxYMargin = 32,
+  };
+  enum class WindowOrdering : std::int64_t { below = -1, out = 0, above = 1 };
+
+  static constexpr const char* frameDidChangeNotification = "NSViewFrameDidChangeNotification";
+
+  View() = default;
+  explicit View(Rect frame) : frame_(frame), boundsOrigin_{}, boundsSize_(frame.size) {}
+  static objc::Ref<View> make(Rect frame = {}) { return std::make_shared<View>(frame); }
+  const objc::Class& objcClass() const override;
+
+  // Geometry.
+  Rect frame() const { return frame_; }
+  void setFrame(Rect frame);
+  virtual void setFrameSize(Size size);
+  virtual void setFrameOrigin(Point origin);
+  Rect bounds() const { return {boundsOrigin_, boundsSize_}; }
+  void setBoundsOrigin(Point origin);
+  virtual bool isFlipped() const { return false; }
+
+  std::uint64_t autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(std::uint64_t mask) { autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
+  // The platform's springs and struts: along each axis the size change is shared evenly among the
+  // flexible parts (left margin, width, right margin); with none flexible the frame is kept.
+  virtual void resizeWithOldSuperviewSize(Size oldSize);
+  virtual void resizeSubviewsWithOldSize(Size oldSize);
+
+  bool postsFrameChangedNotifications() const { return postsFrameChanged_; }
+  void setPostsFrameChangedNotifications(bool posts) { postsFrameChanged_ = posts; }
+
+  // Hierarchy.
+  objc::Ref<View> superview() const { return superview_.lock(); }
+  const std::vector<objc::Ref<View>>& subviews() const { return subviews_; }
+  void addSubview(const objc::Ref<View>& view);
+  void addSubview(const objc::Ref<View>& view, WindowOrdering place, const objc::Ref<View>& relativeTo);
+  void removeFromSuperview();
+  void setSubviews(const std::vector<objc::Ref<View>>& views);
+  bool isDescendantOf(const objc::Ref<View>& view) const;
+  objc::Ref<Window> window() const { return window_.lock(); }
+  // The deepest visible view under a point given in the superview's coordinates.
+  virtual objc::Ref<View> hitTest(Point point);
+  objc::Ref<Responder> nextResponder() const override;
+
+  // Coordinates: a nil view means the window's coordinates.
+  Point convertPointToView(Point point, const objc::Ref<View>& view) const;
+  Point convertPointFromView(Point point, const objc::Ref<View>& view) const;
+  Rect convertRectToView(Rect rect, const objc::Ref<View>& view) const;
+  Rect convertRectFromView(Rect rect, const objc::Ref<View>& view) const;
+
+  // State shown to the user.
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  bool isHiddenOrHasHiddenAncestor() const;
+  double alphaValue() const { return alphaValue_; }
+  void setAlphaValue(double alpha) { alphaValue_ = alpha; }
+  const std::optional<std::string>& identifier() const { return identifier_; }
+  void setIdentifier(std::optional<std::string> identifier) { identifier_ = std::move(identifier); }
+  const std::optional<std::string>& toolTip() const { return toolTip_; }
+  void setToolTip(std::optional<std::string> toolTip) { toolTip_ = std::move(toolTip); }
+  virtual std::int64_t tag() const { return -1; }
+  objc::Ref<View> viewWithTag(std::int64_t tag);
+  objc::Ref<View> viewWithIdentifier(const std::string& identifier);
+
+  // Appearance: the view's own, else its superview's, window's or the application's.
+  const objc::Ref<Appearance>& appearance() const { return appearance_; }
+  void setAppearance(const objc::Ref<Appearance>& appearance);
+  objc::Ref<Appearance> effectiveAppearance() const;
+  virtual void viewDidChangeEffectiveAppearance() {}
+
+  // Tracking areas.
+  const std::vector<objc::Ref<TrackingArea>>& trackingAreas() const { return trackingAreas_; }
+  void addTrackingArea(const objc::Ref<TrackingArea>& area);
+  void removeTrackingArea(const objc::Ref<TrackingArea>& area);
+  virtual void updateTrackingAreas() {}
+
+  // Drawing.
+  bool needsDisplay() const { return needsDisplay_; }
+  void setNeedsDisplay(bool needs) { needsDisplay_ = needs; }
+  // Draws into GraphicsContext::current(), in the view's own coordinates.
+  virtual void draw(Rect dirtyRect);
+  // Draws this view and its visible subviews into a new recording context.
+  objc::Ref<GraphicsContext> display();
+  void displayIn(GraphicsContext& context, Point origin);
+
+  // Notifications of the hierarchy, as the platform sends them.
+  virtual void viewWillMoveToWindow(const objc::Ref<Window>&) {}
+  virtual void viewDidMoveToWindow() {}
+  virtual void viewDidMoveToSuperview() {}
+
+  // Called by the window when this view becomes or stops being its content view.
+  void setWindow(const objc::Ref<Window>& window);
+  // Sent down the tree when an ancestor's, the window's or the application's appearance changed.
+  void effectiveAppearanceChanged();
+
+  static std::vector<objc::MethodDef> methods();
+
+ private:
+  void frameChanged();
+  void insertSubview(const objc::Ref<View>& view, std::size_t index);
+  Point toWindow(Point p) const;
+  Point fromWindow(Point p) const;
+
+  Rect frame_;
+  Point boundsOrigin_;
+  Size boundsSize_;
+  std::uint64_t autoresizingMask_ = notSizable;
+  bool autoresizesSubviews_ = true;
+  bool postsFrameChanged_ = false;
+  objc::Weak<View> superview_;
+  std::vector<objc::Ref<View>> subviews_;
+  objc::Weak<Window> window_;
+  bool hidden_ = false;
+  double alphaValue_ = 1.0;
+  std::optional<std::string> identifier_;
+  std::optional<std::string> toolTip_;
+  objc::Ref<Appearance> appearance_;
+  std::vector<objc::Ref<TrackingArea>> trackingAreas_;
+  bool needsDisplay_ = true;
+};
+
+}  // namespace ns

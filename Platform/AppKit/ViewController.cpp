@@ -1,0 +1,61 @@
+#include "Platform/AppKit/ViewController.h"
+
+#include "Platform/AppKit/Window.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSViewController",
+    .superclass = "NSResponder",
+    .alloc = objc::allocate<ViewController>,
+    .instanceMethods = ViewController::methods(),
+}};
+
+}  // namespace
+
+const objc::Class& ViewController::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> ViewController::methods() {
+  using C = ViewController;
+  return {
+      {"view", &C::view},
+      {"setView:", &C::setView},
+      {"isViewLoaded", &C::isViewLoaded},
+      {"loadView", &C::loadView},
+      {"viewDidLoad", &C::viewDidLoad},
+      {"viewWillAppear", &C::viewWillAppear},
+      {"viewDidAppear", &C::viewDidAppear},
+      {"viewWillDisappear", &C::viewWillDisappear},
+      {"viewDidDisappear", &C::viewDidDisappear},
+      {"title", &C::title},
+      {"setTitle:", &C::setTitle},
+      {"representedObject", &C::representedObject},
+      {"setRepresentedObject:", &C::setRepresentedObject},
+  };
+}
+
+const objc::Ref<View>& ViewController::view() {
+  if (!view_) {
+    loadView();
+    if (!view_) fatal("NSViewController: loadView did not set a view");
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::setView(const objc::Ref<View>& view) {
+  view_ = view;
+  if (view) view->setNextResponder(std::static_pointer_cast<Responder>(self()));
+}
+
+void ViewController::loadView() { setView(View::make()); }
+
+objc::Ref<Responder> ViewController::nextResponder() const {
+  if (auto explicitNext = Responder::nextResponder()) return explicitNext;
+  if (!view_) return nullptr;
+  if (auto parent = view_->superview()) return parent;
+  return view_->window();
+}
+
+}  // namespace ns

@@ -1,0 +1,206 @@
+#include "Platform/AppKit/View.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/ObjC/Send.h"
+
+namespace {
+
+using ns::Rect;
+using ns::View;
+
+class ViewTests : public testing::Test {
+ protected:
+  void TearDown() override { ns::Application::shared()->reset(); }
+};
+
+TEST_F(ViewTests, AutoresizingMasksShareTheChangeEvenly) {
+  // Masks used by the framework: 7 (flexible left margin, width, right margin), 18 (width and
+  // height), 63 (everything).
+  const struct {
+    std::uint64_t mask;
+    Rect after;
+  } cases[] = {
+      {0, {10, 20, 100, 50}},
+      {7, {40, 20, 130, 50}},
+      {18, {10, 20, 190, 140}},
+      {63, {40, 50, 130, 80}},
+      {View::minXMargin, {100, 20, 100, 50}},
+      {View::minXMargin | View::maxXMargin | View::maxYMargin, {55, 20, 100, 50}},
+  };
+  for (const auto& c : cases) {
+    const auto parent = View::make({0, 0, 200, 100});
+    const auto child = View::make({10, 20, 100, 50});
+    child->setAutoresizingMask(c.mask);
+    parent->addSubview(child);
+    parent->setFrameSize({290, 190});
+    EXPECT_EQ(child->frame(), c.after) << "mask " << c.mask;
+    EXPECT_EQ(child->bounds().size, c.after.size);
+  }
+}
+
+TEST_F(ViewTests, ResizingCascadesAndShrinkingStopsAtZero) {
+  const auto root = View::make({0, 0, 100, 100});
+  const auto middle = View::make({0, 0, 100, 100});
+  const auto leaf = View::make({10, 10, 80, 80});
+  middle->setAutoresizingMask(18);
+  leaf->setAutoresizingMask(18);
+  root->addSubview(middle);
+  middle->addSubview(leaf);
+  root->setFrameSize({150, 120});
+  EXPECT_EQ(leaf->frame(), (Rect{10, 10, 130, 100}));
+  root->setFrameSize({0, 0});
+  EXPECT_EQ(leaf->frame().size, (ns::Size{0, 0}));
+  root->setAutoresizesSubviews(false);
+  root->setFrameSize({500, 500});
+  EXPECT_EQ(middle->frame().size, (ns::Size{0, 0}));
+}
+
+TEST_F(ViewTests, HierarchyHiddenAncestorsAndLookUps) {
+  const auto root = View::make({0, 0, 100, 100});
+  const auto a = View::make({0, 0, 10, 10});
+  const auto b = View::make({0, 0, 10, 10});
+  root->addSubview(a);
+  root->addSubview(b, View::WindowOrdering::below, a);
+  EXPECT_EQ(root->subviews(), (std::vector<objc::Ref<View>>{b, a}));
+  a->addSubview(b);
+  EXPECT_EQ(root->subviews(), (std::vector<objc::Ref<View>>{a}));
+  EXPECT_EQ(b->superview(), a);
+  EXPECT_TRUE(b->isDescendantOf(root));
+
+  root->setHidden(true);
+  EXPECT_FALSE(b->isHidden());
+  EXPECT_TRUE(b->isHiddenOrHasHiddenAncestor());
+  root->setHidden(false);
+  EXPECT_FALSE(b->isHiddenOrHasHiddenAncestor());
+
+  b->setIdentifier("inner");
+  EXPECT_EQ(root->viewWithIdentifier("inner"), b);
+  b->removeFromSuperview();
+  EXPECT_EQ(b->superview(), nullptr);
+  EXPECT_EQ(root->viewWithIdentifier("inner"), nullptr);
+}
+
+TEST(ViewDeathTests, AViewCannotContainItsAncestor) {
+  const auto root = View::make();
+  const auto child = View::make();
+  root->addSubview(child);
+  EXPECT_DEATH(child->addSubview(root), "cannot be added to itself");
+}
+
+class FlippedView final : public View {
+ public:
+  using View::View;
+  bool isFlipped() const override { return true; }
+};
+
+TEST_F(ViewTests, ConversionAndHitTestingInUnflippedAndFlippedViews) {
+  const auto root = View::make({0, 0, 200, 200});
+  const auto box = View::make({50, 50, 100, 100});
+  const auto inner = View::make({10, 20, 30, 40});
+  root->addSubview(box);
+  box->addSubview(inner);
+  EXPECT_EQ(inner->convertPointToView({0, 0}, root), (ns::Point{60, 70}));
+  EXPECT_EQ(root->convertPointToView({60, 70}, inner), (ns::Point{0, 0}));
+  EXPECT_EQ(inner->convertRectToView({0, 0, 30, 40}, nullptr), (Rect{60, 70, 30, 40}));
+
+  EXPECT_EQ(root->hitTest({65, 75}), inner);
+  EXPECT_EQ(root->hitTest({55, 55}), box);
+  EXPECT_EQ(root->hitTest({90, 110}), box) << "the maximum edge of the inner view is outside it";
+  inner->setHidden(true);
+  EXPECT_EQ(root->hitTest({65, 75}), box);
+
+  // In a flipped parent the child's origin is its top-left corner, y growing downwards.
+  const auto flipped = std::make_shared<FlippedView>(Rect{0, 0, 100, 100});
+  const auto child = View::make({10, 10, 20, 20});
+  flipped->addSubview(child);
+  EXPECT_EQ(child->convertPointToView({0, 0}, flipped), (ns::Point{10, 30}));
+  EXPECT_EQ(child->convertPointFromView({10, 30}, flipped), (ns::Point{0, 0}));
+}
+
+TEST_F(ViewTests, FrameChangeNotificationsOnlyWhenAskedFor) {
+  const auto view = View::make({0, 0, 10, 10});
+  int posted = 0;
+  const auto token = ns::NotificationCenter::defaultCenter()->addObserver(View::frameDidChangeNotification,
+                                                                         objc::Value(view), [&](const auto&) { ++posted; });
+  view->setFrameSize({20, 20});
+  view->setPostsFrameChangedNotifications(true);
+  view->setFrameSize({30, 30});
+  view->setFrameOrigin({1, 1});
+  view->setFrame(view->frame());
+  ns::NotificationCenter::defaultCenter()->removeObserver(objc::Value(token));
+  EXPECT_EQ(posted, 2);
+}
+
+class AppearanceWatcher final : public View {
+ public:
+  using View::View;
+  void viewDidChangeEffectiveAppearance() override { ++changes; }
+  int changes = 0;
+};
+
+TEST_F(ViewTests, AppearanceIsInheritedFromApplicationWindowAndSuperview) {
+  const auto app = ns::Application::shared();
+  const auto window = ns::Window::make({0, 0, 100, 100});
+  const auto watcher = std::make_shared<AppearanceWatcher>(Rect{0, 0, 10, 10});
+  window->contentView()->addSubview(watcher);
+  EXPECT_EQ(watcher->effectiveAppearance(), ns::Appearance::aqua());
+
+  app->setAppearance(ns::Appearance::darkAqua());
+  EXPECT_EQ(watcher->effectiveAppearance(), ns::Appearance::darkAqua());
+  EXPECT_EQ(watcher->changes, 1);
+
+  window->setAppearance(ns::Appearance::aqua());
+  EXPECT_EQ(watcher->changes, 2);
+  app->setAppearance(nullptr);
+  EXPECT_EQ(watcher->changes, 2) << "the window's own appearance shields its views";
+
+  watcher->setAppearance(ns::Appearance::darkAqua());
+  window->setAppearance(nullptr);
+  EXPECT_EQ(watcher->changes, 3);
+  EXPECT_TRUE(watcher->effectiveAppearance()->isDark());
+  EXPECT_EQ(ns::Appearance::aqua()->bestMatch({ns::Appearance::darkAquaName, ns::Appearance::aquaName}),
+            std::optional<std::string>(ns::Appearance::aquaName));
+}
+
+class Painter final : public View {
+ public:
+  using View::View;
+  void draw(Rect dirty) override { ns::GraphicsContext::current()->fill(dirty, name); }
+  std::string name;
+};
+
+TEST_F(ViewTests, DisplayRecordsVisibleViewsInTheDisplayedViewsCoordinates) {
+  const auto root = std::make_shared<Painter>(Rect{0, 0, 100, 100});
+  const auto child = std::make_shared<Painter>(Rect{10, 20, 30, 30});
+  const auto hidden = std::make_shared<Painter>(Rect{0, 0, 5, 5});
+  root->name = "root";
+  child->name = "child";
+  hidden->name = "hidden";
+  hidden->setHidden(true);
+  root->addSubview(child);
+  root->addSubview(hidden);
+  const auto context = root->display();
+  EXPECT_EQ(context->operations(), (std::vector<ns::GraphicsContext::Operation>{
+                                       {"fill", {0, 0, 100, 100}, "root"}, {"fill", {10, 20, 30, 30}, "child"}}));
+  EXPECT_FALSE(child->needsDisplay());
+  EXPECT_EQ(ns::GraphicsContext::current(), nullptr);
+}
+
+TEST_F(ViewTests, TrackingAreasToolTipsAndRuntimeSelectors) {
+  const auto view = objc::send(objc::Value(objc::getClass("NSView")), "initWithFrame:", ns::Rect{1, 2, 3, 4});
+  EXPECT_EQ(objc::send<Rect>(view, "frame"), (Rect{1, 2, 3, 4}));
+  objc::send(view, "setToolTip:", "Explains");
+  EXPECT_EQ(objc::send<std::string>(view, "toolTip"), "Explains");
+  const auto area = ns::TrackingArea::make({0, 0, 3, 4}, ns::TrackingArea::mouseEnteredAndExited | ns::TrackingArea::activeAlways,
+                                           objc::from<objc::Id>(view), {{"ViewIdentifier", "v"}});
+  objc::send(view, "addTrackingArea:", area);
+  objc::send(view, "addTrackingArea:", area);
+  EXPECT_EQ(objc::send<std::vector<objc::Ref<ns::TrackingArea>>>(view, "trackingAreas").size(), 1u);
+  objc::send(view, "removeTrackingArea:", area);
+  EXPECT_TRUE(objc::send<objc::Array>(view, "trackingAreas").empty());
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "Platform/AppKit/Window.h"
+
+#include <algorithm>
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ViewController.h"
+#include "Platform/AppKit/WindowController.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/ObjC/Send.h"
+
+namespace ns {
+namespace {
+
+const objc::ProtocolRegistration delegateProtocol{{
+    .name = "NSWindowDelegate",
+    .selectors = {"windowShouldClose:", "windowWillClose:", "windowDidBecomeKey:", "windowDidResignKey:",
+                  "windowDidBecomeMain:", "windowDidResignMain:", "windowDidResize:", "windowDidMove:",
+                  "windowWillBeginSheet:", "windowDidEndSheet:", "window:willPositionSheet:usingRect:"},
+}};
+
+const objc::ClassRegistration registration{{
+    .name = "NSWindow",
+    .superclass = "NSResponder",
+    .alloc = objc::allocate<Window>,
+    .instanceMethods = Window::methods(),
+}};
+
+}  // namespace
+
+const objc::Class& Window::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> Window::methods() {
+  using W = Window;
+  return {
+      {"init", [](W& w) { w.initWithContentRect({}, titled); }},
+      {"initWithContentRect:styleMask:backing:defer:",
+       [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool) { w.initWithContentRect(rect, mask); }},
+      {"frame", &W::frame},
+      {"setFrame:display:", &W::setFrame},
+      {"setFrameOrigin:", &W::setFrameOrigin},
+      {"setContentSize:", &W::setContentSize},
+      {"contentRectForFrameRect:", &W::contentRectForFrameRect},
+      {"frameRectForContentRect:", &W::frameRectForContentRect},
+      {"convertRectToScreen:", &W::convertRectToScreen},
+      {"convertRectFromScreen:", &W::convertRectFromScreen},
+      {"convertPointToScreen:", &W::convertPointToScreen},
+      {"styleMask", &W::styleMask},
+      {"setStyleMask:", &W::setStyleMask},
+      {"level", &W::level},
+      {"setLevel:", &W::setLevel},
+      {"title", &W::title},
+      {"setTitle:", &W::setTitle},
+      {"alphaValue", &W::alphaValue},
+      {"setAlphaValue:", &W::setAlphaValue},
+      {"ignoresMouseEvents", &W::ignoresMouseEvents},
+      {"setIgnoresMouseEvents:", &W::setIgnoresMouseEvents},
+      {"contentView", &W::contentView},
+      {"setContentView:", &W::setContentView},
+      {"contentViewController", &W::contentViewController},
+      {"setContentViewController:", &W::setContentViewController},
+      {"windowController", &W::windowController},
+      {"isVisible", &W::isVisible},
+      {"isKeyWindow", &W::isKeyWindow},
+      {"isMainWindow", &W::isMainWindow},
+      {"canBecomeKeyWindow", &W::canBecomeKeyWindow},
+      {"canBecomeMainWindow", &W::canBecomeMainWindow},
+      {"orderFront:", [](W& w, const objc::Value&) { w.orderFront(); }},
+      {"orderFrontRegardless", &W::orderFront},
+      {"orderBack:", [](W& w, const objc::Value&) { w.orderBack(); }},
+      {"orderOut:", [](W& w, const objc::Value&) { w.orderOut(); }},
+      {"makeKeyAndOrderFront:", [](W& w, const objc::Value&) { w.makeKeyAndOrderFront(); }},
+      {"makeKeyWindow", &W::makeKeyWindow},
+      {"makeMainWindow", &W::makeMainWindow},
+      {"performClose:", [](W& w, const objc::Value&) { w.performClose(); }},
+      {"close", &W::close},
+      {"delegate", &W::delegate},
+      {"setDelegate:", &W::setDelegate},
+      {"firstResponder", &W::firstResponder},
+      {"makeFirstResponder:", &W::makeFirstResponder},
+      {"initialFirstResponder", &W::initialFirstResponder},
+      {"setInitialFirstResponder:", &W::setInitialFirstResponder},
+      {"childWindows", &W::childWindows},
+      {"addChildWindow:ordered:",
+       [](W& w, const objc::Ref<Window>& child, std::int64_t ordering) {
+         w.addChildWindow(child, ordering < 0 ? View::WindowOrdering::below : View::WindowOrdering::above);
+       }},
+      {"removeChildWindow:", &W::removeChildWindow},
+      {"parentWindow", &W::parentWindow},
+      {"beginSheet:completionHandler:",
+       [](W& w, const objc::Ref<Window>& sheet, const std::function<void(std::int64_t)>& handler) {
+         w.beginSheet(sheet, handler);
+       }},
+      {"endSheet:", [](W& w, const objc::Ref<Window>& sheet) { w.endSheet(sheet); }},
+      {"endSheet:returnCode:", [](W& w, const objc::Ref<Window>& sheet, std::int64_t code) { w.endSheet(sheet, code); }},
+      {"attachedSheet", &W::attachedSheet},
+      {"sheets", &W::sheets},
+      {"isSheet", &W::isSheet},
+      {"sheetParent", &W::sheetParent},
+      {"appearance", &W::appearance},
+      {"setAppearance:", &W::setAppearance},
+      {"effectiveAppearance", &W::effectiveAppearance},
+  };
+}
+
+objc::Ref<Window> Window::make(Rect contentRect, std::uint64_t styleMask) {
+  auto window = std::make_shared<Window>();
+  window->initWithContentRect(contentRect, styleMask);
+  return window;
+}
+
+void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask) {
+  styleMask_ = styleMask;
+  frame_ = frameRectForContentRect(contentRect);
+  auto content = View::make({0, 0, contentRect.size.width, contentRect.size.height});
+  content->setAutoresizingMask(View::widthSizable | View::heightSizable);
+  setContentView(content);
+  Application::shared()->addWindow(std::static_pointer_cast<Window>(self()));
+}
+
+Rect Window::contentRectForFrameRect(Rect frame) const {
+  const bool hasTitleBar = (styleMask_ & titled) && !(styleMask_ & fullSizeContentView);
+  return hasTitleBar ? Rect{frame.origin.x, frame.origin.y, frame.size.width, std::max(0.0, frame.size.height - titleBarHeight)}
+                     : frame;
+}
+
+Rect Window::frameRectForContentRect(Rect content) const {
+  const bool hasTitleBar = (styleMask_ & titled) && !(styleMask_ & fullSizeContentView);
+  return hasTitleBar ? Rect{content.origin.x, content.origin.y, content.size.width, content.size.height + titleBarHeight}
+                     : content;
+}
+
+void Window::setFrame(Rect frame, bool) {
+  const Rect old = frame_;
+  const Size oldContent = contentRectForFrameRect(old).size;
+  frame_ = frame;
+  for (const auto& child : childWindows())
+    child->setFrameOrigin({child->frame_.origin.x + frame.origin.x - old.origin.x,
+                           child->frame_.origin.y + frame.origin.y - old.origin.y});
+  if (old.size != frame.size) {
+    resizeContentView(oldContent);
+    notify(didResizeNotification, "windowDidResize:");
+  }
+  if (old.origin != frame.origin) notify(didMoveNotification, "windowDidMove:");
+}
+
+void Window::setContentSize(Size size) {
+  const Rect content = contentRectForFrameRect(frame_);
+  const Rect frame = frameRectForContentRect({content.origin, size});
+  // The top edge stays where it is, as the platform keeps it.
+  setFrame({frame_.origin.x, frame_.origin.y + frame_.size.height - frame.size.height, frame.size.width, frame.size.height});
+}
+
+void Window::resizeContentView(Size) {
+  if (contentView_) contentView_->setFrame({0, 0, contentRectForFrameRect(frame_).size.width, contentRectForFrameRect(frame_).size.height});
+}
+
+void Window::setStyleMask(std::uint64_t mask) {
+  const Rect content = contentRectForFrameRect(frame_);
+  styleMask_ = mask;
+  frame_ = frameRectForContentRect(content);
+}
+
+void Window::setContentView(const objc::Ref<View>& view) {
+  if (view == contentView_) return;
+  if (contentView_) {
+    makeFirstResponder(nullptr);
+    contentView_->setWindow(nullptr);
+  }
+  contentView_ = view;
+  if (!view) return;
+  if (view->superview()) view->removeFromSuperview();
+  const Size size = contentRectForFrameRect(frame_).size;
+  view->setFrame({0, 0, size.width, size.height});
+  view->setWindow(std::static_pointer_cast<Window>(self()));
+}
+
+void Window::setContentViewController(const objc::Ref<ViewController>& controller) {
+  contentViewController_ = controller;
+  if (controller) setContentView(controller->view());
+}
+
+bool Window::isKeyWindow() const { return Application::shared()->keyWindow().get() == this; }
+
+bool Window::isMainWindow() const { return Application::shared()->mainWindow().get() == this; }
+
+bool Window::canBecomeKeyWindow() const { return isSheet_ || (styleMask_ & titled); }
+
+bool Window::canBecomeMainWindow() const {
+  return visible_ && (styleMask_ & titled) && !(styleMask_ & utilityWindow) && !isSheet_ && !parentWindow();
+}
+
+void Window::orderFront() {
+  closed_ = false;
+  const bool appearing = !visible_;
+  if (appearing && contentViewController_) contentViewController_->viewWillAppear();
+  visible_ = true;
+  Application::shared()->windowOrderedFront(std::static_pointer_cast<Window>(self()));
+  if (appearing && contentViewController_) contentViewController_->viewDidAppear();
+  for (const auto& child : childWindows())
+    if (child->visible_) Application::shared()->windowOrderedFront(child);
+  if (const auto sheet = attachedSheet()) Application::shared()->windowOrderedFront(sheet);
+}
+
+void Window::orderBack() {
+  closed_ = false;
+  visible_ = true;
+  Application::shared()->windowOrderedBack(std::static_pointer_cast<Window>(self()));
+}
+
+void Window::orderOut() {
+  if (!visible_) return;
+  if (contentViewController_) contentViewController_->viewWillDisappear();
+  visible_ = false;
+  for (const auto& child : childWindows()) child->orderOut();
+  Application::shared()->windowOrderedOut(std::static_pointer_cast<Window>(self()));
+  if (contentViewController_) contentViewController_->viewDidDisappear();
+}
+
+void Window::makeKeyAndOrderFront() {
+  orderFront();
+  makeKeyWindow();
+}
+
+void Window::makeKeyWindow() {
+  if (!canBecomeKeyWindow()) return;
+  const auto me = std::static_pointer_cast<Window>(self());
+  Application::shared()->setKeyWindow(me);
+  if (canBecomeMainWindow()) Application::shared()->setMainWindow(me);
+}
+
+void Window::makeMainWindow() {
+  if (canBecomeMainWindow()) Application::shared()->setMainWindow(std::static_pointer_cast<Window>(self()));
+}
+
+void Window::performClose() {
+  const auto d = delegate();
+  if (d && objc::respondsToSelector(objc::Value(d), "windowShouldClose:") &&
+      !objc::send<bool>(objc::Value(d), "windowShouldClose:", self()))
+    return;
+  close();
+}
+
+void Window::close() {
+  if (closed_) return;
+  const auto keep = self();
+  notify(willCloseNotification, "windowWillClose:");
+  orderOut();
+  closed_ = true;
+  if (const auto parent = parentWindow()) parent->removeChildWindow(std::static_pointer_cast<Window>(self()));
+  Application::shared()->windowClosed(std::static_pointer_cast<Window>(self()));
+}
+
+objc::Ref<Responder> Window::firstResponder() const {
+  if (auto r = firstResponder_.lock()) return r;
+  return std::static_pointer_cast<Responder>(self());
+}
+
+bool Window::makeFirstResponder(const objc::Ref<Responder>& responder) {
+  const auto current = firstResponder();
+  const auto target = responder ? responder : std::static_pointer_cast<Responder>(self());
+  if (target == current) return true;
+  if (current.get() != this && !current->resignFirstResponder()) return false;
+  firstResponder_.reset();
+  if (target.get() == this) return true;
+  if (!target->acceptsFirstResponder() || !target->becomeFirstResponder()) return false;
+  firstResponder_ = target;
+  return true;
+}
+
+std::vector<objc::Ref<Window>> Window::childWindows() const {
+  std::vector<objc::Ref<Window>> result;
+  for (const auto& weak : childWindows_)
+    if (auto child = weak.lock()) result.push_back(child);
+  return result;
+}
+
+void Window::addChildWindow(const objc::Ref<Window>& child, View::WindowOrdering ordering) {
+  if (!child || child.get() == this) return;
+  if (const auto old = child->parentWindow()) old->removeChildWindow(child);
+  std::erase_if(childWindows_, [](const auto& w) { return w.expired(); });
+  childWindows_.push_back(child);
+  child->parentWindow_ = std::static_pointer_cast<Window>(self());
+  if (visible_) {
+    child->closed_ = false;
+    child->visible_ = true;
+    if (ordering == View::WindowOrdering::below)
+      Application::shared()->windowOrderedBelow(child, std::static_pointer_cast<Window>(self()));
+    else
+      Application::shared()->windowOrderedFront(child);
+  }
+}
+
+void Window::removeChildWindow(const objc::Ref<Window>& child) {
+  if (!child) return;
+  std::erase_if(childWindows_, [&](const auto& w) { return w.expired() || w.lock() == child; });
+  if (child->parentWindow_.lock().get() == this) child->parentWindow_.reset();
+}
+
+void Window::beginSheet(const objc::Ref<Window>& sheet, SheetHandler handler) {
+  if (!sheet || sheet.get() == this || sheet->isSheet_ || sheet->sheetParent_.lock()) return;
+  sheets_.push_back({sheet, std::move(handler)});
+  sheet->sheetParent_ = std::static_pointer_cast<Window>(self());
+  if (sheets_.size() == 1) presentFrontSheet();
+}
+
+void Window::presentFrontSheet() {
+  const auto sheet = sheets_.front().sheet;
+  notify(willBeginSheetNotification, "windowWillBeginSheet:");
+  const Rect content = contentRectForFrameRect(frame_);
+  Rect position{0, content.size.height, frame_.size.width, 0};
+  if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), "window:willPositionSheet:usingRect:"))
+    position = objc::send<Rect>(objc::Value(d), "window:willPositionSheet:usingRect:", self(), sheet, position);
+  const Size size = sheet->frame_.size;
+  sheet->isSheet_ = true;
+  sheet->frame_.origin = {frame_.origin.x + (frame_.size.width - size.width) / 2, frame_.origin.y + position.origin.y - size.height};
+  sheet->orderFront();
+  sheet->makeKeyWindow();
+  Application::shared()->modalWindowAppeared(sheet);
+}
+
+void Window::endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode) {
+  const auto it = std::ranges::find_if(sheets_, [&](const PendingSheet& p) { return p.sheet == sheet; });
+  if (!sheet || it == sheets_.end()) return;
+  const PendingSheet ended = *it;
+  const bool wasPresented = sheet->isSheet_;
+  sheets_.erase(it);
+  sheet->sheetParent_.reset();
+  if (wasPresented) {
+    const bool wasKey = sheet->isKeyWindow();
+    sheet->isSheet_ = false;
+    sheet->orderOut();
+    if (wasKey && visible_) makeKeyWindow();
+    notify(didEndSheetNotification, "windowDidEndSheet:");
+  }
+  if (ended.handler) ended.handler(returnCode);
+  if (!sheets_.empty() && !sheets_.front().sheet->isSheet_) presentFrontSheet();
+}
+
+objc::Ref<Window> Window::attachedSheet() const {
+  if (sheets_.empty() || !sheets_.front().sheet->isSheet_) return nullptr;
+  return sheets_.front().sheet;
+}
+
+std::vector<objc::Ref<Window>> Window::sheets() const {
+  std::vector<objc::Ref<Window>> result;
+  for (const auto& p : sheets_) result.push_back(p.sheet);
+  return result;
+}
+
+void Window::setAppearance(const objc::Ref<Appearance>& appearance) {
+  const auto before = effectiveAppearance();
+  appearance_ = appearance;
+  if (effectiveAppearance() != before) effectiveAppearanceChanged();
+}
+
+objc::Ref<Appearance> Window::effectiveAppearance() const {
+  return appearance_ ? appearance_ : Application::shared()->effectiveAppearance();
+}
+
+void Window::effectiveAppearanceChanged() {
+  if (contentView_ && !contentView_->appearance()) contentView_->effectiveAppearanceChanged();
+}
+
+void Window::becameKey() { notify(didBecomeKeyNotification, "windowDidBecomeKey:"); }
+void Window::resignedKey() { notify(didResignKeyNotification, "windowDidResignKey:"); }
+void Window::becameMain() { notify(didBecomeMainNotification, "windowDidBecomeMain:"); }
+void Window::resignedMain() { notify(didResignMainNotification, "windowDidResignMain:"); }
+
+void Window::notify(const char* notification, const char* delegateSelector) {
+  const auto n = Notification::make(notification, objc::Value(self()));
+  NotificationCenter::defaultCenter()->post(n);
+  if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))
+    objc::send<void>(objc::Value(d), delegateSelector, n);
+}
+
+}  // namespace ns

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/View.h"
+
+namespace ns {
+
+class ViewController;
+class WindowController;
+
+// The platform's modal response codes.
+namespace ModalResponse {
+inline constexpr std::int64_t cancel = 0;
+inline constexpr std::int64_t ok = 1;
+inline constexpr std::int64_t stop = -1000;
+inline constexpr std::int64_t abort = -1001;
+inline constexpr std::int64_t continues = -1002;
+}  // namespace ModalResponse
+
+// A window without a screen: its state is what the user would see.
+class Window : public Responder {
+ public:
+  enum StyleMask : std::uint64_t {
+    borderless = 0,
+    titled = 1 << 0,
+    closable = 1 << 1,
+    miniaturizable = 1 << 2,
+    resizable = 1 << 3,
+    utilityWindow = 1 << 4,
+    docModalWindow = 1 << 6,
+    nonactivatingPanel = 1 << 7,
+    unifiedTitleAndToolbar = 1 << 12,
+    hudWindow = 1 << 13,
+    fullScreen = 1 << 14,
+    fullSizeContentView = 1 << 15,
+  };
+  enum Level : std::int64_t { normalLevel = 0, floatingLevel = 3, modalPanelLevel = 8 };
+  using SheetHandler = std::function<void(std::int64_t returnCode)>;
+
+  static constexpr double titleBarHeight = 28;
+  static constexpr const char* didBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
+  static constexpr const char* didResignKeyNotification = "NSWindowDidResignKeyNotification";
+  static constexpr const char* didBecomeMainNotification = "NSWindowDidBecomeMainNotification";
+  static constexpr const char* didResignMainNotification = "NSWindowDidResignMainNotification";
+  static constexpr const char* didResizeNotification = "NSWindowDidResizeNotification";
+  static constexpr const char* didMoveNotification = "NSWindowDidMoveNotification";
+  static constexpr const char* willCloseNotification = "NSWindowWillCloseNotification";
+  static constexpr const char* willBeginSheetNotification = "NSWindowWillBeginSheetNotification";
+  static constexpr const char* didEndSheetNotification = "NSWindowDidEndSheetNotification";
+
+  // A window is usable once initWithContentRect has run, which also lists it in the application;
+  // make does both.
+  static objc::Ref<Window> make(Rect contentRect, std::uint64_t styleMask = titled | closable | resizable);
+  const objc::Class& objcClass() const override;
+  void initWithContentRect(Rect contentRect, std::uint64_t styleMask);
+
+  // Geometry, in screen coordinates; a titled window's frame includes its title bar.
+  Rect frame() const { return frame_; }
+  void setFrame(Rect frame, bool display = true);
+  void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+  void setContentSize(Size size);
+  Rect contentRectForFrameRect(Rect frame) const;
+  Rect frameRectForContentRect(Rect content) const;
+  Rect convertRectToScreen(Rect rect) const { return rect.offsetBy(frame_.origin.x, frame_.origin.y); }
+  Rect convertRectFromScreen(Rect rect) const { return rect.offsetBy(-frame_.origin.x, -frame_.origin.y); }
+  Point convertPointToScreen(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
+
+  std::uint64_t styleMask() const { return styleMask_; }
+  void setStyleMask(std::uint64_t mask);
+  std::int64_t level() const { return level_; }
+  void setLevel(std::int64_t level) { level_ = level; }
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title) { title_ = std::move(title); }
+  double alphaValue() const { return alphaValue_; }
+  void setAlphaValue(double alpha) { alphaValue_ = alpha; }
+  bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+  void setIgnoresMouseEvents(bool ignores) { ignoresMouseEvents_ = ignores; }
+
+  // Content.
+  const objc::Ref<View>& contentView() const { return contentView_; }
+  void setContentView(const objc::Ref<View>& view);
+  objc::Ref<ViewController> contentViewController() const { return contentViewController_; }
+  void setContentViewController(const objc::Ref<ViewController>& controller);
+  objc::Ref<WindowController> windowController() const { return windowController_.lock(); }
+  void setWindowController(const objc::Ref<WindowController>& controller) { windowController_ = controller; }
+
+  // Ordering and state.
+  bool isVisible() const { return visible_; }
+  bool isKeyWindow() const;
+  bool isMainWindow() const;
+  virtual bool canBecomeKeyWindow() const;
+  virtual bool canBecomeMainWindow() const;
+  void orderFront();
+  void orderBack();
+  void orderOut();
+  virtual void makeKeyAndOrderFront();
+  virtual void makeKeyWindow();
+  void makeMainWindow();
+  // Asks the delegate (windowShouldClose:) and closes when it agrees.
+  void performClose();
+  virtual void close();
+  bool isClosed() const { return closed_; }
+
+  // The delegate is held weakly and sent the platform's delegate selectors when it answers them.
+  objc::Id delegate() const { return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
+
+  // First responder: the window itself when nothing else is.
+  objc::Ref<Responder> firstResponder() const;
+  virtual bool makeFirstResponder(const objc::Ref<Responder>& responder);
+  objc::Ref<View> initialFirstResponder() const { return initialFirstResponder_.lock(); }
+  void setInitialFirstResponder(const objc::Ref<View>& view) { initialFirstResponder_ = view; }
+
+  // Child windows move with their parent and are ordered with it.
+  std::vector<objc::Ref<Window>> childWindows() const;
+  void addChildWindow(const objc::Ref<Window>& child, View::WindowOrdering ordering);
+  void removeChildWindow(const objc::Ref<Window>& child);
+  objc::Ref<Window> parentWindow() const { return parentWindow_.lock(); }
+
+  // Sheets: one is attached at a time; sheets begun while one is shown wait their turn.
+  void beginSheet(const objc::Ref<Window>& sheet, SheetHandler handler);
+  void endSheet(const objc::Ref<Window>& sheet) { endSheet(sheet, ModalResponse::stop); }
+  void endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode);
+  objc::Ref<Window> attachedSheet() const;
+  std::vector<objc::Ref<Window>> sheets() const;
+  bool isSheet() const { return isSheet_; }
+  objc::Ref<Window> sheetParent() const { return isSheet_ ? sheetParent_.lock() : nullptr; }
+
+  // Appearance: the window's own, else the application's.
+  const objc::Ref<Appearance>& appearance() const { return appearance_; }
+  void setAppearance(const objc::Ref<Appearance>& appearance);
+  objc::Ref<Appearance> effectiveAppearance() const;
+  void effectiveAppearanceChanged();
+
+  // Called by the application when key or main status moves.
+  void becameKey();
+  void resignedKey();
+  void becameMain();
+  void resignedMain();
+
+  static std::vector<objc::MethodDef> methods();
+
+ protected:
+  // Posts the notification and sends the matching delegate selector.
+  void notify(const char* notification, const char* delegateSelector);
+
+ private:
+  struct PendingSheet {
+    objc::Ref<Window> sheet;
+    SheetHandler handler;
+  };
+  void presentFrontSheet();
+  void resizeContentView(Size oldContentSize);
+
+  Rect frame_;
+  std::uint64_t styleMask_ = titled;
+  std::int64_t level_ = normalLevel;
+  std::string title_;
+  double alphaValue_ = 1.0;
+  bool ignoresMouseEvents_ = false;
+  objc::Ref<View> contentView_;
+  objc::Ref<ViewController> contentViewController_;
+  objc::Weak<WindowController> windowController_;
+  bool visible_ = false;
+  bool closed_ = false;
+  objc::Weak<objc::Object> delegate_;
+  objc::Weak<Responder> firstResponder_;
+  objc::Weak<View> initialFirstResponder_;
+  std::vector<objc::Weak<Window>> childWindows_;
+  objc::Weak<Window> parentWindow_;
+  std::vector<PendingSheet> sheets_;
+  bool isSheet_ = false;
+  objc::Weak<Window> sheetParent_;
+  objc::Ref<Appearance> appearance_;
+};
+
+}  // namespace ns

@@ -1,0 +1,76 @@
+#include "Platform/AppKit/WindowController.h"
+
+#include "Platform/AppKit/ViewController.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "NSWindowController",
+    .superclass = "NSResponder",
+    .alloc = objc::allocate<WindowController>,
+    .instanceMethods = WindowController::methods(),
+}};
+
+}  // namespace
+
+const objc::Class& WindowController::objcClass() const { return registration.cls(); }
+
+std::vector<objc::MethodDef> WindowController::methods() {
+  using C = WindowController;
+  return {
+      {"initWithWindow:", &C::initWithWindow},
+      {"window", &C::window},
+      {"setWindow:", &C::setWindow},
+      {"isWindowLoaded", &C::isWindowLoaded},
+      {"windowWillLoad", &C::windowWillLoad},
+      {"loadWindow", &C::loadWindow},
+      {"windowDidLoad", &C::windowDidLoad},
+      {"showWindow:", [](C& c, const objc::Value&) { c.showWindow(); }},
+      {"close", &C::close},
+      {"contentViewController", &C::contentViewController},
+      {"setContentViewController:", &C::setContentViewController},
+  };
+}
+
+objc::Ref<WindowController> WindowController::make(const objc::Ref<Window>& window) {
+  auto controller = std::make_shared<WindowController>();
+  controller->setWindow(window);
+  return controller;
+}
+
+objc::Ref<Window> WindowController::window() {
+  if (!window_ && !loading_) {
+    loading_ = true;
+    windowWillLoad();
+    loadWindow();
+    loading_ = false;
+    if (window_) windowDidLoad();
+  }
+  return window_;
+}
+
+void WindowController::setWindow(const objc::Ref<Window>& window) {
+  if (window_ && window_ != window) window_->setWindowController(nullptr);
+  window_ = window;
+  if (window) window->setWindowController(std::static_pointer_cast<WindowController>(self()));
+}
+
+void WindowController::showWindow() {
+  if (const auto w = window()) w->makeKeyAndOrderFront();
+}
+
+void WindowController::close() {
+  if (window_) window_->close();
+}
+
+objc::Ref<ViewController> WindowController::contentViewController() {
+  const auto w = window();
+  return w ? w->contentViewController() : nullptr;
+}
+
+void WindowController::setContentViewController(const objc::Ref<ViewController>& controller) {
+  if (const auto w = window()) w->setContentViewController(controller);
+}
+
+}  // namespace ns

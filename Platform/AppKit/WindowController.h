@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/AppKit/Window.h"
+
+namespace ns {
+
+class ViewController;
+
+// Owns a window. Without one given, the first call of window() runs windowWillLoad, loadWindow
+// (which builds it in code) and windowDidLoad, in that order.
+class WindowController : public Responder {
+ public:
+  static objc::Ref<WindowController> make(const objc::Ref<Window>& window = nullptr);
+  const objc::Class& objcClass() const override;
+  void initWithWindow(const objc::Ref<Window>& window) { setWindow(window); }
+
+  objc::Ref<Window> window();
+  void setWindow(const objc::Ref<Window>& window);
+  bool isWindowLoaded() const { return window_ != nullptr; }
+  virtual void windowWillLoad() {}
+  // Builds the window and sets it; the default builds none.
+  virtual void loadWindow() {}
+  virtual void windowDidLoad() {}
+
+  void showWindow();
+  void close();
+  objc::Ref<ViewController> contentViewController();
+  void setContentViewController(const objc::Ref<ViewController>& controller);
+
+  static std::vector<objc::MethodDef> methods();
+
+ private:
+  objc::Ref<Window> window_;
+  bool loading_ = false;
+};
+
+}  // namespace ns

@@ -1,0 +1,251 @@
+#include "Platform/AppKit/Window.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/ViewController.h"
+#include "Platform/AppKit/WindowController.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/ObjC/Send.h"
+
+namespace {
+
+using ns::Rect;
+using ns::Window;
+
+class WindowTests : public testing::Test {
+ protected:
+  void TearDown() override { ns::Application::shared()->reset(); }
+  const objc::Ref<ns::Application>& app = ns::Application::shared();
+};
+
+// Records the delegate calls it answers; windowShouldClose: answers `allowClose`.
+class Delegate final : public objc::Object {
+ public:
+  const objc::Class& objcClass() const override;
+  std::vector<std::string> calls;
+  bool allowClose = true;
+};
+
+const objc::ClassRegistration delegateRegistration{{
+    .name = "WindowTestsDelegate",
+    .alloc = objc::allocate<Delegate>,
+    .instanceMethods =
+        {
+            {"windowShouldClose:", [](Delegate& d, const objc::Value&) {
+               d.calls.push_back("shouldClose");
+               return d.allowClose;
+             }},
+            {"windowWillClose:", [](Delegate& d, const objc::Value&) { d.calls.push_back("willClose"); }},
+            {"windowDidBecomeKey:", [](Delegate& d, const objc::Value&) { d.calls.push_back("becameKey"); }},
+            {"windowDidResignKey:", [](Delegate& d, const objc::Value&) { d.calls.push_back("resignedKey"); }},
+            {"windowDidResize:", [](Delegate& d, const objc::Value&) { d.calls.push_back("resized"); }},
+            {"windowWillBeginSheet:", [](Delegate& d, const objc::Value&) { d.calls.push_back("willBeginSheet"); }},
+            {"windowDidEndSheet:", [](Delegate& d, const objc::Value&) { d.calls.push_back("didEndSheet"); }},
+        },
+}};
+const objc::Class& Delegate::objcClass() const { return delegateRegistration.cls(); }
+
+TEST_F(WindowTests, FrameContentViewAndStyle) {
+  const auto window = Window::make({100, 100, 400, 300});
+  EXPECT_EQ(window->frame(), (Rect{100, 100, 400, 300 + Window::titleBarHeight}));
+  EXPECT_EQ(window->contentView()->frame(), (Rect{0, 0, 400, 300}));
+  const auto child = ns::View::make({0, 0, 400, 300});
+  child->setAutoresizingMask(18);
+  window->contentView()->addSubview(child);
+  window->setContentSize({500, 350});
+  EXPECT_EQ(child->frame(), (Rect{0, 0, 500, 350}));
+  EXPECT_EQ(window->frame().maxY(), 100 + 300 + Window::titleBarHeight) << "the top edge stays";
+  EXPECT_EQ(child->window(), window);
+
+  const auto plain = objc::send<objc::Ref<Window>>(objc::Value(objc::getClass("NSWindow")), "new");
+  EXPECT_EQ(plain->styleMask(), Window::titled);
+  ASSERT_NE(plain->contentView(), nullptr);
+  EXPECT_EQ(app->windows().back(), plain);
+
+  const auto borderless = Window::make({0, 0, 50, 50}, Window::borderless);
+  EXPECT_EQ(borderless->frame(), (Rect{0, 0, 50, 50}));
+  EXPECT_FALSE(borderless->canBecomeKeyWindow());
+  borderless->makeKeyAndOrderFront();
+  EXPECT_EQ(app->keyWindow(), nullptr);
+}
+
+TEST_F(WindowTests, OrderingKeyAndMainFollowTheUser) {
+  const auto a = Window::make({0, 0, 100, 100});
+  const auto b = Window::make({0, 0, 100, 100});
+  const auto hidden = Window::make({0, 0, 100, 100});
+  a->makeKeyAndOrderFront();
+  b->makeKeyAndOrderFront();
+  EXPECT_EQ(app->orderedWindows(), (std::vector<objc::Ref<Window>>{b, a, hidden}));
+  EXPECT_EQ(app->windows(), (std::vector<objc::Ref<Window>>{a, b, hidden}));
+  EXPECT_TRUE(b->isKeyWindow());
+  EXPECT_TRUE(b->isMainWindow());
+  EXPECT_FALSE(a->isKeyWindow());
+  EXPECT_FALSE(hidden->isVisible());
+
+  a->orderFront();
+  EXPECT_EQ(app->orderedWindows().front(), a);
+  EXPECT_TRUE(b->isKeyWindow()) << "ordering front alone does not make a window key";
+  b->orderOut();
+  EXPECT_EQ(app->keyWindow(), nullptr);
+  EXPECT_EQ(app->mainWindow(), nullptr);
+  b->close();
+  EXPECT_EQ(app->windows(), (std::vector<objc::Ref<Window>>{a, hidden}));
+}
+
+TEST_F(WindowTests, VisibleWindowsStayAliveUntilOrderedOut) {
+  objc::Weak<Window> weak;
+  {
+    const auto window = Window::make({0, 0, 10, 10});
+    window->orderFront();
+    weak = window;
+  }
+  ASSERT_FALSE(weak.expired());
+  weak.lock()->close();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(WindowTests, DelegateIsAskedAndToldAndNotificationsArePosted) {
+  const auto window = Window::make({0, 0, 100, 100});
+  const auto delegate = std::make_shared<Delegate>();
+  window->setDelegate(delegate);
+  int closeNotes = 0;
+  const auto token = ns::NotificationCenter::defaultCenter()->addObserver(
+      Window::willCloseNotification, objc::Value(window), [&](const auto&) { ++closeNotes; });
+  window->makeKeyAndOrderFront();
+  window->setFrame({0, 0, 200, 200});
+  delegate->allowClose = false;
+  window->performClose();
+  EXPECT_TRUE(window->isVisible());
+  delegate->allowClose = true;
+  objc::send(objc::Value(window), "performClose:", objc::Value());
+  ns::NotificationCenter::defaultCenter()->removeObserver(objc::Value(token));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(closeNotes, 1);
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"becameKey", "resized", "shouldClose", "shouldClose", "willClose",
+                                                       "resignedKey"}));
+}
+
+TEST_F(WindowTests, FirstResponderFollowsAcceptanceAndLeavesRemovedViews) {
+  const auto window = Window::make({0, 0, 100, 100});
+  const auto field = ns::Control::make({0, 0, 10, 10});
+  const auto plain = ns::View::make({0, 0, 10, 10});
+  window->contentView()->addSubview(field);
+  window->contentView()->addSubview(plain);
+  EXPECT_EQ(window->firstResponder(), window);
+  EXPECT_FALSE(window->makeFirstResponder(plain));
+  EXPECT_TRUE(window->makeFirstResponder(field));
+  EXPECT_EQ(window->firstResponder(), field);
+  field->setHidden(true);
+  EXPECT_EQ(window->firstResponder(), window);
+  field->setHidden(false);
+  window->makeFirstResponder(field);
+  field->removeFromSuperview();
+  EXPECT_EQ(window->firstResponder(), window);
+}
+
+TEST_F(WindowTests, ChildWindowsMoveWithTheirParent) {
+  const auto parent = Window::make({0, 0, 100, 100});
+  const auto child = Window::make({10, 10, 20, 20}, Window::borderless);
+  parent->orderFront();
+  parent->addChildWindow(child, ns::View::WindowOrdering::above);
+  EXPECT_EQ(child->parentWindow(), parent);
+  EXPECT_TRUE(child->isVisible());
+  parent->setFrameOrigin({50, 60});
+  EXPECT_EQ(child->frame().origin, (ns::Point{60, 70}));
+  parent->orderOut();
+  EXPECT_FALSE(child->isVisible());
+  parent->removeChildWindow(child);
+  EXPECT_TRUE(parent->childWindows().empty());
+  EXPECT_EQ(child->parentWindow(), nullptr);
+}
+
+TEST_F(WindowTests, SheetsAttachOneAtATimeAndEndWithTheirCode) {
+  const auto window = Window::make({0, 0, 400, 300});
+  const auto delegate = std::make_shared<Delegate>();
+  window->setDelegate(delegate);
+  window->makeKeyAndOrderFront();
+  const auto first = Window::make({0, 0, 200, 100});
+  const auto second = Window::make({0, 0, 200, 100});
+  std::vector<std::int64_t> codes;
+  window->beginSheet(first, [&](std::int64_t code) { codes.push_back(code); });
+  window->beginSheet(second, [&](std::int64_t code) { codes.push_back(code); });
+  window->beginSheet(first, [&](std::int64_t) { codes.push_back(99); });
+
+  EXPECT_EQ(window->attachedSheet(), first);
+  EXPECT_TRUE(first->isSheet());
+  EXPECT_EQ(first->sheetParent(), window);
+  EXPECT_FALSE(second->isSheet()) << "a second sheet waits";
+  EXPECT_TRUE(first->isKeyWindow());
+  EXPECT_EQ(first->frame().maxY(), window->contentRectForFrameRect(window->frame()).maxY()) << "below the title bar";
+  EXPECT_EQ(first->frame().midX(), window->frame().midX());
+
+  window->endSheet(first, 7);
+  EXPECT_FALSE(first->isSheet());
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_EQ(first->sheetParent(), nullptr);
+  EXPECT_EQ(window->attachedSheet(), second);
+  window->endSheet(first, 8);
+  objc::send(objc::Value(window), "endSheet:", second);
+  EXPECT_EQ(codes, (std::vector<std::int64_t>{7, ns::ModalResponse::stop}));
+  EXPECT_EQ(window->attachedSheet(), nullptr);
+  EXPECT_TRUE(window->isKeyWindow()) << "the parent becomes key again";
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"becameKey", "willBeginSheet", "resignedKey", "becameKey",
+                                                       "didEndSheet", "willBeginSheet", "resignedKey", "becameKey",
+                                                       "didEndSheet"}));
+}
+
+class RecordingViewController final : public ns::ViewController {
+ public:
+  void loadView() override {
+    calls.push_back("loadView");
+    setView(ns::View::make({0, 0, 50, 50}));
+  }
+  void viewDidLoad() override { calls.push_back("viewDidLoad"); }
+  void viewWillAppear() override { calls.push_back("viewWillAppear"); }
+  void viewDidAppear() override { calls.push_back("viewDidAppear"); }
+  void viewWillDisappear() override { calls.push_back("viewWillDisappear"); }
+  void viewDidDisappear() override { calls.push_back("viewDidDisappear"); }
+  std::vector<std::string> calls;
+};
+
+class RecordingWindowController final : public ns::WindowController {
+ public:
+  void windowWillLoad() override { calls.push_back("windowWillLoad"); }
+  void loadWindow() override {
+    calls.push_back("loadWindow");
+    setWindow(Window::make({0, 0, 300, 200}));
+  }
+  void windowDidLoad() override {
+    calls.push_back("windowDidLoad");
+    window()->setContentViewController(content);
+  }
+  std::vector<std::string> calls;
+  objc::Ref<RecordingViewController> content = std::make_shared<RecordingViewController>();
+};
+
+TEST_F(WindowTests, ControllersLoadInThePlatformsOrder) {
+  const auto controller = std::make_shared<RecordingWindowController>();
+  EXPECT_FALSE(controller->isWindowLoaded());
+  controller->showWindow();
+  controller->window();
+  EXPECT_EQ(controller->calls, (std::vector<std::string>{"windowWillLoad", "loadWindow", "windowDidLoad"}));
+  EXPECT_EQ(controller->window()->windowController(), controller);
+  EXPECT_EQ(controller->window()->contentView(), controller->content->view());
+  EXPECT_EQ(controller->content->view()->frame(), (Rect{0, 0, 300, 200})) << "the content view fills the window";
+  EXPECT_EQ(controller->content->view()->nextResponder(), controller->content);
+  EXPECT_EQ(controller->content->nextResponder(), controller->window());
+  controller->close();
+  EXPECT_EQ(controller->content->calls, (std::vector<std::string>{"loadView", "viewDidLoad", "viewWillAppear",
+                                                                  "viewDidAppear", "viewWillDisappear", "viewDidDisappear"}));
+}
+
+TEST(WindowControllerDeathTests, AViewControllerMustMakeAView) {
+  class Lazy final : public ns::ViewController {
+    void loadView() override {}
+  };
+  EXPECT_DEATH(std::make_shared<Lazy>()->view(), "loadView did not set a view");
+}
+
+}  // namespace

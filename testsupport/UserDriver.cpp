@@ -1,0 +1,128 @@
+#include "testsupport/UserDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/AppKit/Clock.h"
+#include "Platform/ObjC/Send.h"
+
+namespace {
+
+constexpr double defaultModalTimeout = 2.0;
+
+void guardModalSessions(double seconds) {
+  ns::Application::shared()->setUnansweredModalTimeout(
+      seconds, [](const std::string& message) { ADD_FAILURE() << "Unanswered modal session: " << message; });
+}
+
+// Every test of a binary that uses the driver starts guarded, with or without a driver of its own,
+// so that no test waits for a user who is not there.
+class UnansweredModalGuard final : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { guardModalSessions(defaultModalTimeout); }
+};
+
+[[maybe_unused]] const bool guardInstalled = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new UnansweredModalGuard);
+  return true;
+}();
+
+}  // namespace
+
+UserDriver::UserDriver(double modalTimeoutSeconds) { guardModalSessions(modalTimeoutSeconds); }
+
+UserDriver::~UserDriver() {
+  ns::Application::shared()->reset();
+  ns::Clock::shared().reset();
+}
+
+void UserDriver::whenModal(std::function<void(const objc::Ref<ns::Window>&)> answer) {
+  ns::Application::shared()->setModalResponder(std::move(answer));
+}
+
+void UserDriver::click(const objc::Ref<ns::Control>& control) {
+  if (!control) {
+    ADD_FAILURE() << "There is no control to click";
+    return;
+  }
+  const auto window = control->window();
+  if (control->isHiddenOrHasHiddenAncestor() || !window || !window->isVisible()) {
+    ADD_FAILURE() << "The user cannot see the control \"" << control->cell()->title() << "\"";
+    return;
+  }
+  objc::send<void>(objc::Value(control), "performClick:", objc::Value());
+}
+
+void UserDriver::type(const objc::Ref<ns::Control>& control, const std::string& text) {
+  if (!control || !control->isEnabled()) {
+    ADD_FAILURE() << "The user cannot type into a missing or disabled control";
+    return;
+  }
+  if (const auto window = control->window()) window->makeFirstResponder(control);
+  objc::send<void>(objc::Value(control), "setStringValue:", text);
+  control->sendAction(control->action(), control->target());
+}
+
+objc::Ref<ns::Control> UserDriver::findControl(const objc::Ref<ns::View>& view, const std::string& title) {
+  if (!view) return nullptr;
+  if (auto control = std::dynamic_pointer_cast<ns::Control>(view); control && control->cell()->title() == title)
+    return control;
+  for (const auto& child : view->subviews())
+    if (auto found = findControl(child, title)) return found;
+  return nullptr;
+}
+
+bool UserDriver::pressButton(const objc::Ref<ns::Window>& window, const std::string& title) {
+  const auto control = window ? findControl(window->contentView(), title) : nullptr;
+  if (!control) {
+    ADD_FAILURE() << "No button \"" << title << "\" in the window";
+    return false;
+  }
+  click(control);
+  return true;
+}
+
+void UserDriver::pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode) {
+  if (!window) return;
+  ns::Event::Fields fields;
+  fields.type = ns::Event::Type::keyDown;
+  fields.window = window;
+  fields.characters = characters;
+  fields.keyCode = keyCode;
+  const auto event = ns::Event::make(std::move(fields));
+  objc::send<void>(objc::Value(window->firstResponder()), "keyDown:", event);
+}
+
+void UserDriver::sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
+                                     const char* selector) {
+  if (!view) return;
+  for (const auto& area : view->trackingAreas()) {
+    const auto owner = area->owner();
+    if (!owner || !(area->options() & option) || !objc::respondsToSelector(objc::Value(owner), selector)) continue;
+    ns::Event::Fields fields;
+    fields.type = type;
+    fields.window = view->window();
+    fields.trackingArea = area;
+    const auto event = ns::Event::make(std::move(fields));
+    objc::send<void>(objc::Value(owner), selector, event);
+  }
+}
+
+void UserDriver::moveMouseInto(const objc::Ref<ns::View>& view) {
+  sendToTrackingAreas(view, ns::Event::Type::mouseEntered, ns::TrackingArea::mouseEnteredAndExited, "mouseEntered:");
+}
+
+void UserDriver::moveMouseWithin(const objc::Ref<ns::View>& view) {
+  sendToTrackingAreas(view, ns::Event::Type::mouseMoved, ns::TrackingArea::mouseMoved, "mouseMoved:");
+}
+
+void UserDriver::moveMouseOut(const objc::Ref<ns::View>& view) {
+  sendToTrackingAreas(view, ns::Event::Type::mouseExited, ns::TrackingArea::mouseEnteredAndExited, "mouseExited:");
+}
+
+bool UserDriver::waitUntil(const std::function<bool()>& condition, double timeoutSeconds) {
+  return ns::Application::shared()->runUntil(condition, timeoutSeconds);
+}
+
+void UserDriver::advanceClock(double seconds) {
+  ns::Clock::shared().useVirtualTime(true);
+  ns::Clock::shared().advance(seconds);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Control.h"
+
+// Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
+// windows and sheets, and moves the virtual clock. A modal session that nobody stops fails the test
+// after the time-out instead of hanging (every test of a binary that links the driver starts with a
+// 2-second one; a driver sets its own); when the driver goes, the application and the clock are
+// reset for the next test.
+class UserDriver {
+ public:
+  explicit UserDriver(double modalTimeoutSeconds = 2.0);
+  ~UserDriver();
+  UserDriver(const UserDriver&) = delete;
+  UserDriver& operator=(const UserDriver&) = delete;
+
+  // Code run when a modal window or sheet appears, as the user looking at it.
+  void whenModal(std::function<void(const objc::Ref<ns::Window>&)> answer);
+
+  // Clicks a control the user can see (a hidden one or one in a window off screen fails the test).
+  void click(const objc::Ref<ns::Control>& control);
+  // Replaces the control's text and sends its action, as pressing Return after typing does.
+  void type(const objc::Ref<ns::Control>& control, const std::string& text);
+  // Clicks the control titled `title` in the window; fails the test when there is none.
+  bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
+  // Sends a key press to the window's first responder.
+  void pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
+  // Mouse over a view: entered, moved and exited reach the owners of its tracking areas.
+  void moveMouseInto(const objc::Ref<ns::View>& view);
+  void moveMouseWithin(const objc::Ref<ns::View>& view);
+  void moveMouseOut(const objc::Ref<ns::View>& view);
+
+  // Runs the main loop until the condition holds; false after the time-out.
+  bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds = 2.0);
+  // Switches the clock to virtual time and moves it on.
+  void advanceClock(double seconds);
+
+  static objc::Ref<ns::Control> findControl(const objc::Ref<ns::View>& view, const std::string& title);
+
+ private:
+  void sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
+                           const char* selector);
+};
