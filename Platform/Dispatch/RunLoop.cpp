@@ -65,11 +65,9 @@ const std::string RunLoop::commonModes = "kCFRunLoopCommonModes";
 
 RunLoop& RunLoop::main() {
   // Never destroyed: other threads may still queue work on it while the process exits.
-  static RunLoop* const shared = [] {
-    auto* loop = new std::shared_ptr<RunLoop>(std::make_shared<RunLoop>(::getpid()));
-    return loop->get();
-  }();
-  return *shared;
+  static const std::shared_ptr<RunLoop>* const shared =
+      new std::shared_ptr<RunLoop>(std::make_shared<RunLoop>(::getpid()));
+  return **shared;
 }
 
 RunLoop& RunLoop::current() {
