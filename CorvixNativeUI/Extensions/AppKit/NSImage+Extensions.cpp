@@ -7,7 +7,10 @@ namespace {
 
 const objc::CategoryRegistration category{{
     .className = "NSImage",
-    // Sent to the class: the runtime allocates only for selectors that begin with "init".
+    // After alloc the initializer answers a new object, as an initializer may; sent to the class it
+    // makes one in a single step (the runtime allocates by itself only for selectors beginning "init").
+    .instanceMethods = {{"vx_initWithBase64String:",
+                         [](const ns::Image&, const std::string& base64) { return vx_imageWithBase64String(base64); }}},
     .classMethods = {{"vx_initWithBase64String:",
                       [](const std::string& base64) { return vx_imageWithBase64String(base64); }}},
 }};

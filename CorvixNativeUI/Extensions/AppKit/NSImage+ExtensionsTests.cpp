@@ -42,6 +42,11 @@ TEST(NSImageExtensionsTests, InitializersBySelector) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->size(), (ns::ImageSize{4, 1}));
   EXPECT_TRUE(objc::send(objc::getClass("NSImage"), "vx_initWithBase64String:", "bm9wZQ==").isNil());
+
+  const objc::Value allocated = objc::send(objc::getClass("NSImage"), "alloc");  // alloc, then initialise
+  const auto twoSteps = objc::send<objc::Ref<ns::Image>>(allocated, "vx_initWithBase64String:", text);
+  ASSERT_TRUE(twoSteps);
+  EXPECT_EQ(twoSteps->size(), (ns::ImageSize{4, 1}));
 }
 
 }  // namespace
