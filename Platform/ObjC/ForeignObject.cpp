@@ -25,7 +25,10 @@ Factories& factories() {
   return *f;
 }
 
+// The root protocol's selectors (isEqual:, description, respondsToSelector:, …) are the runtime's
+// own answers about the object, so they never count as declared by the foreign side.
 bool protocolDeclares(std::string_view name, Selector selector, int depth = 0) {
+  if (name == "NSObject") return false;
   const Protocol* protocol = getProtocol(name);
   if (!protocol || depth > 64) return false;
   for (const auto& s : protocol->selectors)

@@ -44,7 +44,7 @@ class ForeignObject final : public Object {
   static const Class& runtimeClass();
   const std::vector<std::string>& protocols() const { return protocols_; }
   bool conformsTo(std::string_view protocol) const;
-  // Whether one of its protocols lists the selector.
+  // Whether one of its protocols, other than the root protocol, lists the selector.
   bool declares(Selector selector) const;
   // The selectors of its protocols and of the root class.
   bool respondsTo(Selector selector) const;

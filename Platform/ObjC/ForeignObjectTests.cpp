@@ -78,6 +78,15 @@ TEST(ForeignObjectTests, IntrospectionUsesTheDeclaredProtocols) {
   EXPECT_EQ(send<std::string>(Value(greeter), "greet:", "you"), "hi you");
 }
 
+TEST(ForeignObjectTests, TheRuntimeAnswersTheRootProtocolItself) {
+  std::vector<std::string> seen;
+  const auto greeter = makeGreeter(&seen);
+  EXPECT_TRUE(send<bool>(Value(greeter), "isEqual:", Value(greeter)));
+  EXPECT_TRUE(send<bool>(Value(greeter), "respondsToSelector:", "greet:"));
+  EXPECT_TRUE(description(Value(greeter)).starts_with("<VXForeignObject: "));
+  EXPECT_TRUE(seen.empty());
+}
+
 TEST(ForeignObjectTests, AnObjectOfAnotherProtocolIsNotAdapted) {
   const auto stranger = ForeignObject::make({"NSObject"}, [](Selector, std::span<const Value>) { return Value(); });
   const Value native = send(getClass("TestGreeterUser"), "new");

@@ -173,7 +173,7 @@ std::string description(const Value& value) {
     case Kind::object: break;
   }
   static const Selector describe("description");
-  return from<std::string>(sendv(value, describe, {}));
+  return resultAs<std::string>(sendv(value, describe, {}), value, describe);
 }
 
 }  // namespace objc
