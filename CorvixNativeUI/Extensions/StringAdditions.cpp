@@ -72,15 +72,21 @@ icu::UnicodeString paddedToLength(const icu::UnicodeString& text, std::int32_t l
   return out;
 }
 
-bool isValidUTF8(std::string_view text) {
+// Whether every code point of the text passes the test; a byte that is not UTF-8 reads as a negative one.
+template <class Test>
+bool allCodePoints(std::string_view text, Test test) {
   std::int32_t i = 0;
   const auto length = static_cast<std::int32_t>(text.size());
   while (i < length) {
     UChar32 c = 0;
     U8_NEXT(text.data(), i, length, c);
-    if (c < 0) return false;
+    if (!test(c)) return false;
   }
   return true;
+}
+
+bool isValidUTF8(std::string_view text) {
+  return allCodePoints(text, [](UChar32 c) { return c >= 0; });
 }
 
 bool isWhitespace(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
@@ -160,15 +166,8 @@ std::string vx_globallyUniqueString() {
 }
 
 bool vx_isNilOrEmptyOrWhitespace(std::string_view text) {
-  std::int32_t i = 0;
-  const auto length = static_cast<std::int32_t>(text.size());
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT(text.data(), i, length, c);
-    // Bytes that are not UTF-8 are no white space.
-    if (c < 0 || !isWhitespace(c)) return false;
-  }
-  return true;
+  // Bytes that are not UTF-8 are no white space.
+  return allCodePoints(text, [](UChar32 c) { return c >= 0 && isWhitespace(c); });
 }
 
 bool vx_isNilOrEmptyOrWhitespace(const std::optional<std::string>& text) {

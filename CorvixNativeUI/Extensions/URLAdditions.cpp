@@ -5,6 +5,7 @@
 
 #include "CorvixNativeUI/Extensions/StringAdditions.h"
 #include "Platform/Foundation/ChildProcess.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
@@ -31,8 +32,8 @@ std::vector<std::filesystem::path> applicationFolders() {
   std::vector<std::filesystem::path> folders;
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
     folders.emplace_back(std::filesystem::path(dataHome) / "applications");
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    folders.emplace_back(std::filesystem::path(home) / ".local/share/applications");
+  else
+    folders.emplace_back(std::filesystem::path(ns::homeDirectory()) / ".local/share/applications");
   const char* dataDirs = std::getenv("XDG_DATA_DIRS");
   std::stringstream dirs(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share");
   for (std::string dir; std::getline(dirs, dir, ':');)

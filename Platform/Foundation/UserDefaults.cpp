@@ -1,7 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <fmt/format.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/Foundation/SystemLog.h"
@@ -167,10 +167,7 @@ const objc::Class& UserDefaults::objcClass() const { return registration.cls(); 
 
 std::filesystem::path UserDefaults::configurationFolder() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;
-  const char* home = std::getenv("HOME");
-  if (!home || !*home)
-    if (const passwd* user = getpwuid(getuid())) home = user->pw_dir;
-  return std::filesystem::path(home ? home : "/") / ".config";
+  return std::filesystem::path(homeDirectory()) / ".config";
 }
 
 objc::Ref<UserDefaults> UserDefaults::make(const std::string& domain, const std::filesystem::path& folder) {
