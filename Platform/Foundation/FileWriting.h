@@ -4,10 +4,10 @@
 
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/FileReading.h"
 
 namespace ns {
 
-inline constexpr const char* CocoaErrorDomain = "NSCocoaErrorDomain";
 inline constexpr const char* POSIXErrorDomain = "NSPOSIXErrorDomain";
 inline constexpr const char* FilePathErrorKey = "NSFilePath";
 
