@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Fatal.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Object.h"
@@ -46,6 +47,39 @@ Value foreignAnswer(Value answer, Selector selector, ns::ErrorRef* error) {
   if (error) *error = std::move(failure);
   return Value();
 }
+
+// An init… runs once, on an instance alloc made; until it has, the instance answers nothing else
+// but the root class's own methods. Either mistake raises, and the instance stays as it was.
+class Initialisation {
+ public:
+  Initialisation(const Value& receiver, Selector selector, const Method& method) {
+    const Id* object = receiver.object();
+    if (!object) return;
+    auto& lifecycle = (*object)->lifecycle();
+    if (selector.isInitializer()) {
+      auto expected = Object::Lifecycle::allocated;
+      if (!lifecycle.compare_exchange_strong(expected, Object::Lifecycle::initialising, std::memory_order_acq_rel))
+        throw ns::Exception("NSInternalInconsistencyException",
+                            fmt::format("{}: the instance is already initialised", methodName(receiver, selector)));
+      lifecycle_ = &lifecycle;
+      return;
+    }
+    if (lifecycle.load(std::memory_order_acquire) == Object::Lifecycle::initialised) return;
+    if (&method == requireClass("NSObject").instanceMethod(selector)) return;
+    throw ns::Exception("NSInternalInconsistencyException",
+                        fmt::format("{}: sent to an instance that was never initialised", methodName(receiver, selector)));
+  }
+  Initialisation(const Initialisation&) = delete;
+  Initialisation& operator=(const Initialisation&) = delete;
+  ~Initialisation() {
+    if (lifecycle_) lifecycle_->store(done_ ? Object::Lifecycle::initialised : Object::Lifecycle::allocated);
+  }
+  void succeeded() { done_ = true; }
+
+ private:
+  std::atomic<Object::Lifecycle>* lifecycle_ = nullptr;
+  bool done_ = false;
+};
 
 const Selector& initSelector() {
   static const Selector s("init");
@@ -113,7 +147,10 @@ Value sendv(const Value& receiver, Selector selector, std::span<const Value> arg
     if (!method || foreign.declares(selector)) return foreignAnswer(foreign.forward(selector, args), selector, error);
   }
   if (!method) unrecognized(receiver, selector);
-  return call(*method, receiver, selector, args, error);
+  Initialisation initialisation(receiver, selector, *method);
+  Value result = call(*method, receiver, selector, args, error);
+  if (!result.isNil()) initialisation.succeeded();
+  return result;
 }
 
 bool respondsToSelector(const Value& receiver, Selector selector) {
