@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
+#include <cmath>
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/Exception.h"
@@ -80,6 +80,29 @@ class Initialisation {
   std::atomic<Object::Lifecycle>* lifecycle_ = nullptr;
   bool done_ = false;
 };
+
+// "yyyy-MM-dd HH:mm:ss +0000" for any date whose day count fits 64 bits (proleptic Gregorian
+// calendar, astronomical years); a clear text for the rest.
+std::string describeDate(const ns::Date& date) {
+  const double unix = date.timeIntervalSince1970();
+  if (std::isnan(unix)) return "(invalid date: NaN)";
+  if (std::fabs(unix) >= 0x1p62) return fmt::format("(invalid date: {})", unix);
+  const auto whole = static_cast<std::int64_t>(std::floor(unix));
+  const std::int64_t days = whole >= 0 ? whole / 86400 : -((-whole + 86399) / 86400);
+  const std::int64_t secondOfDay = whole - days * 86400;
+  // Days to civil date, counting in eras of 400 years from 0000-03-01.
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t dayOfEra = z - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+  const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} +0000", year, month, day, secondOfDay / 3600,
+                     secondOfDay / 60 % 60, secondOfDay % 60);
+}
 
 const Selector& initSelector() {
   static const Selector s("init");
@@ -186,14 +209,7 @@ std::string description(const Value& value) {
       for (const auto byte : value.data()->bytes()) hex += fmt::format("{:02x}", byte);
       return fmt::format("{{length = {}, bytes = 0x{}}}", value.data()->size(), hex);
     }
-    case Kind::date: {
-      const auto seconds = std::chrono::floor<std::chrono::seconds>(value.date()->timePoint());
-      const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(seconds)};
-      const std::chrono::hh_mm_ss time{seconds - std::chrono::floor<std::chrono::days>(seconds)};
-      return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} +0000", static_cast<int>(day.year()),
-                         static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()), time.hours().count(),
-                         time.minutes().count(), time.seconds().count());
-    }
+    case Kind::date: return describeDate(*value.date());
     case Kind::uuid: return value.uuid()->uuidString();
     case Kind::array: {
       std::string text = "(";
