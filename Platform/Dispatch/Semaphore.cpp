@@ -1,5 +1,6 @@
 #include "Platform/Dispatch/Semaphore.h"
 
+#include "Platform/Dispatch/WorkerPool.h"
 #include "Platform/Foundation/Fatal.h"
 
 namespace dispatch {
@@ -26,6 +27,7 @@ std::int64_t Semaphore::wait(std::optional<std::chrono::steady_clock::time_point
     return 0;
   }
   ++waiters_;
+  const detail::BlockedInWait blocked;
   const auto woken = [this] { return wakeups_ > 0; };
   bool taken = true;
   if (deadline)
