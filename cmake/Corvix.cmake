@@ -2,6 +2,13 @@
 
 option(CORVIX_WERROR "Treat compiler warnings as errors" ON)
 
+# Fuzz builds (scripts/fuzz.sh): every target's code reports its basic blocks to the coverage hook
+# in fuzz/CoverageCounters.cpp. Compile options, not flags, so CMake's compiler checks still link.
+option(CORVIX_FUZZ "Instrument the code for coverage and link the fuzz targets with libFuzzer" OFF)
+if(CORVIX_FUZZ)
+  add_compile_options(-fsanitize-coverage=trace-pc)
+endif()
+
 add_library(corvix_warnings INTERFACE)
 target_compile_options(corvix_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wimplicit-fallthrough

@@ -262,9 +262,15 @@ std::optional<objc::Value> convert(plist_t node) {
       return objc::Value(Data(bytes, bytes ? static_cast<std::size_t>(length) : 0));
     }
     case PLIST_DATE: {
-      int32_t sec = 0, usec = 0;
-      plist_get_date_val(node, &sec, &usec);
-      return objc::Value(Date(sec + usec / 1e6));
+      // The library's accessor cuts dates to 32-bit seconds; its binary form keeps the double.
+      char* bytes = nullptr;
+      uint32_t length = 0;
+      plist_to_bin(node, &bytes, &length);
+      if (!bytes) return std::nullopt;
+      const std::unique_ptr<char, decltype(&plist_to_bin_free)> owned(bytes, &plist_to_bin_free);
+      auto date = BinaryReader(std::string_view(bytes, length)).read();
+      if (!date || !date->date()) return std::nullopt;
+      return date;
     }
     case PLIST_ARRAY: {
       objc::Array items;

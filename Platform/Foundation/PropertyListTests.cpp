@@ -54,6 +54,14 @@ TEST(PropertyListTests, ReadsXMLAndBinaryForms) {
   expectContents(*fromBinary);
 }
 
+TEST(PropertyListTests, XMLDatesPastTheYear2038Read) {
+  const auto read = readPropertyList(
+      "<plist version=\"1.0\"><array><date>2100-01-01T00:00:00Z</date><date>1900-06-01T12:00:00Z</date></array></plist>");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->array()->at(0).date()->timeIntervalSince1970(), 4102444800.0);
+  EXPECT_EQ(read->array()->at(1).date()->timeIntervalSince1970(), -2195899200.0);
+}
+
 TEST(PropertyListTests, UnreadableInputFailsWithAnError) {
   const auto garbage = readPropertyList("not a property list");
   ASSERT_FALSE(garbage);
