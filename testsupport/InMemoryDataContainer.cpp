@@ -1,6 +1,6 @@
 #include "testsupport/InMemoryDataContainer.h"
 
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CorvixNativeUI/Logging/VXLogger.h"
+#include "CorvixNativeUI/Core/Logging/VXLogger.h"
 
 // A logger that keeps every message it is given, for tests that check what was logged.
 class RecordingLogger final : public objc::Object, public VXLogger {

@@ -1,6 +1,6 @@
 #include "CorvixNativeApi/Queues/HVConcurrentDispatchQueue.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "CorvixNativeUI/Data/VXDataContainer.h"
 
 #include "CorvixNativeUI/Data/VXDataForeignAnswers.h"
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {

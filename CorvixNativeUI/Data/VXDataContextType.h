@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+#include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
 // Names the kind of access a data context asks for. Equal when the raw values are equal.
 class VXDataContextType final : public VXStringWrapper {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "CorvixNativeUI/Data/VXDataContainerErrors.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Convert.h"
 
 // How the data adapters read what a foreign container, store or context answers.

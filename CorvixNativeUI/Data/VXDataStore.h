@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/UUID.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/Base/UUID.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Registration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+#include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
 // Names the data type of a data container. Equal when the raw values are equal.
 class VXDataType final : public VXStringWrapper {

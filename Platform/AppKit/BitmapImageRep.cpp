@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {

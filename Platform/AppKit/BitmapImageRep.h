@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/AppKit/ImageRep.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 
 namespace ns {
 

@@ -1,6 +1,6 @@
 #include "Platform/AppKit/CIImageRep.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {

@@ -4,7 +4,7 @@
 
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/ImageRep.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 
 namespace ns {
 

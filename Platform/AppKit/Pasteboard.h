@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {

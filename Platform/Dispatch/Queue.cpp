@@ -13,7 +13,7 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace dispatch {

@@ -15,8 +15,8 @@
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Date.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {

@@ -8,7 +8,7 @@
 
 #include "Platform/Dispatch/QoS.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListWriter.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/ObjC/Send.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Class.h"
 #include "Platform/ObjC/Convert.h"
 

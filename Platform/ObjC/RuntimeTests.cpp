@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 

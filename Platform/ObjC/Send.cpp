@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Object.h"
 
