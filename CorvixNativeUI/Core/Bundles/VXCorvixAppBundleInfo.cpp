@@ -1,7 +1,7 @@
 #include "CorvixNativeUI/Core/Bundles/VXCorvixAppBundleInfo.h"
 
 #include "CorvixNativeUI/Core/Extensions/BundleAdditions.h"
-#include "CorvixNativeUI/Files/FileManager/VXFileManager.h"
+#include "CorvixNativeUI/Core/Bundles/VXFileManagerSystemDirectories.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
@@ -80,12 +80,12 @@ bool VXCorvixAppBundleInfo::isBetaVersion() const {
 }
 
 std::string VXCorvixAppBundleInfo::userApplicationSupportDirectoryPath() const {
-  return VXFileManager::defaultManager()->systemDirectories()->userApplicationSupportPathForApplicationNamed(
+  return VXFileManagerSystemDirectories::shared()->userApplicationSupportPathForApplicationNamed(
       vx_bundleName(*bundle()).value_or(fallbackStringIfNil_));
 }
 
 std::string VXCorvixAppBundleInfo::systemApplicationSupportDirectoryPath() const {
-  return VXFileManager::defaultManager()->systemDirectories()->systemApplicationSupportPathForApplicationNamed(
+  return VXFileManagerSystemDirectories::shared()->systemApplicationSupportPathForApplicationNamed(
       vx_bundleName(*bundle()).value_or(fallbackStringIfNil_));
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CorvixNativeUI/Core/Bundles/FileManagerSystemDirectoriesAdditions.h"
-#include "CorvixNativeUI/Files/FileManager/VXFileManager.h"
+#include "CorvixNativeUI/Core/Bundles/VXFileManagerSystemDirectories.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryBundle.h"
@@ -109,10 +109,10 @@ TEST(VXCorvixAppBundleInfoTests, SupportFoldersAreNamedAfterTheBundleOrTheProduc
   EXPECT_EQ(info->systemApplicationSupportDirectoryPath(), "/usr/local/share/Corvix Beta");
   EXPECT_EQ(VXCorvixAppBundleInfo::make(unnamed.bundle())->userApplicationSupportDirectoryPath(), "/home/tester/.local/share");
 
-  const auto& directories = *VXFileManager::defaultManager()->systemDirectories();
+  const auto& directories = *VXFileManagerSystemDirectories::shared();
   EXPECT_EQ(vx_corvixUserApplicationSupportPath(directories), "/home/tester/.local/share/Corvix");
   EXPECT_EQ(vx_corvixSystemApplicationSupportPath(directories), "/usr/local/share/Corvix");
-  EXPECT_EQ(objc::send<std::string>(objc::Value(VXFileManager::defaultManager()->systemDirectories()),
+  EXPECT_EQ(objc::send<std::string>(objc::Value(VXFileManagerSystemDirectories::shared()),
                                     "vx_corvixUserApplicationSupportPath"),
             "/home/tester/.local/share/Corvix");
 }

@@ -18,6 +18,15 @@ const objc::ClassRegistration registration{{
         },
 }};
 
+}  // namespace
+
+const objc::Ref<VXFileManagerSystemDirectories>& VXFileManagerSystemDirectories::shared() {
+  static const objc::Ref<VXFileManagerSystemDirectories> instance = make();
+  return instance;
+}
+
+namespace {
+
 // The path-component rule: one "/" between the parts, none when either side is empty.
 std::string appendingPathComponent(std::string base, std::string_view component) {
   while (component.starts_with('/')) component.remove_prefix(1);

@@ -10,6 +10,8 @@ class VXFileManagerSystemDirectories : public objc::Object {
  public:
   VXFileManagerSystemDirectories() = default;
   static objc::Ref<VXFileManagerSystemDirectories> make() { return std::make_shared<VXFileManagerSystemDirectories>(); }
+  // The folders of the shared file manager, made once on first use.
+  static const objc::Ref<VXFileManagerSystemDirectories>& shared();
 
   const objc::Class& objcClass() const override;
 

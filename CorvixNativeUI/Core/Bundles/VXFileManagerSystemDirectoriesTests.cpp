@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CorvixNativeUI/Files/FileManager/VXFileManager.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 
@@ -36,19 +35,6 @@ TEST_F(VXFileManagerSystemDirectoriesTests, JoiningReadsTheBaseFolderThroughTheP
   const RootedDirectories directories;
   EXPECT_EQ(directories.userApplicationSupportPathForApplicationNamed("App"), "/App");
   EXPECT_EQ(directories.systemApplicationSupportPathForApplicationNamed("App"), "App");
-}
-
-TEST_F(VXFileManagerSystemDirectoriesTests, TheSharedFileManagerHandsOutItsFoldersAndThePlatformManager) {
-  const objc::Value cls(&objc::requireClass("VXFileManager"));
-  const auto shared = objc::send(cls, "default");
-  EXPECT_TRUE(identical(shared, objc::Value(VXFileManager::defaultManager())));
-  EXPECT_TRUE(identical(objc::send(shared, "systemFileManager"), objc::Value(ns::FileManager::defaultManager())));
-  const auto directories = objc::send(shared, "systemDirectories");
-  EXPECT_TRUE(identical(directories, objc::send(shared, "systemDirectories")));
-  EXPECT_EQ(objc::send<std::string>(directories, "userApplicationSupportPathForApplicationNamed:", "X"),
-            "/home/tester/.local/share/X");
-  EXPECT_EQ(objc::send<std::string>(directories, "systemApplicationSupportPath"), "/usr/local/share");
-  EXPECT_FALSE(identical(objc::send(objc::send(cls, "new"), "systemDirectories"), directories));
 }
 
 }  // namespace

@@ -15,17 +15,6 @@
 
 namespace {
 
-class ShoutingLocalizer final : public objc::Object, public VXLocalizer {
- public:
-  using VXLocalizer::localize;
-  std::string localize(const std::string& key) const override { return key + "!"; }
-  std::string localize(const std::string& key, const std::vector<std::string>& arguments) const override {
-    std::string out = key;
-    for (const auto& argument : arguments) out += "|" + argument;
-    return out;
-  }
-};
-
 std::string pixelDigest(const ns::BitmapImageRep& bitmap) {
   return fmt::format("{}x{} {}x{} {}", bitmap.pixelsWide(), bitmap.pixelsHigh(), bitmap.size().width,
                      bitmap.size().height, vx_sha1(*bitmap.pngData()));
@@ -51,15 +40,11 @@ std::string summary(const objc::Value& value) {
     return fmt::format("image {}x{} reps {}", image->size().width, image->size().height, image->representations().size());
   if (const auto* attributed = dynamic_cast<const ns::AttributedString*>(object))
     return fmt::format("attributed {} runs {}", attributed->string(), attributed->attributeRuns().size());
-  if (const auto* key = dynamic_cast<const VXKeyCodeWithModifierFlags*>(object))
-    return fmt::format("key {} {}", key->keyCode(), key->modifierFlags());
   ADD_FAILURE() << "no summary for " << objc::description(value);
   return "";
 }
 
 TEST(AdditionsSelectorTests, EverySelectorFormAnswersAsItsNativeForm) {
-  const auto localizer = std::make_shared<ShoutingLocalizer>();
-  const std::vector<std::string> arguments{"a", "b"};
   const objc::Value string = objc::getClass("NSString");
   const std::string png = ns::base64Encode(*ns::BitmapImageRep::make(3, 2)->pngData());
   const ns::Data pngData = *ns::base64Decode(png, false);
@@ -77,10 +62,6 @@ TEST(AdditionsSelectorTests, EverySelectorFormAnswersAsItsNativeForm) {
       {"vx_directoryURL", [] { return objc::to(vx_directoryURL("/tmp/f")); },
        [] { return objc::send(objc::Value("/tmp/f"), "vx_directoryURL"); }},
       {"vx_empty", [] { return objc::to(vx_empty()); }, [&] { return objc::send(string, "vx_empty"); }},
-      {"vx_localized:", [&] { return objc::to(vx_localized("Key", *localizer)); },
-       [&] { return objc::send(objc::Value("Key"), "vx_localized:", localizer); }},
-      {"vx_localized:arguments:", [&] { return objc::to(vx_localized("Key", *localizer, arguments)); },
-       [&] { return objc::send(objc::Value("Key"), "vx_localized:arguments:", localizer, arguments); }},
       {"vx_rtfAttributedString", [&] { return objc::to(vx_rtfAttributedString(rtf)); },
        [&] { return objc::send(objc::Value(rtf), "vx_rtfAttributedString"); }},
       {"vx_rtfAttributedString (no RTF)", [] { return objc::to(vx_rtfAttributedString("plain")); },
@@ -91,9 +72,6 @@ TEST(AdditionsSelectorTests, EverySelectorFormAnswersAsItsNativeForm) {
        [&] { return objc::send(string, "vx_availableStringEncodingsSortedByName:", true); }},
       {"NSString vx_sha1", [] { return objc::to(vx_sha1(std::string_view("abc"))); },
        [] { return objc::send(objc::Value("abc"), "vx_sha1"); }},
-      {"vx_keyCode", [] { return objc::to(vx_keyCode("}")); }, [] { return objc::send(objc::Value("}"), "vx_keyCode"); }},
-      {"vx_keyCode (none)", [] { return objc::to(vx_keyCode("two")); },
-       [] { return objc::send(objc::Value("two"), "vx_keyCode"); }},
       {"vx_bitmapImageRepresentationFromBase64", [&] { return objc::to(vx_bitmapImageRepresentationFromBase64(png)); },
        [&] { return objc::send(objc::Value(png), "vx_bitmapImageRepresentationFromBase64"); }},
       {"vx_imageFromBase64", [&] { return objc::to(vx_imageFromBase64(png)); },

@@ -15,7 +15,6 @@
 #include "CorvixNativeUI/Core/Extensions/PasteboardAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/DataAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
-#include "CorvixNativeUI/Desktop/Keyboard/VXKeyboardUtils.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/Base/UUID.h"
 #include "Platform/Foundation/UnicodeText.h"
@@ -28,17 +27,8 @@ const objc::CategoryRegistration category{{
     .className = "NSString",
     .instanceMethods =
         {
-            {"vx_localized:",
-             [](const std::string& self, const objc::Ref<VXLocalizer>& localizer) {
-               return localizer ? vx_localized(self, *localizer) : self;
-             }},
-            {"vx_localized:arguments:",
-             [](const std::string& self, const objc::Ref<VXLocalizer>& localizer, const std::vector<std::string>& arguments) {
-               return localizer ? vx_localized(self, *localizer, arguments) : self;
-             }},
             {"vx_rtfAttributedString", [](const std::string& self) { return vx_rtfAttributedString(self); }},
             {"vx_sha1", [](const std::string& self) { return vx_sha1(self); }},
-            {"vx_keyCode", [](const std::string& self) { return vx_keyCode(self); }},
             {"vx_bitmapImageRepresentationFromBase64",
              [](const std::string& self) { return vx_bitmapImageRepresentationFromBase64(self); }},
             {"vx_imageFromBase64", [](const std::string& self) { return vx_imageFromBase64(self); }},
@@ -206,27 +196,12 @@ std::string vx_replacing(std::string_view text, std::int64_t characterAt, std::s
   return out;
 }
 
-std::string vx_localized(const std::string& key, const VXLocalizer& localizer) { return localizer.localize(key); }
-
-std::string vx_localized(const std::string& key, const VXLocalizer& localizer, const std::vector<std::string>& arguments) {
-  return localizer.localize(key, arguments);
-}
-
-std::string vx_localizedDotNETFormat(const std::string& key, const VXLocalizer& localizer,
-                                     const std::vector<std::string>& arguments) {
-  return localizer.localizeDotNETFormatString(key, arguments);
-}
-
 objc::Ref<ns::AttributedString> vx_rtfAttributedString(std::string_view text) {
   if (!isValidUTF8(text)) return nullptr;
   return ns::readRTF(ns::Data::fromString(text));
 }
 
 std::string vx_sha1(std::string_view text) { return vx_sha1(ns::Data::fromString(text)); }
-
-objc::Ref<VXKeyCodeWithModifierFlags> vx_keyCode(std::string_view text) {
-  return VXKeyboardUtils::keyCodeForCharacter(text);
-}
 
 objc::Ref<ns::BitmapImageRep> vx_bitmapImageRepresentationFromBase64(std::string_view text) {
   return vx_bitmapImageRepWithBase64String(text);

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "CorvixNativeUI/Desktop/Keyboard/VXKeyCodeWithModifierFlags.h"
-#include "CorvixNativeUI/Core/Localization/VXLocalizer.h"
 #include "Platform/Foundation/AttributedString.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/Image.h"
@@ -45,20 +43,11 @@ std::string vx_padding(std::string_view text, std::int64_t leftToLength, std::st
 // outside the text.
 std::string vx_replacing(std::string_view text, std::int64_t characterAt, std::string_view withCharacter);
 
-// Localization of the text as a key through the localizer.
-std::string vx_localized(const std::string& key, const VXLocalizer& localizer);
-std::string vx_localized(const std::string& key, const VXLocalizer& localizer, const std::vector<std::string>& arguments);
-std::string vx_localizedDotNETFormat(const std::string& key, const VXLocalizer& localizer,
-                                     const std::vector<std::string>& arguments);
-
 // The attributed text of RTF source, or nothing when the text is not RTF.
 objc::Ref<ns::AttributedString> vx_rtfAttributedString(std::string_view text);
 
 // SHA-1 of the text's UTF-8 bytes: 40 lower-case hexadecimal digits.
 std::string vx_sha1(std::string_view text);
-
-// The first key code and modifiers that type the text in the current keyboard layout, or nothing.
-objc::Ref<VXKeyCodeWithModifierFlags> vx_keyCode(std::string_view text);
 
 // The bitmap or image of Base64 text holding encoded image data, or nothing.
 objc::Ref<ns::BitmapImageRep> vx_bitmapImageRepresentationFromBase64(std::string_view text);

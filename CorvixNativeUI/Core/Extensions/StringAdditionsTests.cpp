@@ -75,24 +75,6 @@ TEST(StringAdditionsTests, ReplacingOneUserPerceivedCharacter) {
   EXPECT_EQ(vx_replacing("abc", -1, "X"), "abc");
 }
 
-class TableLocalizer final : public VXLocalizer {
- public:
-  using VXLocalizer::localize;
-  std::string localize(const std::string& key) const override { return key == "Version {0}" ? "Fassung {0}" : key; }
-  std::string localize(const std::string& key, const std::vector<std::string>& arguments) const override {
-    return localize(key) + "|" + (arguments.empty() ? "" : arguments.front());
-  }
-};
-
-TEST(StringAdditionsTests, LocalizationGoesThroughTheLocalizer) {
-  const TableLocalizer localizer;
-  EXPECT_EQ(vx_localized("Version {0}", localizer), "Fassung {0}");
-  EXPECT_EQ(vx_localized("Missing", localizer), "Missing");
-  EXPECT_EQ(vx_localized("Missing", localizer, {"a", "b"}), "Missing|a");
-  EXPECT_EQ(vx_localizedDotNETFormat("Version {0}", localizer, {"6.1"}), "Fassung 6.1");
-  EXPECT_EQ(vx_localizedDotNETFormat("Version {0}", localizer, {}), "Version {0}");
-}
-
 TEST(StringAdditionsTests, RTFSourceBecomesAnAttributedString) {
   const auto attributed = vx_rtfAttributedString(R"({\rtf1\ansi {\b Bold} caf\'e9})");
   ASSERT_TRUE(attributed);
@@ -102,15 +84,9 @@ TEST(StringAdditionsTests, RTFSourceBecomesAnAttributedString) {
   EXPECT_FALSE(vx_rtfAttributedString("{\\rtf1 \xff}"));
 }
 
-TEST(StringAdditionsTests, DigestKeyCodeImagesAndPasteboard) {
+TEST(StringAdditionsTests, DigestImagesAndPasteboard) {
   EXPECT_EQ(vx_sha1(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
   EXPECT_EQ(vx_sha1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-
-  const auto key = vx_keyCode("?");
-  ASSERT_TRUE(key);
-  EXPECT_EQ(key->keyCode(), 44);
-  EXPECT_EQ(key->modifierFlags(), VXModifierFlagShift);
-  EXPECT_FALSE(vx_keyCode("no"));
 
   const std::string png = ns::base64Encode(*ns::BitmapImageRep::make(2, 3)->pngData());
   EXPECT_EQ(vx_bitmapImageRepresentationFromBase64(png)->pixelsHigh(), 3);

@@ -4,10 +4,16 @@
 
 #include <unordered_map>
 
-#include "CorvixNativeUI/Core/Logging/VXLogCategory.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
+
+// A subclass, as the identifier types are.
+class TaggedWrapper final : public VXStringWrapper {
+ public:
+  using VXStringWrapper::VXStringWrapper;
+  static objc::Ref<TaggedWrapper> make(std::string text) { return std::make_shared<TaggedWrapper>(std::move(text)); }
+};
 
 const std::string precomposed = "r\u00e9sum\u00e9";
 const std::string decomposed = "re\u0301sume\u0301";
@@ -28,7 +34,7 @@ TEST(VXStringWrapperTests, EqualityAcrossTheFamilyAndWithStrings) {
   } cases[] = {
       {"nothing", objc::Value(), false},
       {"itself", objc::Value(wrapper), true},
-      {"a subclass with the same text", objc::Value(VXLogCategory::make("File")), true},
+      {"a subclass with the same text", objc::Value(TaggedWrapper::make("File")), true},
       {"a wrapper of another text", objc::Value(VXStringWrapper::make("file")), false},
       {"the plain string", objc::Value("File"), true},
       {"a padded string", objc::Value("File "), false},
@@ -42,7 +48,7 @@ TEST(VXStringWrapperTests, EqualityAcrossTheFamilyAndWithStrings) {
 
 TEST(VXStringWrapperTests, CanonicallyEquivalentTextsAreEqualAndFindTheSameEntry) {
   const auto a = VXStringWrapper::make(precomposed);
-  const auto b = VXLogCategory::make(decomposed);
+  const auto b = TaggedWrapper::make(decomposed);
   EXPECT_TRUE(a->isEqual(objc::Value(b)));
   EXPECT_EQ(a->hash(), b->hash());
   EXPECT_EQ(objc::send<std::uint64_t>(objc::Value(a), "hash"), objc::send<std::uint64_t>(objc::Value(b), "hash"));
@@ -66,10 +72,9 @@ TEST(VXStringWrapperTests, TheRuntimeMakesInstancesOfTheClassAskedFor) {
 TEST(VXStringWrapperTests, SerialisesAsABareStringAndDecodesAsTheRequestedClass) {
   const nlohmann::json encoded = *VXStringWrapper::make("Connect");
   EXPECT_EQ(encoded, nlohmann::json("Connect"));
-  const auto decoded = decodeStringWrapper<VXLogCategory>(encoded);
-  EXPECT_EQ(decoded->objcClass().name(), "VXLogCategory");
+  const objc::Ref<TaggedWrapper> decoded = decodeStringWrapper<TaggedWrapper>(encoded);
   EXPECT_EQ(decoded->rawValue(), "Connect");
-  EXPECT_THROW(decodeStringWrapper<VXLogCategory>(nlohmann::json(5)), nlohmann::json::type_error);
+  EXPECT_THROW(decodeStringWrapper<TaggedWrapper>(nlohmann::json(5)), nlohmann::json::type_error);
 }
 
 TEST(VXStringWrapperDeathTests, ThePlainInitializerIsNotAvailable) {

@@ -18,7 +18,8 @@ const objc::ClassRegistration registration{{
 }  // namespace
 
 const objc::Ref<VXFileManager>& VXFileManager::defaultManager() {
-  static const objc::Ref<VXFileManager> instance = make();
+  static const objc::Ref<VXFileManager> instance =
+      std::make_shared<VXFileManager>(VXFileManagerSystemDirectories::shared());
   return instance;
 }
 

@@ -8,6 +8,8 @@
 class VXFileManager final : public objc::Object {
  public:
   VXFileManager() = default;
+  explicit VXFileManager(objc::Ref<VXFileManagerSystemDirectories> systemDirectories)
+      : systemDirectories_(std::move(systemDirectories)) {}
   static objc::Ref<VXFileManager> make() { return std::make_shared<VXFileManager>(); }
   // The shared facade, made once on first use.
   static const objc::Ref<VXFileManager>& defaultManager();
