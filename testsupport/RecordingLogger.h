@@ -18,7 +18,7 @@ class RecordingLogger final : public objc::Object, public VXLogger {
   };
 
   static objc::Ref<RecordingLogger> make() { return std::make_shared<RecordingLogger>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void log(const std::string& message, VXLogLevel level, const objc::Ref<VXLogCategory>& category,
            const std::string& details) override;

@@ -8,7 +8,7 @@ class VXDataContextType final : public VXStringWrapper {
   using VXStringWrapper::VXStringWrapper;
   static objc::Ref<VXDataContextType> make(std::string rawValue) { return std::make_shared<VXDataContextType>(std::move(rawValue)); }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataContextType>& none();

@@ -8,7 +8,7 @@ class VXDataKind final : public VXStringWrapper {
   using VXStringWrapper::VXStringWrapper;
   static objc::Ref<VXDataKind> make(std::string rawValue) { return std::make_shared<VXDataKind>(std::move(rawValue)); }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataKind>& none();

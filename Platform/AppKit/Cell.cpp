@@ -5,17 +5,7 @@
 #include <cstdlib>
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSCell",
-    .alloc = objc::allocate<Cell>,
-    .instanceMethods = Cell::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& Cell::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = Cell::methods());
 
 std::vector<objc::MethodDef> Cell::methods() {
   return {

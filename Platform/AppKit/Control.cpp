@@ -3,18 +3,10 @@
 #include "Platform/AppKit/Application.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSControl",
-    .superclass = "NSView",
-    .alloc = objc::allocate<Control>,
-    .instanceMethods = Control::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& Control::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Control, "NSControl",
+         .alloc = objc::allocate<Control>,
+         .superclass = "NSView",
+         .instanceMethods = Control::methods());
 
 std::vector<objc::MethodDef> Control::methods() {
   using C = Control;

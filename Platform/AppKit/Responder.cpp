@@ -3,17 +3,9 @@
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSResponder",
-    .alloc = objc::allocate<Responder>,
-    .instanceMethods = Responder::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& Responder::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Responder, "NSResponder",
+         .alloc = objc::allocate<Responder>,
+         .instanceMethods = Responder::methods());
 
 std::vector<objc::MethodDef> Responder::methods() {
   return {

@@ -9,7 +9,7 @@ namespace ns {
 // does not handle go on to its next responder.
 class Responder : public objc::Object {
  public:
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   virtual objc::Ref<Responder> nextResponder() const { return nextResponder_.lock(); }
   void setNextResponder(const objc::Ref<Responder>& next) { nextResponder_ = next; }

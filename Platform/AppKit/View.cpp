@@ -9,13 +9,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSView",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<View>,
-    .instanceMethods = View::methods(),
-}};
-
 // One axis of the springs and struts.
 void resizeAxis(double& origin, double& length, double delta, bool minFlexible, bool sizeFlexible, bool maxFlexible) {
   const int flexible = int(minFlexible) + int(sizeFlexible) + int(maxFlexible);
@@ -27,7 +20,10 @@ void resizeAxis(double& origin, double& length, double delta, bool minFlexible, 
 
 }  // namespace
 
-const objc::Class& View::objcClass() const { return registration.cls(); }
+OBJC_CLASS(View, "NSView",
+         .alloc = objc::allocate<View>,
+         .superclass = "NSResponder",
+         .instanceMethods = View::methods());
 
 std::vector<objc::MethodDef> View::methods() {
   return {

@@ -3,18 +3,10 @@
 #include "Platform/AppKit/Window.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSViewController",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<ViewController>,
-    .instanceMethods = ViewController::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& ViewController::objcClass() const { return registration.cls(); }
+OBJC_CLASS(ViewController, "NSViewController",
+         .alloc = objc::allocate<ViewController>,
+         .superclass = "NSResponder",
+         .instanceMethods = ViewController::methods());
 
 std::vector<objc::MethodDef> ViewController::methods() {
   using C = ViewController;

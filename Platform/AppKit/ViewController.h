@@ -10,7 +10,7 @@ namespace ns {
 class ViewController : public Responder {
  public:
   static objc::Ref<ViewController> make() { return std::make_shared<ViewController>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<View>& view();
   void setView(const objc::Ref<View>& view);

@@ -18,16 +18,12 @@ const objc::ProtocolRegistration delegateProtocol{{
                   "windowWillBeginSheet:", "windowDidEndSheet:", "window:willPositionSheet:usingRect:"},
 }};
 
-const objc::ClassRegistration registration{{
-    .name = "NSWindow",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<Window>,
-    .instanceMethods = Window::methods(),
-}};
-
 }  // namespace
 
-const objc::Class& Window::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Window, "NSWindow",
+         .alloc = objc::allocate<Window>,
+         .superclass = "NSResponder",
+         .instanceMethods = Window::methods());
 
 std::vector<objc::MethodDef> Window::methods() {
   using W = Window;

@@ -3,18 +3,10 @@
 #include "Platform/AppKit/ViewController.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSWindowController",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<WindowController>,
-    .instanceMethods = WindowController::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& WindowController::objcClass() const { return registration.cls(); }
+OBJC_CLASS(WindowController, "NSWindowController",
+         .alloc = objc::allocate<WindowController>,
+         .superclass = "NSResponder",
+         .instanceMethods = WindowController::methods());
 
 std::vector<objc::MethodDef> WindowController::methods() {
   using C = WindowController;

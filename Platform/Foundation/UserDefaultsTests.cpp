@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

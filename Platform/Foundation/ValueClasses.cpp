@@ -1,4 +1,6 @@
 // Runtime classes of the value types, so that selectors reach plain values.
+#include <fmt/format.h>
+
 #include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"

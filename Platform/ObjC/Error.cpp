@@ -5,31 +5,21 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSError",
-    .alloc = objc::allocate<Error>,
-    .instanceMethods =
-        {
-            {"initWithDomain:code:userInfo:", &Error::initWithDomain},
-            {"domain", &Error::domain},
-            {"code", &Error::code},
-            {"userInfo", &Error::userInfo},
-            {"localizedDescription", &Error::localizedDescription},
-        },
-    .classMethods =
-        {
-            {"errorWithDomain:code:userInfo:",
-             [](std::string domain, std::int64_t code, std::optional<objc::Dictionary> userInfo) {
-               return Error::make(std::move(domain), code, userInfo.value_or(objc::Dictionary{}));
-             }},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& Error::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Error, "NSError",
+         .alloc = objc::allocate<Error>,
+         .instanceMethods = {
+              {"initWithDomain:code:userInfo:", &Error::initWithDomain},
+              {"domain", &Error::domain},
+              {"code", &Error::code},
+              {"userInfo", &Error::userInfo},
+              {"localizedDescription", &Error::localizedDescription},
+          },
+         .classMethods = {
+              {"errorWithDomain:code:userInfo:",
+               [](std::string domain, std::int64_t code, std::optional<objc::Dictionary> userInfo) {
+                 return Error::make(std::move(domain), code, userInfo.value_or(objc::Dictionary{}));
+               }},
+          });
 
 void Error::initWithDomain(std::string domain, std::int64_t code, std::optional<objc::Dictionary> userInfo) {
   domain_ = std::move(domain);

@@ -23,7 +23,7 @@ class Error final : public objc::Object {
     return std::make_shared<const Error>(std::move(domain), code, std::move(userInfo));
   }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::string description() const override;
 
   const std::string& domain() const { return domain_; }

@@ -3,30 +3,20 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSException",
-    .instanceMethods =
-        {
-            {"name", [](const objc::Ref<ExceptionObject>& self) { return self->exception().name(); }},
-            {"reason", [](const objc::Ref<ExceptionObject>& self) { return self->exception().reason(); }},
-            {"userInfo", [](const objc::Ref<ExceptionObject>& self) { return self->exception().userInfo(); }},
-            {"raise", &ExceptionObject::raise},
-        },
-    .classMethods =
-        {
-            {"exceptionWithName:reason:userInfo:",
-             [](std::string name, std::optional<std::string> reason, std::optional<objc::Dictionary> userInfo) {
-               return std::make_shared<ExceptionObject>(
-                   Exception(std::move(name), reason.value_or(""), std::move(userInfo)));
-             }},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& ExceptionObject::objcClass() const { return registration.cls(); }
+OBJC_CLASS(ExceptionObject, "NSException",
+         .instanceMethods = {
+              {"name", [](const objc::Ref<ExceptionObject>& self) { return self->exception().name(); }},
+              {"reason", [](const objc::Ref<ExceptionObject>& self) { return self->exception().reason(); }},
+              {"userInfo", [](const objc::Ref<ExceptionObject>& self) { return self->exception().userInfo(); }},
+              {"raise", &ExceptionObject::raise},
+          },
+         .classMethods = {
+              {"exceptionWithName:reason:userInfo:",
+               [](std::string name, std::optional<std::string> reason, std::optional<objc::Dictionary> userInfo) {
+                 return std::make_shared<ExceptionObject>(
+                     Exception(std::move(name), reason.value_or(""), std::move(userInfo)));
+               }},
+          });
 
 const objc::Value& raiseIfException(const objc::Value& value) {
   if (const objc::Id* object = value.object())

@@ -29,7 +29,7 @@ class Exception : public std::exception {
 class ExceptionObject final : public objc::Object {
  public:
   explicit ExceptionObject(Exception exception) : exception_(std::move(exception)) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   const Exception& exception() const { return exception_; }
   [[noreturn]] void raise() const { throw exception_; }
 

@@ -36,8 +36,8 @@ const ProtocolRegistration rootProtocol{{
 
 const ClassRegistration registration{{
     .name = "NSObject",
-    .superclass = "",
     .alloc = allocate<Object>,
+    .superclass = "",
     .protocols = {"NSObject"},
     .instanceMethods =
         {

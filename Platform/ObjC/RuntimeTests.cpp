@@ -69,16 +69,16 @@ const ClassRegistration shape{{
 
 const ClassRegistration square{{
     .name = "TestSquare",
-    .superclass = "TestShape",
     .alloc = allocate<TestSquare>,
+    .superclass = "TestShape",
     .protocols = {"TestFilling"},
     .instanceMethods = {{"setSide:", &TestSquare::setSide}},
 }};
 
 const ClassRegistration sealed{{
     .name = "TestNeedsArguments",
-    .superclass = "TestShape",
     .alloc = allocate<TestNeedsArguments>,
+    .superclass = "TestShape",
     .instanceMethods = {unavailableInit()},
 }};
 

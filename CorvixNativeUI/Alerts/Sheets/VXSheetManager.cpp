@@ -6,26 +6,20 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXSheetManager",
-    .alloc = objc::allocate<VXSheetManager>,
-    .instanceMethods =
-        {
-            {"trackSheet:", &VXSheetManager::track},
-            {"untrackSheet:", &VXSheetManager::untrack},
-            {"hasAnySheet", &VXSheetManager::hasAnySheet},
-            {"numberOfSheets", &VXSheetManager::numberOfSheets},
-            {"frontmostSheet", &VXSheetManager::frontmostSheet},
-            {"endAllSheets", [](VXSheetManager& m) { return m.endAllSheets(); }},
-            {"endAllSheetsWithReturnCode:", [](VXSheetManager& m, std::int64_t code) { return m.endAllSheets(code); }},
-        },
-}};
-
 bool sameWindow(const objc::Ref<ns::Window>& a, const objc::Ref<ns::Window>& b) { return a->isEqual(objc::Value(b)); }
 
 }  // namespace
 
-const objc::Class& VXSheetManager::objcClass() const { return registration.cls(); }
+VX_CLASS(VXSheetManager,
+         .instanceMethods = {
+              {"trackSheet:", &VXSheetManager::track},
+              {"untrackSheet:", &VXSheetManager::untrack},
+              {"hasAnySheet", &VXSheetManager::hasAnySheet},
+              {"numberOfSheets", &VXSheetManager::numberOfSheets},
+              {"frontmostSheet", &VXSheetManager::frontmostSheet},
+              {"endAllSheets", [](VXSheetManager& m) { return m.endAllSheets(); }},
+              {"endAllSheetsWithReturnCode:", [](VXSheetManager& m, std::int64_t code) { return m.endAllSheets(code); }},
+          });
 
 void VXSheetManager::track(const objc::Ref<ns::Window>& sheet) {
   if (!sheet) return;

@@ -10,7 +10,7 @@
 class VXSheetManager final : public objc::Object {
  public:
   static objc::Ref<VXSheetManager> make() { return std::make_shared<VXSheetManager>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // A nil window or one already listed (which keeps its place) changes nothing.
   void track(const objc::Ref<ns::Window>& sheet);

@@ -1,30 +1,24 @@
 #include "CorvixNativeUI/Core/Bundles/VXBundleInfo.h"
 
+#include <fmt/format.h>
+
 #include "CorvixNativeUI/Core/Extensions/BundleAdditions.h"
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXBundleInfo",
-    .alloc = objc::allocate<VXBundleInfo>,
-    .protocols = {"VXBundleInfoProtocol"},
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithBundle:", &VXBundleInfo::initWithBundle},
-            {"bundle", &VXBundleInfo::bundle},
-            {"name", &VXBundleInfo::name},
-            {"identifier", &VXBundleInfo::identifier},
-            {"versionString", &VXBundleInfo::versionString},
-            {"shortVersionString", &VXBundleInfo::shortVersionString},
-            {"copyright", &VXBundleInfo::copyright},
-        },
-    .classMethods = {{"main", &VXBundleInfo::main}},
-}};
-
-}  // namespace
+VX_CLASS(VXBundleInfo,
+         .protocols = {"VXBundleInfoProtocol"},
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithBundle:", &VXBundleInfo::initWithBundle},
+              {"bundle", &VXBundleInfo::bundle},
+              {"name", &VXBundleInfo::name},
+              {"identifier", &VXBundleInfo::identifier},
+              {"versionString", &VXBundleInfo::versionString},
+              {"shortVersionString", &VXBundleInfo::shortVersionString},
+              {"copyright", &VXBundleInfo::copyright},
+          },
+         .classMethods = {{"main", &VXBundleInfo::main}});
 
 VXBundleInfo::VXBundleInfo(objc::Ref<ns::Bundle> bundle) { initWithBundle(std::move(bundle)); }
 
@@ -32,8 +26,6 @@ const objc::Ref<VXBundleInfo>& VXBundleInfo::main() {
   static const objc::Ref<VXBundleInfo> info = make(ns::Bundle::main());
   return info;
 }
-
-const objc::Class& VXBundleInfo::objcClass() const { return registration.cls(); }
 
 std::string VXBundleInfo::name() const { return vx_bundleName(*bundle_).value_or(""); }
 std::string VXBundleInfo::identifier() const { return bundle_->bundleIdentifier().value_or(""); }

@@ -16,7 +16,7 @@ class VXBundleInfo : public objc::Object, public VXBundleInfoProtocol {
   // Over the application's main bundle; made once.
   static const objc::Ref<VXBundleInfo>& main();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<ns::Bundle>& bundle() const { return bundle_; }
   std::string name() const override;

@@ -6,26 +6,22 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXCodeSignature",
-    .alloc = objc::allocate<VXCodeSignature>,
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithURL:options:error:",
-             [](const VXCodeSignature&, const objc::Ref<ns::URL>& url, const objc::Ref<VXCodeSignatureOptions>& options) {
-               return VXCodeSignature::make(url, options);
-             }},
-            {"url", &VXCodeSignature::url},
-            {"options", &VXCodeSignature::options},
-            {"isValidSignature", &VXCodeSignature::isValidSignature},
-            {"signatureInfoIdentifier", &VXCodeSignature::signatureInfoIdentifier},
-        },
-}};
-
 constexpr const char* identifierKey = "identifier";
 
 }  // namespace
+
+VX_CLASS(VXCodeSignature,
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithURL:options:error:",
+               [](const VXCodeSignature&, const objc::Ref<ns::URL>& url, const objc::Ref<VXCodeSignatureOptions>& options) {
+                 return VXCodeSignature::make(url, options);
+               }},
+              {"url", &VXCodeSignature::url},
+              {"options", &VXCodeSignature::options},
+              {"isValidSignature", &VXCodeSignature::isValidSignature},
+              {"signatureInfoIdentifier", &VXCodeSignature::signatureInfoIdentifier},
+          });
 
 ns::Result<objc::Ref<VXCodeSignature>> VXCodeSignature::make(const objc::Ref<ns::URL>& url,
                                                              const objc::Ref<VXCodeSignatureOptions>& options) {
@@ -39,8 +35,6 @@ ns::Result<objc::Ref<VXCodeSignature>> VXCodeSignature::make(const objc::Ref<ns:
   if (signature->isValidSignature_) signature->signingInformation_ = code->signingInformation(signingInformationFlags);
   return signature;
 }
-
-const objc::Class& VXCodeSignature::objcClass() const { return registration.cls(); }
 
 std::optional<std::string> VXCodeSignature::signatureInfoIdentifier() const {
   if (!signingInformation_) return std::nullopt;

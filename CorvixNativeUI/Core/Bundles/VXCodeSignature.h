@@ -20,7 +20,7 @@ class VXCodeSignature final : public objc::Object {
   static ns::Result<objc::Ref<VXCodeSignature>> make(const objc::Ref<ns::URL>& url,
                                                      const objc::Ref<VXCodeSignatureOptions>& options);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<ns::URL>& url() const { return url_; }
   const objc::Ref<VXCodeSignatureOptions>& options() const { return options_; }

@@ -3,17 +3,8 @@
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXCodeSignatureErrors",
-    .alloc = objc::allocate<VXCodeSignatureErrors>,
-    .classMethods = {{"failedToRetrieveCodeSignatureError", &VXCodeSignatureErrors::failedToRetrieveCodeSignatureError}},
-}};
-
-}  // namespace
-
-const objc::Class& VXCodeSignatureErrors::objcClass() const { return registration.cls(); }
+VX_CLASS(VXCodeSignatureErrors,
+         .classMethods = {{"failedToRetrieveCodeSignatureError", &VXCodeSignatureErrors::failedToRetrieveCodeSignatureError}});
 
 const ns::ErrorRef& VXCodeSignatureErrors::failedToRetrieveCodeSignatureError() {
   static const ns::ErrorRef error = vx_errorWithDescription("Failed to retrieve the code signature.");

@@ -6,7 +6,7 @@
 // The shared error objects of code signatures.
 class VXCodeSignatureErrors final : public objc::Object {
  public:
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // "Failed to retrieve the code signature." in the framework's domain, code 0; made once.
   static const ns::ErrorRef& failedToRetrieveCodeSignatureError();

@@ -4,22 +4,6 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXCodeSignatureOptions",
-    .alloc = objc::allocate<VXCodeSignatureOptions>,
-    .instanceMethods =
-        {
-            {"validateResources", &VXCodeSignatureOptions::validateResources},
-            {"checkNestedCode", &VXCodeSignatureOptions::checkNestedCode},
-            {"checkAllArchitectures", &VXCodeSignatureOptions::checkAllArchitectures},
-            {"allowNetworkAccess", &VXCodeSignatureOptions::allowNetworkAccess},
-            {"init", [](const VXCodeSignatureOptions&) {}},
-            {"initWithValidateResources:checkNestedCode:checkAllArchitectures:allowNetworkAccess:",
-             &VXCodeSignatureOptions::initWithValidateResources},
-        },
-    .classMethods = {{"defaultOptions", &VXCodeSignatureOptions::defaultOptions}},
-}};
-
 constexpr std::uint32_t checkAllArchitecturesFlag = 1;
 constexpr std::uint32_t doNotValidateResourcesFlag = 4;
 constexpr std::uint32_t checkNestedCodeFlag = 8;
@@ -27,12 +11,22 @@ constexpr std::uint32_t noNetworkAccessFlag = 1u << 29;
 
 }  // namespace
 
+VX_CLASS(VXCodeSignatureOptions,
+         .instanceMethods = {
+              {"validateResources", &VXCodeSignatureOptions::validateResources},
+              {"checkNestedCode", &VXCodeSignatureOptions::checkNestedCode},
+              {"checkAllArchitectures", &VXCodeSignatureOptions::checkAllArchitectures},
+              {"allowNetworkAccess", &VXCodeSignatureOptions::allowNetworkAccess},
+              {"init", [](const VXCodeSignatureOptions&) {}},
+              {"initWithValidateResources:checkNestedCode:checkAllArchitectures:allowNetworkAccess:",
+               &VXCodeSignatureOptions::initWithValidateResources},
+          },
+         .classMethods = {{"defaultOptions", &VXCodeSignatureOptions::defaultOptions}});
+
 const objc::Ref<VXCodeSignatureOptions>& VXCodeSignatureOptions::defaultOptions() {
   static const objc::Ref<VXCodeSignatureOptions> options = make();
   return options;
 }
-
-const objc::Class& VXCodeSignatureOptions::objcClass() const { return registration.cls(); }
 
 std::uint32_t VXCodeSignatureOptions::validityFlags() const {
   std::uint32_t flags = 0;

@@ -22,7 +22,7 @@ class VXCodeSignatureOptions final : public objc::Object {
   // Made once with the defaults.
   static const objc::Ref<VXCodeSignatureOptions>& defaultOptions();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   bool validateResources() const { return validateResources_; }
   bool checkNestedCode() const { return checkNestedCode_; }

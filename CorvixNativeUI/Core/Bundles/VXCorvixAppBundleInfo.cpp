@@ -8,45 +8,42 @@ namespace {
 
 using Info = VXCorvixAppBundleInfo;
 
-const objc::ClassRegistration registration{{
-    .name = "VXCorvixAppBundleInfo",
-    .superclass = "VXBundleInfo",
-    .alloc = objc::allocate<Info>,
-    .instanceMethods =
-        {
-            {"initWithBundle:", &Info::initWithBundle},
-            {"version", &Info::version},
-            {"shortVersion", &Info::shortVersion},
-            {"isBetaVersion", &Info::isBetaVersion},
-            {"userApplicationSupportDirectoryPath", &Info::userApplicationSupportDirectoryPath},
-            {"systemApplicationSupportDirectoryPath", &Info::systemApplicationSupportDirectoryPath},
-            {"releaseNotesFileURL", &Info::releaseNotesFileURL},
-            {"appWebsiteURL", &Info::appWebsiteURL},
-            {"customerPortalURL", &Info::customerPortalURL},
-            {"featuresAllPluginsWebsiteURL", &Info::featuresAllPluginsWebsiteURL},
-            {"supportWebsiteURL", &Info::supportWebsiteURL},
-            {"supportEmailAddress", &Info::supportEmailAddress},
-            {"corvanePasswordsWebsiteURL", &Info::corvanePasswordsWebsiteURL},
-            {"corvaneServerWebsiteURL", &Info::corvaneServerWebsiteURL},
-            {"startPageUpdateURL", &Info::startPageUpdateURL},
-            {"startPageURL", &Info::startPageURL},
-            {"privacyPolicyURL", &Info::privacyPolicyURL},
-            {"touchIDKBURL", &Info::touchIDKBURL},
-            {"teamSharingKBURL", &Info::teamSharingKBURL},
-            {"corvaneJSONKBURL", &Info::corvaneJSONKBURL},
-            {"xQuartzURL", &Info::xQuartzURL},
-            {"stableUpdatesURL", &Info::stableUpdatesURL},
-            {"betaUpdatesURL", &Info::betaUpdatesURL},
-            {"stablePluginUpdatesURL", &Info::stablePluginUpdatesURL},
-            {"betaPluginUpdatesURL", &Info::betaPluginUpdatesURL},
-            {"crashReportURL", &Info::crashReportURL},
-        },
-    .classMethods = {{"shared", &Info::shared}},
-}};
-
 constexpr const char* productHomePage = "https://www.hollowvine.com/corvix/";
 
 }  // namespace
+
+OBJC_CLASS(VXCorvixAppBundleInfo, "VXCorvixAppBundleInfo",
+         .alloc = objc::allocate<Info>,
+         .superclass = "VXBundleInfo",
+         .instanceMethods = {
+              {"initWithBundle:", &Info::initWithBundle},
+              {"version", &Info::version},
+              {"shortVersion", &Info::shortVersion},
+              {"isBetaVersion", &Info::isBetaVersion},
+              {"userApplicationSupportDirectoryPath", &Info::userApplicationSupportDirectoryPath},
+              {"systemApplicationSupportDirectoryPath", &Info::systemApplicationSupportDirectoryPath},
+              {"releaseNotesFileURL", &Info::releaseNotesFileURL},
+              {"appWebsiteURL", &Info::appWebsiteURL},
+              {"customerPortalURL", &Info::customerPortalURL},
+              {"featuresAllPluginsWebsiteURL", &Info::featuresAllPluginsWebsiteURL},
+              {"supportWebsiteURL", &Info::supportWebsiteURL},
+              {"supportEmailAddress", &Info::supportEmailAddress},
+              {"corvanePasswordsWebsiteURL", &Info::corvanePasswordsWebsiteURL},
+              {"corvaneServerWebsiteURL", &Info::corvaneServerWebsiteURL},
+              {"startPageUpdateURL", &Info::startPageUpdateURL},
+              {"startPageURL", &Info::startPageURL},
+              {"privacyPolicyURL", &Info::privacyPolicyURL},
+              {"touchIDKBURL", &Info::touchIDKBURL},
+              {"teamSharingKBURL", &Info::teamSharingKBURL},
+              {"corvaneJSONKBURL", &Info::corvaneJSONKBURL},
+              {"xQuartzURL", &Info::xQuartzURL},
+              {"stableUpdatesURL", &Info::stableUpdatesURL},
+              {"betaUpdatesURL", &Info::betaUpdatesURL},
+              {"stablePluginUpdatesURL", &Info::stablePluginUpdatesURL},
+              {"betaPluginUpdatesURL", &Info::betaPluginUpdatesURL},
+              {"crashReportURL", &Info::crashReportURL},
+          },
+         .classMethods = {{"shared", &Info::shared}});
 
 VXCorvixAppBundleInfo::VXCorvixAppBundleInfo(objc::Ref<ns::Bundle> bundle) { initWithBundle(std::move(bundle)); }
 
@@ -54,8 +51,6 @@ const objc::Ref<VXCorvixAppBundleInfo>& VXCorvixAppBundleInfo::shared() {
   static const objc::Ref<VXCorvixAppBundleInfo> info = make(ns::Bundle::main());
   return info;
 }
-
-const objc::Class& VXCorvixAppBundleInfo::objcClass() const { return registration.cls(); }
 
 void VXCorvixAppBundleInfo::initWithBundle(objc::Ref<ns::Bundle> bundle) {
   fallbackURLIfNil_ = ns::URL::withString(productHomePage);

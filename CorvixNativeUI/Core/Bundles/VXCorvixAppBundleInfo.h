@@ -19,7 +19,7 @@ class VXCorvixAppBundleInfo final : public VXBundleInfo {
   // Over the application's main bundle; made once.
   static const objc::Ref<VXCorvixAppBundleInfo>& shared();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   objc::Ref<VXSemanticVersion> version() const;
   objc::Ref<VXSemanticVersion> shortVersion() const;

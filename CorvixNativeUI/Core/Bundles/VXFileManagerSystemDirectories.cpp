@@ -2,23 +2,15 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXFileManagerSystemDirectories",
-    .alloc = objc::allocate<VXFileManagerSystemDirectories>,
-    .instanceMethods =
-        {
-            {"systemApplicationSupportPath", &VXFileManagerSystemDirectories::systemApplicationSupportPath},
-            {"systemApplicationSupportPathForApplicationNamed:",
-             &VXFileManagerSystemDirectories::systemApplicationSupportPathForApplicationNamed},
-            {"userApplicationSupportPath", &VXFileManagerSystemDirectories::userApplicationSupportPath},
-            {"userApplicationSupportPathForApplicationNamed:",
-             &VXFileManagerSystemDirectories::userApplicationSupportPathForApplicationNamed},
-        },
-}};
-
-}  // namespace
+VX_CLASS(VXFileManagerSystemDirectories,
+         .instanceMethods = {
+              {"systemApplicationSupportPath", &VXFileManagerSystemDirectories::systemApplicationSupportPath},
+              {"systemApplicationSupportPathForApplicationNamed:",
+               &VXFileManagerSystemDirectories::systemApplicationSupportPathForApplicationNamed},
+              {"userApplicationSupportPath", &VXFileManagerSystemDirectories::userApplicationSupportPath},
+              {"userApplicationSupportPathForApplicationNamed:",
+               &VXFileManagerSystemDirectories::userApplicationSupportPathForApplicationNamed},
+          });
 
 const objc::Ref<VXFileManagerSystemDirectories>& VXFileManagerSystemDirectories::shared() {
   static const objc::Ref<VXFileManagerSystemDirectories> instance = make();
@@ -43,8 +35,6 @@ std::string firstFolder(const ns::FileManager& manager, std::uint64_t domain) {
 }
 
 }  // namespace
-
-const objc::Class& VXFileManagerSystemDirectories::objcClass() const { return registration.cls(); }
 
 std::string VXFileManagerSystemDirectories::userApplicationSupportPath() const {
   return firstFolder(*systemFileManager_, ns::UserDomainMask);

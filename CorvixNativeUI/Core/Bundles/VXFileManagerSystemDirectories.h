@@ -13,7 +13,7 @@ class VXFileManagerSystemDirectories : public objc::Object {
   // The folders of the shared file manager, made once on first use.
   static const objc::Ref<VXFileManagerSystemDirectories>& shared();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The first folder the file manager reports; the empty text when it reports none.
   virtual std::string userApplicationSupportPath() const;

@@ -1,4 +1,5 @@
 // Every selector form of the string and data additions answers what its native form answers.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>

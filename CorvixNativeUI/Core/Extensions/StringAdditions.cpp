@@ -1,5 +1,7 @@
 #include "CorvixNativeUI/Core/Extensions/StringAdditions.h"
 
+#include <fmt/format.h>
+
 #include "Platform/AppKit/RTFReader.h"
 
 #include <unistd.h>

@@ -3,17 +3,7 @@
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXObjC",
-    .alloc = objc::allocate<VXObjC>,
-    .classMethods = {{"catch:error:", &VXObjC::catchException}},
-}};
-
-}  // namespace
-
-const objc::Class& VXObjC::objcClass() const { return registration.cls(); }
+VX_CLASS(VXObjC, .classMethods = {{"catch:error:", &VXObjC::catchException}});
 
 ns::Result<void> VXObjC::catchException(const std::function<void()>& block) {
   try {

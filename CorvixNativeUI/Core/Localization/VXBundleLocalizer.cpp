@@ -4,27 +4,19 @@
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXBundleLocalizer",
-    .alloc = objc::allocate<VXBundleLocalizer>,
-    .protocols = {"VXLocalizer"},
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithBundle:", &VXBundleLocalizer::initWithBundle},
-            {"bundle", &VXBundleLocalizer::bundle},
-            {"localize:", [](const VXBundleLocalizer& self, const std::string& key) { return self.localize(key); }},
-            {"localize:arguments:",
-             [](const VXBundleLocalizer& self, const std::string& key, const std::vector<std::string>& arguments) {
-               return self.localize(key, arguments);
-             }},
-        },
-    .classMethods = {{"main", &VXBundleLocalizer::main}},
-}};
-
-}  // namespace
+VX_CLASS(VXBundleLocalizer,
+         .protocols = {"VXLocalizer"},
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithBundle:", &VXBundleLocalizer::initWithBundle},
+              {"bundle", &VXBundleLocalizer::bundle},
+              {"localize:", [](const VXBundleLocalizer& self, const std::string& key) { return self.localize(key); }},
+              {"localize:arguments:",
+               [](const VXBundleLocalizer& self, const std::string& key, const std::vector<std::string>& arguments) {
+                 return self.localize(key, arguments);
+               }},
+          },
+         .classMethods = {{"main", &VXBundleLocalizer::main}});
 
 VXBundleLocalizer::VXBundleLocalizer(objc::Ref<ns::Bundle> bundle) { initWithBundle(std::move(bundle)); }
 
@@ -32,8 +24,6 @@ const objc::Ref<VXBundleLocalizer>& VXBundleLocalizer::main() {
   static const objc::Ref<VXBundleLocalizer> localizer = make(ns::Bundle::main());
   return localizer;
 }
-
-const objc::Class& VXBundleLocalizer::objcClass() const { return registration.cls(); }
 
 std::string VXBundleLocalizer::localize(const std::string& key) const {
   if (key.empty()) return key;

@@ -16,7 +16,7 @@ class VXBundleLocalizer : public objc::Object, public VXLocalizer {
   // The main bundle's localizer, made once.
   static const objc::Ref<VXBundleLocalizer>& main();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<ns::Bundle>& bundle() const { return bundle_; }
   using VXLocalizer::localize;

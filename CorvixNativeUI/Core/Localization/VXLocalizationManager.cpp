@@ -5,20 +5,12 @@
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXLocalizationManager",
-    .alloc = objc::allocate<VXLocalizationManager>,
-    .instanceMethods =
-        {
-            {"localizerForBundle:", &VXLocalizationManager::localizer},
-            {"localize:forBundle:", &VXLocalizationManager::localize},
-        },
-    .classMethods = {{"shared", &VXLocalizationManager::shared}},
-}};
-
-}  // namespace
+VX_CLASS(VXLocalizationManager,
+         .instanceMethods = {
+              {"localizerForBundle:", &VXLocalizationManager::localizer},
+              {"localize:forBundle:", &VXLocalizationManager::localize},
+          },
+         .classMethods = {{"shared", &VXLocalizationManager::shared}});
 
 VXLocalizationManager::VXLocalizationManager() : mainBundleLocalizer_(VXBundleLocalizer::main()) {}
 
@@ -26,8 +18,6 @@ const objc::Ref<VXLocalizationManager>& VXLocalizationManager::shared() {
   static const objc::Ref<VXLocalizationManager> manager = make();
   return manager;
 }
-
-const objc::Class& VXLocalizationManager::objcClass() const { return registration.cls(); }
 
 VXLocalizationManager::Cache VXLocalizationManager::cachedLocalizers() const {
   const std::shared_lock lock(cachingQueue_);

@@ -19,7 +19,7 @@ class VXLocalizationManager : public objc::Object {
   static objc::Ref<VXLocalizationManager> make() { return std::make_shared<VXLocalizationManager>(); }
   static const objc::Ref<VXLocalizationManager>& shared();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   Cache cachedLocalizers() const;
   virtual objc::Ref<VXLocalizer> cachedLocalizer(const objc::Ref<ns::Bundle>& bundle) const;

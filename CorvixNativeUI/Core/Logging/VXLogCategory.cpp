@@ -2,17 +2,7 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXLogCategory",
-    .superclass = "VXStringWrapper",
-    .alloc = objc::allocate<VXLogCategory>,
-}};
-
-}  // namespace
-
-const objc::Class& VXLogCategory::objcClass() const { return registration.cls(); }
+VX_CLASS(VXLogCategory, .superclass = "VXStringWrapper");
 
 #define VX_DEFINE_CATEGORY(name, text)                                 \
   const objc::Ref<VXLogCategory>& VXLogCategory::name() {              \

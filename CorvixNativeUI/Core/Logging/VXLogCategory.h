@@ -38,7 +38,7 @@ class VXLogCategory final : public VXStringWrapper {
     return std::make_shared<VXLogCategory>(std::move(rawValue));
   }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
 #define VX_DECLARE_CATEGORY(name, text) static const objc::Ref<VXLogCategory>& name();
   VX_LOG_CATEGORIES(VX_DECLARE_CATEGORY)

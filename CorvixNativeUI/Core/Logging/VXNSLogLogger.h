@@ -6,7 +6,7 @@
 class VXNSLogLogger final : public VXConsoleLineLogger {
  public:
   static objc::Ref<VXNSLogLogger> make() { return std::make_shared<VXNSLogLogger>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
  protected:
   void write(const std::string& line) override;

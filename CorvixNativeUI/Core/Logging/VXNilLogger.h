@@ -7,7 +7,7 @@ class VXNilLogger final : public objc::Object, public VXLogger {
  public:
   static objc::Ref<VXNilLogger> make() { return std::make_shared<VXNilLogger>(); }
   static const objc::Ref<VXNilLogger>& shared();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void log(const std::string&, VXLogLevel, const objc::Ref<VXLogCategory>&, const std::string&) override {}
 };

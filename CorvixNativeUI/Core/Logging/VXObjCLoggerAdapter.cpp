@@ -6,22 +6,16 @@ namespace {
 
 const objc::ProtocolRegistration protocol{{.name = "VXObjCLogger", .selectors = {"logMessage:level:category:details:"}}};
 
-const objc::ClassRegistration registration{{
-    .name = "VXObjCLoggerAdapter",
-    .alloc = objc::allocate<VXObjCLoggerAdapter>,
-    .protocols = {"VXObjCLogger"},
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithLogger:", &VXObjCLoggerAdapter::initWithLogger},
-            {"logger", &VXObjCLoggerAdapter::logger},
-            {"logMessage:level:category:details:", &VXObjCLoggerAdapter::logMessage},
-        },
-}};
-
 }  // namespace
 
-const objc::Class& VXObjCLoggerAdapter::objcClass() const { return registration.cls(); }
+VX_CLASS(VXObjCLoggerAdapter,
+         .protocols = {"VXObjCLogger"},
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithLogger:", &VXObjCLoggerAdapter::initWithLogger},
+              {"logger", &VXObjCLoggerAdapter::logger},
+              {"logMessage:level:category:details:", &VXObjCLoggerAdapter::logMessage},
+          });
 
 void VXObjCLoggerAdapter::initWithLogger(objc::Ref<VXLogger> logger) {
   if (!logger) ns::fatal("VXObjCLoggerAdapter: initWithLogger: needs a logger");

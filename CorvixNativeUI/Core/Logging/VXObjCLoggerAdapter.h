@@ -11,7 +11,7 @@ class VXObjCLoggerAdapter final : public objc::Object, public VXObjCLogger {
   static objc::Ref<VXObjCLoggerAdapter> make(objc::Ref<VXLogger> logger) {
     return std::make_shared<VXObjCLoggerAdapter>(std::move(logger));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<VXLogger>& logger() const { return logger_; }
   void logMessage(const std::string& message, VXObjCLogLevel level, const std::optional<std::string>& category,

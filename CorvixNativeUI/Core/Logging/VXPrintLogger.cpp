@@ -2,18 +2,9 @@
 
 #include <cstdio>
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXPrintLogger",
-    .alloc = objc::allocate<VXPrintLogger>,
-    .protocols = {"VXLogger"},
-    .instanceMethods = VXConsoleLineLogger::instanceMethods(),
-}};
-
-}  // namespace
-
-const objc::Class& VXPrintLogger::objcClass() const { return registration.cls(); }
+VX_CLASS(VXPrintLogger,
+         .protocols = {"VXLogger"},
+         .instanceMethods = VXConsoleLineLogger::instanceMethods());
 
 void VXPrintLogger::write(const std::string& line) {
   // One write of line and line feed, so lines of concurrent callers do not interleave.

@@ -6,7 +6,7 @@
 class VXPrintLogger final : public VXConsoleLineLogger {
  public:
   static objc::Ref<VXPrintLogger> make() { return std::make_shared<VXPrintLogger>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
  protected:
   void write(const std::string& line) override;

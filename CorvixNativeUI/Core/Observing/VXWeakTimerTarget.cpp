@@ -5,24 +5,16 @@
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXWeakTimerTarget",
-    .alloc = objc::allocate<VXWeakTimerTarget>,
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithTarget:actionSelector:", &VXWeakTimerTarget::initWithTarget},
-            {"target", &VXWeakTimerTarget::target},
-            {"setTarget:", &VXWeakTimerTarget::setTarget},
-            {"actionSelector", &VXWeakTimerTarget::actionSelector},
-            {"timer_action:", &VXWeakTimerTarget::timer_action},
-        },
-    .classMethods = {{"actionSelectorForTimer", [] { return VXWeakTimerTarget::actionSelectorForTimer(); }}},
-}};
-
-}  // namespace
+VX_CLASS(VXWeakTimerTarget,
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithTarget:actionSelector:", &VXWeakTimerTarget::initWithTarget},
+              {"target", &VXWeakTimerTarget::target},
+              {"setTarget:", &VXWeakTimerTarget::setTarget},
+              {"actionSelector", &VXWeakTimerTarget::actionSelector},
+              {"timer_action:", &VXWeakTimerTarget::timer_action},
+          },
+         .classMethods = {{"actionSelectorForTimer", [] { return VXWeakTimerTarget::actionSelectorForTimer(); }}});
 
 objc::Ref<VXWeakTimerTarget> VXWeakTimerTarget::make(const objc::Id& target, std::string actionSelector) {
   auto weakTarget = std::make_shared<VXWeakTimerTarget>();
@@ -35,8 +27,6 @@ VXWeakTimerTarget::~VXWeakTimerTarget() {
   std::lock_guard lock(mutex_);
   target_.reset();
 }
-
-const objc::Class& VXWeakTimerTarget::objcClass() const { return registration.cls(); }
 
 const std::string& VXWeakTimerTarget::actionSelectorForTimer() {
   static const std::string selector = "timer_action:";

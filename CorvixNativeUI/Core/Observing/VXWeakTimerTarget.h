@@ -14,7 +14,7 @@ class VXWeakTimerTarget : public objc::Object {
  public:
   static objc::Ref<VXWeakTimerTarget> make(const objc::Id& target, std::string actionSelector);
   ~VXWeakTimerTarget() override;
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The selector a timer must be given together with this target: "timer_action:".
   static const std::string& actionSelectorForTimer();

@@ -5,29 +5,20 @@
 #include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/ProcessInfo.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXConcurrentDefaultQueue",
-    .alloc = objc::allocate<VXConcurrentDefaultQueue>,
-    .protocols = {"VXQueue"},
-    .instanceMethods = [] {
-      auto methods = VXNamedQueue::queueMethods();
-      methods.emplace_back("actualQueue", &VXConcurrentDefaultQueue::actualQueue);
-      methods.emplace_back("setActualQueue:", &VXConcurrentDefaultQueue::setActualQueue);
-      return methods;
-    }(),
-}};
-
-}  // namespace
+VX_CLASS(VXConcurrentDefaultQueue,
+         .protocols = {"VXQueue"},
+         .instanceMethods = [] {
+        auto methods = VXNamedQueue::queueMethods();
+        methods.emplace_back("actualQueue", &VXConcurrentDefaultQueue::actualQueue);
+        methods.emplace_back("setActualQueue:", &VXConcurrentDefaultQueue::setActualQueue);
+        return methods;
+      }());
 
 objc::Ref<VXConcurrentDefaultQueue> VXConcurrentDefaultQueue::make(std::string name, VXQueueQoS qos) {
   auto queue = std::make_shared<VXConcurrentDefaultQueue>();
   queue->initWithName(std::move(name), qos);
   return queue;
 }
-
-const objc::Class& VXConcurrentDefaultQueue::objcClass() const { return registration.cls(); }
 
 objc::Ref<VXQueue> VXConcurrentDefaultQueue::actualQueue() const {
   std::lock_guard lock(mutex_);

@@ -10,7 +10,7 @@
 class VXConcurrentDefaultQueue : public VXNamedQueue {
  public:
   static objc::Ref<VXConcurrentDefaultQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   objc::Ref<VXQueue> actualQueue() const;
   void setActualQueue(objc::Ref<VXQueue> queue);

@@ -2,29 +2,20 @@
 
 #include "Platform/Base/Fatal.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXConcurrentDispatchQueue",
-    .alloc = objc::allocate<VXConcurrentDispatchQueue>,
-    .protocols = {"VXQueue"},
-    .instanceMethods = [] {
-      auto methods = VXNamedQueue::queueMethods();
-      methods.emplace_back("dispatchQueue", &VXConcurrentDispatchQueue::dispatchQueue);
-      methods.emplace_back("setDispatchQueue:", &VXConcurrentDispatchQueue::setDispatchQueue);
-      return methods;
-    }(),
-}};
-
-}  // namespace
+VX_CLASS(VXConcurrentDispatchQueue,
+         .protocols = {"VXQueue"},
+         .instanceMethods = [] {
+        auto methods = VXNamedQueue::queueMethods();
+        methods.emplace_back("dispatchQueue", &VXConcurrentDispatchQueue::dispatchQueue);
+        methods.emplace_back("setDispatchQueue:", &VXConcurrentDispatchQueue::setDispatchQueue);
+        return methods;
+      }());
 
 objc::Ref<VXConcurrentDispatchQueue> VXConcurrentDispatchQueue::make(std::string name, VXQueueQoS qos) {
   auto queue = std::make_shared<VXConcurrentDispatchQueue>();
   queue->initWithName(std::move(name), qos);
   return queue;
 }
-
-const objc::Class& VXConcurrentDispatchQueue::objcClass() const { return registration.cls(); }
 
 dispatch::QueueRef VXConcurrentDispatchQueue::dispatchQueue() const {
   std::lock_guard lock(mutex_);

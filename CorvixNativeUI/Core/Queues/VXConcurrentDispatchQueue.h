@@ -9,7 +9,7 @@
 class VXConcurrentDispatchQueue : public VXNamedQueue {
  public:
   static objc::Ref<VXConcurrentDispatchQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   dispatch::QueueRef dispatchQueue() const;
   void setDispatchQueue(dispatch::QueueRef queue);

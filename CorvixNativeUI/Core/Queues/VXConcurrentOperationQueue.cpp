@@ -2,29 +2,20 @@
 
 #include "Platform/Base/Fatal.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXConcurrentOperationQueue",
-    .alloc = objc::allocate<VXConcurrentOperationQueue>,
-    .protocols = {"VXQueue"},
-    .instanceMethods = [] {
-      auto methods = VXNamedQueue::queueMethods();
-      methods.emplace_back("operationQueue", &VXConcurrentOperationQueue::operationQueue);
-      methods.emplace_back("setOperationQueue:", &VXConcurrentOperationQueue::setOperationQueue);
-      return methods;
-    }(),
-}};
-
-}  // namespace
+VX_CLASS(VXConcurrentOperationQueue,
+         .protocols = {"VXQueue"},
+         .instanceMethods = [] {
+        auto methods = VXNamedQueue::queueMethods();
+        methods.emplace_back("operationQueue", &VXConcurrentOperationQueue::operationQueue);
+        methods.emplace_back("setOperationQueue:", &VXConcurrentOperationQueue::setOperationQueue);
+        return methods;
+      }());
 
 objc::Ref<VXConcurrentOperationQueue> VXConcurrentOperationQueue::make(std::string name, VXQueueQoS qos) {
   auto queue = std::make_shared<VXConcurrentOperationQueue>();
   queue->initWithName(std::move(name), qos);
   return queue;
 }
-
-const objc::Class& VXConcurrentOperationQueue::objcClass() const { return registration.cls(); }
 
 ns::OperationQueueRef VXConcurrentOperationQueue::operationQueue() const {
   std::lock_guard lock(mutex_);

@@ -9,7 +9,7 @@
 class VXConcurrentOperationQueue : public VXNamedQueue {
  public:
   static objc::Ref<VXConcurrentOperationQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   ns::OperationQueueRef operationQueue() const;
   void setOperationQueue(ns::OperationQueueRef queue);

@@ -3,24 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXConcurrentThreadQueue",
-    .alloc = objc::allocate<VXConcurrentThreadQueue>,
-    .protocols = {"VXQueue"},
-    .instanceMethods = VXNamedQueue::queueMethods(),
-}};
-
-}  // namespace
+VX_CLASS(VXConcurrentThreadQueue,
+         .protocols = {"VXQueue"},
+         .instanceMethods = VXNamedQueue::queueMethods());
 
 objc::Ref<VXConcurrentThreadQueue> VXConcurrentThreadQueue::make(std::string name, VXQueueQoS qos) {
   auto queue = std::make_shared<VXConcurrentThreadQueue>();
   queue->initWithName(std::move(name), qos);
   return queue;
 }
-
-const objc::Class& VXConcurrentThreadQueue::objcClass() const { return registration.cls(); }
 
 void VXConcurrentThreadQueue::addWork(std::function<void()> work) {
   const std::weak_ptr<VXConcurrentThreadQueue> weakQueue = std::static_pointer_cast<VXConcurrentThreadQueue>(self());

@@ -11,7 +11,7 @@
 class VXConcurrentThreadQueue : public VXNamedQueue {
  public:
   static objc::Ref<VXConcurrentThreadQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void addWork(std::function<void()> work) override;
   // The threads whose work has not finished yet.

@@ -6,22 +6,14 @@
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXSemaphore",
-    .alloc = objc::allocate<VXSemaphore>,
-    .instanceMethods =
-        {
-            {"init", &VXSemaphore::init},
-            {"initWithValue:", &VXSemaphore::initWithValue},
-            {"signal", &VXSemaphore::signal},
-            {"wait", &VXSemaphore::wait},
-            {"waitWithTimeout:", &VXSemaphore::waitWithTimeout},
-        },
-}};
-
-}  // namespace
+VX_CLASS(VXSemaphore,
+         .instanceMethods = {
+              {"init", &VXSemaphore::init},
+              {"initWithValue:", &VXSemaphore::initWithValue},
+              {"signal", &VXSemaphore::signal},
+              {"wait", &VXSemaphore::wait},
+              {"waitWithTimeout:", &VXSemaphore::waitWithTimeout},
+          });
 
 std::optional<VXSemaphore::WaitResult> VXSemaphore::makeWaitResult(std::int32_t rawValue) {
   if (rawValue == 0 || rawValue == 1) return static_cast<WaitResult>(rawValue);
@@ -33,8 +25,6 @@ objc::Ref<VXSemaphore> VXSemaphore::make(std::int64_t value) {
   semaphore->initWithValue(value);
   return semaphore;
 }
-
-const objc::Class& VXSemaphore::objcClass() const { return registration.cls(); }
 
 void VXSemaphore::initWithValue(std::int64_t value) {
   if (value < 0) ns::fatal("VXSemaphore: the initial value must not be negative");

@@ -17,7 +17,7 @@ class VXSemaphore : public objc::Object {
   static std::optional<WaitResult> makeWaitResult(std::int32_t rawValue);
 
   static objc::Ref<VXSemaphore> make(std::int64_t value = 0);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void init() { initWithValue(0); }
   // A negative count is a programming error, as the platform refuses one.

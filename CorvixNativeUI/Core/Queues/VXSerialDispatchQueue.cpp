@@ -2,29 +2,20 @@
 
 #include "Platform/Base/Fatal.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXSerialDispatchQueue",
-    .alloc = objc::allocate<VXSerialDispatchQueue>,
-    .protocols = {"VXQueue"},
-    .instanceMethods = [] {
-      auto methods = VXNamedQueue::queueMethods();
-      methods.emplace_back("dispatchQueue", &VXSerialDispatchQueue::dispatchQueue);
-      methods.emplace_back("setDispatchQueue:", &VXSerialDispatchQueue::setDispatchQueue);
-      return methods;
-    }(),
-}};
-
-}  // namespace
+VX_CLASS(VXSerialDispatchQueue,
+         .protocols = {"VXQueue"},
+         .instanceMethods = [] {
+        auto methods = VXNamedQueue::queueMethods();
+        methods.emplace_back("dispatchQueue", &VXSerialDispatchQueue::dispatchQueue);
+        methods.emplace_back("setDispatchQueue:", &VXSerialDispatchQueue::setDispatchQueue);
+        return methods;
+      }());
 
 objc::Ref<VXSerialDispatchQueue> VXSerialDispatchQueue::make(std::string name, VXQueueQoS qos) {
   auto queue = std::make_shared<VXSerialDispatchQueue>();
   queue->initWithName(std::move(name), qos);
   return queue;
 }
-
-const objc::Class& VXSerialDispatchQueue::objcClass() const { return registration.cls(); }
 
 dispatch::QueueRef VXSerialDispatchQueue::dispatchQueue() const {
   std::lock_guard lock(mutex_);

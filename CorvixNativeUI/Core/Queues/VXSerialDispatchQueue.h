@@ -9,7 +9,7 @@
 class VXSerialDispatchQueue : public VXNamedQueue {
  public:
   static objc::Ref<VXSerialDispatchQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   dispatch::QueueRef dispatchQueue() const;
   void setDispatchQueue(dispatch::QueueRef queue);

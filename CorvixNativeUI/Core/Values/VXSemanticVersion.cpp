@@ -10,34 +10,6 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXSemanticVersion",
-    .alloc = objc::allocate<VXSemanticVersion>,
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithMajor:minor:build:revision:", &VXSemanticVersion::initWithMajor},
-            {"initWithMajor:minor:build:",
-             [](VXSemanticVersion& self, std::uint64_t major, std::int64_t minor, std::int64_t build) {
-               self.initWithMajor(major, minor, build, -1);
-             }},
-            {"initWithMajor:minor:",
-             [](VXSemanticVersion& self, std::uint64_t major, std::int64_t minor) { self.initWithMajor(major, minor, -1, -1); }},
-            {"initWithMajor:", [](VXSemanticVersion& self, std::uint64_t major) { self.initWithMajor(major, -1, -1, -1); }},
-            {"initWithString:", [](const VXSemanticVersion&, const std::string& text) { return VXSemanticVersion::make(text); }},
-            {"major", &VXSemanticVersion::major},
-            {"minor", &VXSemanticVersion::minor},
-            {"build", &VXSemanticVersion::build},
-            {"revision", &VXSemanticVersion::revision},
-            {"hasMinor", &VXSemanticVersion::hasMinor},
-            {"hasBuild", &VXSemanticVersion::hasBuild},
-            {"hasRevision", &VXSemanticVersion::hasRevision},
-            {"string", &VXSemanticVersion::string},
-            {"description", &VXSemanticVersion::string},
-            {"stringIncludingAllComponents", &VXSemanticVersion::stringIncludingAllComponents},
-        },
-}};
-
 // A sign (minus only before the value zero) and ASCII digits whose value fits 64 unsigned bits.
 std::optional<std::uint64_t> parseComponent(std::string_view text) {
   bool negative = false;
@@ -59,7 +31,29 @@ std::optional<std::uint64_t> parseComponent(std::string_view text) {
 
 }  // namespace
 
-const objc::Class& VXSemanticVersion::objcClass() const { return registration.cls(); }
+VX_CLASS(VXSemanticVersion,
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithMajor:minor:build:revision:", &VXSemanticVersion::initWithMajor},
+              {"initWithMajor:minor:build:",
+               [](VXSemanticVersion& self, std::uint64_t major, std::int64_t minor, std::int64_t build) {
+                 self.initWithMajor(major, minor, build, -1);
+               }},
+              {"initWithMajor:minor:",
+               [](VXSemanticVersion& self, std::uint64_t major, std::int64_t minor) { self.initWithMajor(major, minor, -1, -1); }},
+              {"initWithMajor:", [](VXSemanticVersion& self, std::uint64_t major) { self.initWithMajor(major, -1, -1, -1); }},
+              {"initWithString:", [](const VXSemanticVersion&, const std::string& text) { return VXSemanticVersion::make(text); }},
+              {"major", &VXSemanticVersion::major},
+              {"minor", &VXSemanticVersion::minor},
+              {"build", &VXSemanticVersion::build},
+              {"revision", &VXSemanticVersion::revision},
+              {"hasMinor", &VXSemanticVersion::hasMinor},
+              {"hasBuild", &VXSemanticVersion::hasBuild},
+              {"hasRevision", &VXSemanticVersion::hasRevision},
+              {"string", &VXSemanticVersion::string},
+              {"description", &VXSemanticVersion::string},
+              {"stringIncludingAllComponents", &VXSemanticVersion::stringIncludingAllComponents},
+          });
 
 objc::Ref<VXSemanticVersion> VXSemanticVersion::make(std::string_view string) {
   std::vector<std::string_view> components;

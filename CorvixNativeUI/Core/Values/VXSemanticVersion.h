@@ -22,7 +22,7 @@ class VXSemanticVersion final : public objc::Object {
   // optionally signed run of ASCII digits (minus only before zero); nullptr for anything else.
   static objc::Ref<VXSemanticVersion> make(std::string_view string);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::string description() const override { return string(); }
 
   std::uint64_t major() const { return major_; }

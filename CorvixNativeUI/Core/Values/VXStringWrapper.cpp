@@ -3,23 +3,13 @@
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXStringWrapper",
-    .alloc = objc::allocate<VXStringWrapper>,
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithRawValue:", &VXStringWrapper::initWithRawValue},
-            {"rawValue", &VXStringWrapper::rawValue},
-            {"isEmpty", &VXStringWrapper::isEmpty},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& VXStringWrapper::objcClass() const { return registration.cls(); }
+VX_CLASS(VXStringWrapper,
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithRawValue:", &VXStringWrapper::initWithRawValue},
+              {"rawValue", &VXStringWrapper::rawValue},
+              {"isEmpty", &VXStringWrapper::isEmpty},
+          });
 
 bool VXStringWrapper::isEqual(const objc::Value& other) const {
   if (other.isNil()) return false;

@@ -16,7 +16,7 @@ class VXStringWrapper : public objc::Object {
     return std::make_shared<VXStringWrapper>(std::move(rawValue));
   }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const std::string& rawValue() const { return rawValue_; }
   bool isEmpty() const { return rawValue_.empty(); }

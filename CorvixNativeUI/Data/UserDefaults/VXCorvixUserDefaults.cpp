@@ -2,11 +2,7 @@
 
 #include "CorvixNativeUI/Data/UserDefaults/VXUserDefaultsDataStore.h"
 
-namespace {
-
-const objc::ClassRegistration keysRegistration{{
-    .name = "VXCorvixUserDefaultsKeys",
-    .alloc = objc::allocate<VXCorvixUserDefaultsKeys>,
+VX_CLASS(VXCorvixUserDefaultsKeys,
     .instanceMethods =
         {
             {"customTerminalColorPalettes", &VXCorvixUserDefaultsKeys::customTerminalColorPalettes},
@@ -14,38 +10,28 @@ const objc::ClassRegistration keysRegistration{{
             {"usageStatisticsEnabled", &VXCorvixUserDefaultsKeys::usageStatisticsEnabled},
             {"lastRunAppVersion", &VXCorvixUserDefaultsKeys::lastRunAppVersion},
             {"UIThemeMac", &VXCorvixUserDefaultsKeys::UIThemeMac},
-        },
-}};
+        });
 
-const objc::ClassRegistration registration{{
-    .name = "VXCorvixUserDefaults",
-    .alloc = objc::allocate<VXCorvixUserDefaults>,
-    .instanceMethods =
-        {
-            {"dataContainer", &VXCorvixUserDefaults::dataContainer},
-            {"UITheme", [](const VXCorvixUserDefaults& self) { return rawValue(self.UITheme()); }},
-            {"setUITheme:",
-             [](VXCorvixUserDefaults& self, std::int32_t theme) {
-               self.setUITheme(makeVXUITheme(theme).value_or(VXUITheme::automatic));
-             }},
-            {"customTerminalColorPalettes", &VXCorvixUserDefaults::customTerminalColorPalettes},
-            {"setCustomTerminalColorPalettes:", &VXCorvixUserDefaults::setCustomTerminalColorPalettes},
-            {"customiTerm2ColorPresets", &VXCorvixUserDefaults::customiTerm2ColorPresets},
-            {"setCustomiTerm2ColorPresets:", &VXCorvixUserDefaults::setCustomiTerm2ColorPresets},
-            {"usageStatisticsEnabled", &VXCorvixUserDefaults::usageStatisticsEnabled},
-            {"setUsageStatisticsEnabled:", &VXCorvixUserDefaults::setUsageStatisticsEnabled},
-            {"lastRunAppVersion", &VXCorvixUserDefaults::lastRunAppVersion},
-            {"setLastRunAppVersion:", &VXCorvixUserDefaults::setLastRunAppVersion},
-        },
-    .classMethods = {{"shared", &VXCorvixUserDefaults::shared}, {"keys", &VXCorvixUserDefaults::keys}},
-}};
-
-}  // namespace
+VX_CLASS(VXCorvixUserDefaults,
+         .instanceMethods = {
+              {"dataContainer", &VXCorvixUserDefaults::dataContainer},
+              {"UITheme", [](const VXCorvixUserDefaults& self) { return rawValue(self.UITheme()); }},
+              {"setUITheme:",
+               [](VXCorvixUserDefaults& self, std::int32_t theme) {
+                 self.setUITheme(makeVXUITheme(theme).value_or(VXUITheme::automatic));
+               }},
+              {"customTerminalColorPalettes", &VXCorvixUserDefaults::customTerminalColorPalettes},
+              {"setCustomTerminalColorPalettes:", &VXCorvixUserDefaults::setCustomTerminalColorPalettes},
+              {"customiTerm2ColorPresets", &VXCorvixUserDefaults::customiTerm2ColorPresets},
+              {"setCustomiTerm2ColorPresets:", &VXCorvixUserDefaults::setCustomiTerm2ColorPresets},
+              {"usageStatisticsEnabled", &VXCorvixUserDefaults::usageStatisticsEnabled},
+              {"setUsageStatisticsEnabled:", &VXCorvixUserDefaults::setUsageStatisticsEnabled},
+              {"lastRunAppVersion", &VXCorvixUserDefaults::lastRunAppVersion},
+              {"setLastRunAppVersion:", &VXCorvixUserDefaults::setLastRunAppVersion},
+          },
+         .classMethods = {{"shared", &VXCorvixUserDefaults::shared}, {"keys", &VXCorvixUserDefaults::keys}});
 
 VXCorvixUserDefaults::VXCorvixUserDefaults() : dataContainer_(VXUserDefaultsDataStore::standard()->container()) {}
-
-const objc::Class& VXCorvixUserDefaults::objcClass() const { return registration.cls(); }
-const objc::Class& VXCorvixUserDefaultsKeys::objcClass() const { return keysRegistration.cls(); }
 
 const objc::Ref<VXCorvixUserDefaults>& VXCorvixUserDefaults::shared() {
   static const objc::Ref<VXCorvixUserDefaults> instance = make();

@@ -8,8 +8,7 @@
 
 // The keys of the application's own settings in the user defaults.
 class VXCorvixUserDefaultsKeys final : public objc::Object {
- public:
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   std::string customTerminalColorPalettes() const { return "Custom Terminal Color Palettes"; }
   std::string customiTerm2ColorPresets() const { return "Custom iTerm2 Color Presets"; }
@@ -26,7 +25,7 @@ class VXCorvixUserDefaults final : public objc::Object {
   static objc::Ref<VXCorvixUserDefaults> make() { return std::make_shared<VXCorvixUserDefaults>(); }
   static const objc::Ref<VXCorvixUserDefaults>& shared();
   static const objc::Ref<VXCorvixUserDefaultsKeys>& keys();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<VXUserDefaultsDataContainer>& dataContainer() const { return dataContainer_; }
 

@@ -26,13 +26,6 @@ std::vector<objc::MethodDef> methods() {
   return list;
 }
 
-const objc::ClassRegistration registration{{
-    .name = "VXUserDefaultsDataContainer",
-    .alloc = objc::allocate<VXUserDefaultsDataContainer>,
-    .protocols = {"VXDataContainer"},
-    .instanceMethods = methods(),
-}};
-
 // A stored number as an integer of [minimum, maximum], only when it is exactly one.
 std::optional<std::int64_t> exactInteger(const objc::Value& value, std::int64_t minimum, std::int64_t maximum) {
   switch (value.kind()) {
@@ -80,7 +73,9 @@ std::optional<double> exactDouble(const objc::Value& value) {
 
 }  // namespace
 
-const objc::Class& VXUserDefaultsDataContainer::objcClass() const { return registration.cls(); }
+VX_CLASS(VXUserDefaultsDataContainer,
+         .protocols = {"VXDataContainer"},
+         .instanceMethods = methods());
 
 void VXUserDefaultsDataContainer::initWithDataStore(const objc::Ref<VXDataStore>& dataStore,
                                                     objc::Ref<ns::UserDefaults> userDefaults) {

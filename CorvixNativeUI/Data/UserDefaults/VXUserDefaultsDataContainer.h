@@ -17,7 +17,7 @@ class VXUserDefaultsDataContainer final : public objc::Object, public VXDataCont
                                                      objc::Ref<ns::UserDefaults> userDefaults) {
     return std::make_shared<VXUserDefaultsDataContainer>(dataStore, std::move(userDefaults));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The runtime's initWithDataStore:userDefaults: on an allocated instance.
   void initWithDataStore(const objc::Ref<VXDataStore>& dataStore, objc::Ref<ns::UserDefaults> userDefaults);

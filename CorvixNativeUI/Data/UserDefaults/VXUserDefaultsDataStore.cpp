@@ -15,17 +15,12 @@ std::vector<objc::MethodDef> methods() {
   return list;
 }
 
-const objc::ClassRegistration registration{{
-    .name = "VXUserDefaultsDataStore",
-    .alloc = objc::allocate<VXUserDefaultsDataStore>,
-    .protocols = {"VXDataStore"},
-    .instanceMethods = methods(),
-    .classMethods = {{"standard", &VXUserDefaultsDataStore::standard}},
-}};
-
 }  // namespace
 
-const objc::Class& VXUserDefaultsDataStore::objcClass() const { return registration.cls(); }
+VX_CLASS(VXUserDefaultsDataStore,
+         .protocols = {"VXDataStore"},
+         .instanceMethods = methods(),
+         .classMethods = {{"standard", &VXUserDefaultsDataStore::standard}});
 
 const objc::Ref<VXUserDefaultsDataStore>& VXUserDefaultsDataStore::standard() {
   static const objc::Ref<VXUserDefaultsDataStore> store = make(ns::UserDefaults::standardUserDefaults());

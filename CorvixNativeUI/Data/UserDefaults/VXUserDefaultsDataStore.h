@@ -15,7 +15,7 @@ class VXUserDefaultsDataStore final : public objc::Object, public VXDataStore {
   }
   // The shared store over the standard user defaults.
   static const objc::Ref<VXUserDefaultsDataStore>& standard();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The runtime's initWithUserDefaults: on an allocated instance.
   void initWithUserDefaults(objc::Ref<ns::UserDefaults> userDefaults);

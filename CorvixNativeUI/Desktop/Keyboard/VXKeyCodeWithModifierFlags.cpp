@@ -2,21 +2,13 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXKeyCodeWithModifierFlags",
-    .alloc = objc::allocate<VXKeyCodeWithModifierFlags>,
-    .instanceMethods =
-        {
-            {"keyCode", &VXKeyCodeWithModifierFlags::keyCode},
-            {"modifierFlags", &VXKeyCodeWithModifierFlags::modifierFlags},
-            {"initWithKeyCode:modifierFlags:", &VXKeyCodeWithModifierFlags::initWithKeyCode},
-            objc::unavailableInit(),
-        },
-}};
-
-}  // namespace
+VX_CLASS(VXKeyCodeWithModifierFlags,
+         .instanceMethods = {
+              {"keyCode", &VXKeyCodeWithModifierFlags::keyCode},
+              {"modifierFlags", &VXKeyCodeWithModifierFlags::modifierFlags},
+              {"initWithKeyCode:modifierFlags:", &VXKeyCodeWithModifierFlags::initWithKeyCode},
+              objc::unavailableInit(),
+          });
 
 objc::Ref<VXKeyCodeWithModifierFlags> VXKeyCodeWithModifierFlags::make(std::uint16_t keyCode,
                                                                        std::uint64_t modifierFlags) {
@@ -24,8 +16,6 @@ objc::Ref<VXKeyCodeWithModifierFlags> VXKeyCodeWithModifierFlags::make(std::uint
   pair->initWithKeyCode(keyCode, modifierFlags);
   return pair;
 }
-
-const objc::Class& VXKeyCodeWithModifierFlags::objcClass() const { return registration.cls(); }
 
 bool VXKeyCodeWithModifierFlags::isEqual(const objc::Value& other) const {
   const objc::Id* object = other.object();

@@ -15,7 +15,7 @@ class VXKeyCodeWithModifierFlags final : public objc::Object {
  public:
   static objc::Ref<VXKeyCodeWithModifierFlags> make(std::uint16_t keyCode, std::uint64_t modifierFlags);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override { return (std::uint64_t{keyCode_} << 32) ^ modifierFlags_; }
 

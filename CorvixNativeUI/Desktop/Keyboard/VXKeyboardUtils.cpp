@@ -6,17 +6,6 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXKeyboardUtils",
-    .alloc = objc::allocate<VXKeyboardUtils>,
-    .classMethods =
-        {
-            {"stringForKeyCode:commandDown:controlDown:optionDown:shiftDown:", &VXKeyboardUtils::stringForKeyCode},
-            {"keyCodeForCharacter:",
-             [](const std::string& character) { return VXKeyboardUtils::keyCodeForCharacter(character); }},
-        },
-}};
-
 constexpr std::uint16_t spaceKeyCode = 49;
 
 std::string utf8Of(char16_t unit) {
@@ -27,7 +16,12 @@ std::string utf8Of(char16_t unit) {
 
 }  // namespace
 
-const objc::Class& VXKeyboardUtils::objcClass() const { return registration.cls(); }
+VX_CLASS(VXKeyboardUtils,
+         .classMethods = {
+              {"stringForKeyCode:commandDown:controlDown:optionDown:shiftDown:", &VXKeyboardUtils::stringForKeyCode},
+              {"keyCodeForCharacter:",
+               [](const std::string& character) { return VXKeyboardUtils::keyCodeForCharacter(character); }},
+          });
 
 const std::map<std::uint16_t, char16_t>& VXKeyboardUtils::keyCodesToCocoaUnicodeCharactersForFunctionKeysMapping() {
   static const std::map<std::uint16_t, char16_t> mapping{

@@ -13,7 +13,7 @@
 // The class holds no state; every operation is a class operation.
 class VXKeyboardUtils final : public objc::Object {
  public:
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Virtual key code to the platform's function-key character (arrows, F1–F20, navigation keys).
   static const std::map<std::uint16_t, char16_t>& keyCodesToCocoaUnicodeCharactersForFunctionKeysMapping();

@@ -2,20 +2,12 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXFileManager",
-    .alloc = objc::allocate<VXFileManager>,
-    .instanceMethods =
-        {
-            {"systemFileManager", &VXFileManager::systemFileManager},
-            {"systemDirectories", &VXFileManager::systemDirectories},
-        },
-    .classMethods = {{"default", &VXFileManager::defaultManager}},
-}};
-
-}  // namespace
+VX_CLASS(VXFileManager,
+         .instanceMethods = {
+              {"systemFileManager", &VXFileManager::systemFileManager},
+              {"systemDirectories", &VXFileManager::systemDirectories},
+          },
+         .classMethods = {{"default", &VXFileManager::defaultManager}});
 
 const objc::Ref<VXFileManager>& VXFileManager::defaultManager() {
   static const objc::Ref<VXFileManager> instance =
@@ -23,4 +15,3 @@ const objc::Ref<VXFileManager>& VXFileManager::defaultManager() {
   return instance;
 }
 
-const objc::Class& VXFileManager::objcClass() const { return registration.cls(); }

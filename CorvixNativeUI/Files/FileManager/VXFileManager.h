@@ -14,7 +14,7 @@ class VXFileManager final : public objc::Object {
   // The shared facade, made once on first use.
   static const objc::Ref<VXFileManager>& defaultManager();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<ns::FileManager>& systemFileManager() const { return systemFileManager_; }
   const objc::Ref<VXFileManagerSystemDirectories>& systemDirectories() const { return systemDirectories_; }

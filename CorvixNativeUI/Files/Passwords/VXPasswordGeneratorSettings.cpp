@@ -2,28 +2,18 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXPasswordGeneratorSettings",
-    .alloc = objc::allocate<VXPasswordGeneratorSettings>,
-    .instanceMethods =
-        {
-            {"length", &VXPasswordGeneratorSettings::length},
-            {"includeUpperCaseLetters", &VXPasswordGeneratorSettings::includeUpperCaseLetters},
-            {"includeDigits", &VXPasswordGeneratorSettings::includeDigits},
-            {"includeSymbols", &VXPasswordGeneratorSettings::includeSymbols},
-            {"avoidAmbiguousCharacters", &VXPasswordGeneratorSettings::avoidAmbiguousCharacters},
-            {"initWithLength:includeUpperCaseLetters:includeDigits:includeSymbols:avoidAmbiguousCharacters:",
-             &VXPasswordGeneratorSettings::initWithLength},
-            objc::unavailableInit(),
-        },
-    .classMethods = {{"defaultSettings", &VXPasswordGeneratorSettings::defaultSettings}},
-}};
-
-}  // namespace
-
-const objc::Class& VXPasswordGeneratorSettings::objcClass() const { return registration.cls(); }
+VX_CLASS(VXPasswordGeneratorSettings,
+         .instanceMethods = {
+              {"length", &VXPasswordGeneratorSettings::length},
+              {"includeUpperCaseLetters", &VXPasswordGeneratorSettings::includeUpperCaseLetters},
+              {"includeDigits", &VXPasswordGeneratorSettings::includeDigits},
+              {"includeSymbols", &VXPasswordGeneratorSettings::includeSymbols},
+              {"avoidAmbiguousCharacters", &VXPasswordGeneratorSettings::avoidAmbiguousCharacters},
+              {"initWithLength:includeUpperCaseLetters:includeDigits:includeSymbols:avoidAmbiguousCharacters:",
+               &VXPasswordGeneratorSettings::initWithLength},
+              objc::unavailableInit(),
+          },
+         .classMethods = {{"defaultSettings", &VXPasswordGeneratorSettings::defaultSettings}});
 
 const objc::Ref<VXPasswordGeneratorSettings>& VXPasswordGeneratorSettings::defaultSettings() {
   static const objc::Ref<VXPasswordGeneratorSettings> instance = make(12, true, true, false, true);

@@ -24,7 +24,7 @@ class VXPasswordGeneratorSettings final : public objc::Object {
   }
   // Twelve characters of lower- and upper-case letters and digits, ambiguous ones left out.
   static const objc::Ref<VXPasswordGeneratorSettings>& defaultSettings();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   std::int64_t length() const { return length_; }
   bool includeUpperCaseLetters() const { return includeUpperCaseLetters_; }

@@ -4,20 +4,6 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXApp",
-    .alloc = objc::allocate<VXApp>,
-    .instanceMethods =
-        {
-            {"sheetManager", &VXApp::sheetManager},
-            {"logger", &VXApp::logger},
-            {"setLogger:", &VXApp::setLogger},
-            {"mainWindowController", &VXApp::mainWindowController},
-            {"setMainWindowController:", &VXApp::setMainWindowController},
-        },
-    .classMethods = {{"shared", &VXApp::shared}},
-}};
-
 const objc::CategoryRegistration category{{
     .className = "VXApp",
     .instanceMethods = {{"frontmostWindowIncludingSheets:", &VXApp::frontmostWindow}},
@@ -25,7 +11,15 @@ const objc::CategoryRegistration category{{
 
 }  // namespace
 
-const objc::Class& VXApp::objcClass() const { return registration.cls(); }
+VX_CLASS(VXApp,
+         .instanceMethods = {
+              {"sheetManager", &VXApp::sheetManager},
+              {"logger", &VXApp::logger},
+              {"setLogger:", &VXApp::setLogger},
+              {"mainWindowController", &VXApp::mainWindowController},
+              {"setMainWindowController:", &VXApp::setMainWindowController},
+          },
+         .classMethods = {{"shared", &VXApp::shared}});
 
 const objc::Ref<VXApp>& VXApp::shared() {
   static const objc::Ref<VXApp> instance = make();

@@ -11,7 +11,7 @@ class VXApp final : public objc::Object {
  public:
   static objc::Ref<VXApp> make() { return std::make_shared<VXApp>(); }
   static const objc::Ref<VXApp>& shared();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<VXSheetManager>& sheetManager() const { return sheetManager_; }
   const objc::Ref<VXLogger>& logger() const { return logger_; }

@@ -36,23 +36,19 @@ R answer(H&& fromHandler) {
   {"add" #Name "Handler:", &VXAppIntercom::add##Name##Handler},       \
       {"remove" #Name "Handler:", &VXAppIntercom::remove##Name##Handler}, {selector, &VXAppIntercom::name},
 
-const objc::ClassRegistration registration{{
-    .name = "VXAppIntercom",
-    .alloc = objc::allocate<VXAppIntercom>,
-    .instanceMethods =
-        {
-            {"logger", &VXAppIntercom::logger},
-            {"setLogger:", &VXAppIntercom::setLogger},
-            VX_APP_INTERCOM_MEMBERS(VX_INTERCOM_SLOT_METHODS, VX_INTERCOM_EVENT_METHODS)
-            {"clickedOrSelectedItemsActiveObjectSelectionKind:", &VXAppIntercom::clickedOrSelectedItems},
-        },
-    .classMethods = {{"shared", &VXAppIntercom::shared}},
-}};
+}  // namespace
+
+VX_CLASS(VXAppIntercom,
+         .instanceMethods = {
+              {"logger", &VXAppIntercom::logger},
+              {"setLogger:", &VXAppIntercom::setLogger},
+              VX_APP_INTERCOM_MEMBERS(VX_INTERCOM_SLOT_METHODS, VX_INTERCOM_EVENT_METHODS)
+              {"clickedOrSelectedItemsActiveObjectSelectionKind:", &VXAppIntercom::clickedOrSelectedItems},
+          },
+         .classMethods = {{"shared", &VXAppIntercom::shared}});
 
 #undef VX_INTERCOM_SLOT_METHODS
 #undef VX_INTERCOM_EVENT_METHODS
-
-}  // namespace
 
 VXAppIntercom::VXAppIntercom()
     : logger_(VXNilLogger::make()), logCategory_(VXLogCategory::eventHub()), logLevel_(VXLogLevel::verbose) {}
@@ -61,8 +57,6 @@ const objc::Ref<VXAppIntercom>& VXAppIntercom::shared() {
   static const objc::Ref<VXAppIntercom> instance = make();
   return instance;
 }
-
-const objc::Class& VXAppIntercom::objcClass() const { return registration.cls(); }
 
 void VXAppIntercom::setLogger(objc::Ref<VXLogger> logger) {
   if (!logger) ns::fatal("VXAppIntercom: setLogger: needs a logger");

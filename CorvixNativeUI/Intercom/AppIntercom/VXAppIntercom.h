@@ -88,7 +88,7 @@ class VXAppIntercom final : public objc::Object {
   static objc::Ref<VXAppIntercom> make() { return std::make_shared<VXAppIntercom>(); }
   // The process-wide intercom, made on first use.
   static const objc::Ref<VXAppIntercom>& shared();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<VXLogger>& logger() const { return logger_; }
   void setLogger(objc::Ref<VXLogger> logger);

@@ -2,13 +2,9 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
 using Configuration = VXNavigationPanelRefreshConfiguration;
 
-const objc::ClassRegistration registration{{
-    .name = "VXNavigationPanelRefreshConfiguration",
-    .alloc = objc::allocate<Configuration>,
+VX_CLASS(VXNavigationPanelRefreshConfiguration,
     .instanceMethods =
         {
             {"filter", &Configuration::filter},
@@ -28,12 +24,7 @@ const objc::ClassRegistration registration{{
             {"configurationForKeepingFilterAndSelection", &Configuration::configurationForKeepingFilterAndSelection},
             {"userInitiatedConfiguration", &Configuration::userInitiatedConfiguration},
             {"userInitiatedForcedRefreshConfiguration", &Configuration::userInitiatedForcedRefreshConfiguration},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& Configuration::objcClass() const { return registration.cls(); }
+        });
 
 objc::Ref<Configuration> Configuration::configurationWithFilter(std::string filter) {
   return make(std::move(filter), false, false, false, false);

@@ -31,7 +31,7 @@ class VXNavigationPanelRefreshConfiguration final : public objc::Object {
   static const objc::Ref<VXNavigationPanelRefreshConfiguration>& userInitiatedConfiguration();
   static const objc::Ref<VXNavigationPanelRefreshConfiguration>& userInitiatedForcedRefreshConfiguration();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const std::string& filter() const { return filter_; }
   bool userInitiated() const { return userInitiated_; }

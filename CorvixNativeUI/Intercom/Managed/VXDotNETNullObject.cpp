@@ -4,31 +4,21 @@
 #include "Platform/Foundation/Null.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXDotNETNullObject",
-    .alloc = objc::allocate<VXDotNETNullObject>,
-    .protocols = {"VXDotNETObjectProtocol"},
-    .instanceMethods =
-        {
-            {"type", [](VXDotNETNullObject& self) { return self.type(); }},
-            {"objcValueWithError:",
-             [](VXDotNETNullObject& self) -> ns::Result<objc::Value> {
-               ns::ErrorRef error;
-               return self.objcValueWithError(error);
-             }},
-        },
-    .classMethods = {{"null", [] { return VXDotNETNullObject::null(); }}},
-}};
-
-}  // namespace
+VX_CLASS(VXDotNETNullObject,
+         .protocols = {"VXDotNETObjectProtocol"},
+         .instanceMethods = {
+              {"type", [](VXDotNETNullObject& self) { return self.type(); }},
+              {"objcValueWithError:",
+               [](VXDotNETNullObject& self) -> ns::Result<objc::Value> {
+                 ns::ErrorRef error;
+                 return self.objcValueWithError(error);
+               }},
+          },
+         .classMethods = {{"null", [] { return VXDotNETNullObject::null(); }}});
 
 const objc::Ref<VXDotNETNullObject>& VXDotNETNullObject::null() {
   static const objc::Ref<VXDotNETNullObject> shared = make();
   return shared;
 }
-
-const objc::Class& VXDotNETNullObject::objcClass() const { return registration.cls(); }
 
 objc::Value VXDotNETNullObject::objcValueWithError(ns::ErrorRef&) { return ns::Null::make(); }

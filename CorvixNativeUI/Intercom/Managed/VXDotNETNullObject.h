@@ -10,7 +10,7 @@ class VXDotNETNullObject final : public objc::Object, public VXDotNETObjectProto
   static objc::Ref<VXDotNETNullObject> make() { return std::make_shared<VXDotNETNullObject>(); }
   static const objc::Ref<VXDotNETNullObject>& null();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   objc::Ref<VXDotNETTypeProtocol> type() override { return nullptr; }
   // A new platform null on every call; never fails.

@@ -7,26 +7,6 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "VXSDKServices",
-    .alloc = objc::allocate<VXSDKServices>,
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithConnectionService:dashboardService:propertiesService:settingsService:encryptionService:"
-             "ansiFileService:credentialService:",
-             &VXSDKServices::initWithServices},
-            {"connectionService", &VXSDKServices::connectionService},
-            {"dashboardService", &VXSDKServices::dashboardService},
-            {"propertiesService", &VXSDKServices::propertiesService},
-            {"settingsService", &VXSDKServices::settingsService},
-            {"encryptionService", &VXSDKServices::encryptionService},
-            {"ansiFileService", &VXSDKServices::ansiFileService},
-            {"credentialService", &VXSDKServices::credentialService},
-        },
-    .classMethods = {{"shared", &VXSDKServices::shared}, {"setShared:", &VXSDKServices::setShared}},
-}};
-
 // Set once and kept for the rest of the process; no lock, as it is set before any reader exists.
 objc::Ref<VXSDKServices>& slot() {
   static objc::Ref<VXSDKServices> services;
@@ -41,6 +21,22 @@ objc::Ref<T> required(objc::Ref<T> service, const char* name) {
 
 }  // namespace
 
+VX_CLASS(VXSDKServices,
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"initWithConnectionService:dashboardService:propertiesService:settingsService:encryptionService:"
+               "ansiFileService:credentialService:",
+               &VXSDKServices::initWithServices},
+              {"connectionService", &VXSDKServices::connectionService},
+              {"dashboardService", &VXSDKServices::dashboardService},
+              {"propertiesService", &VXSDKServices::propertiesService},
+              {"settingsService", &VXSDKServices::settingsService},
+              {"encryptionService", &VXSDKServices::encryptionService},
+              {"ansiFileService", &VXSDKServices::ansiFileService},
+              {"credentialService", &VXSDKServices::credentialService},
+          },
+         .classMethods = {{"shared", &VXSDKServices::shared}, {"setShared:", &VXSDKServices::setShared}});
+
 objc::Ref<VXSDKServices> VXSDKServices::make(objc::Ref<VXSDKConnectionService> connectionService,
                                              objc::Ref<VXSDKDashboardService> dashboardService,
                                              objc::Ref<VXSDKPropertiesService> propertiesService,
@@ -54,8 +50,6 @@ objc::Ref<VXSDKServices> VXSDKServices::make(objc::Ref<VXSDKConnectionService> c
                              std::move(credentialService));
   return services;
 }
-
-const objc::Class& VXSDKServices::objcClass() const { return registration.cls(); }
 
 void VXSDKServices::initWithServices(objc::Ref<VXSDKConnectionService> connectionService,
                                      objc::Ref<VXSDKDashboardService> dashboardService,

@@ -22,7 +22,7 @@ class VXSDKServices final : public objc::Object {
                                        objc::Ref<VXSDKANSIFileService> ansiFileService,
                                        objc::Ref<VXSDKCredentialService> credentialService);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The runtime's initializer on an allocated instance.
   void initWithServices(objc::Ref<VXSDKConnectionService> connectionService,

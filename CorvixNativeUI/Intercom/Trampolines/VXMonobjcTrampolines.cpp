@@ -2,18 +2,9 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXMonobjcTrampolines",
-    .alloc = objc::allocate<VXMonobjcTrampolines>,
-    .classMethods = {{"urlSessionDidReceiveAuthenticationChallengeDisposition:credential:completionHandler:",
-                      &VXMonobjcTrampolines::urlSessionDidReceiveAuthenticationChallenge}},
-}};
-
-}  // namespace
-
-const objc::Class& VXMonobjcTrampolines::objcClass() const { return registration.cls(); }
+VX_CLASS(VXMonobjcTrampolines,
+         .classMethods = {{"urlSessionDidReceiveAuthenticationChallengeDisposition:credential:completionHandler:",
+                        &VXMonobjcTrampolines::urlSessionDidReceiveAuthenticationChallenge}});
 
 void VXMonobjcTrampolines::urlSessionDidReceiveAuthenticationChallenge(std::int64_t disposition,
                                                                        const objc::Ref<ns::URLCredential>& credential,

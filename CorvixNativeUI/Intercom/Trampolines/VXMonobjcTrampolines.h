@@ -10,7 +10,7 @@ class VXMonobjcTrampolines final : public objc::Object {
  public:
   using ChallengeCompletion = std::function<void(std::int64_t disposition, const objc::Ref<ns::URLCredential>&)>;
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Calls the completion once, now, on the caller's thread, with the disposition and credential
   // exactly as given (no credential stays none). A missing completion is skipped.
