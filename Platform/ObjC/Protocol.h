@@ -41,21 +41,21 @@ struct ForeignCall {
 // a programming error of the foreign side); for a Result, the error it answered, else its value.
 struct ForeignAnswers {
   template <class R, class... A>
-  static R answer(const ForeignCall& call, const Value& answer, const ns::ErrorRef& error, const A&...) {
+  static R answer(const ForeignCall& call, const Value& reply, const ns::ErrorRef& error, const A&...) {
     if constexpr (std::is_void_v<R>) {
       return;
     } else if constexpr (detail::IsResult<R>::value) {
       using T = typename R::value_type;
       if (error) return ns::failure(error);
       if constexpr (std::is_void_v<T>) {
-        if (answer.isNumber() && answer.boolValue()) return {};
+        if (reply.isNumber() && reply.boolValue()) return {};
         return ns::failure(ns::Error::make("NSCocoaErrorDomain", 0));
       } else {
-        if (answer.isNil()) return ns::failure(ns::Error::make("NSCocoaErrorDomain", 0));
-        return resultAs<T>(answer, call.foreign.self(), call.selector);
+        if (reply.isNil()) return ns::failure(ns::Error::make("NSCocoaErrorDomain", 0));
+        return resultAs<T>(reply, call.foreign.self(), call.selector);
       }
     } else {
-      return resultAs<R>(answer, call.foreign.self(), call.selector);
+      return resultAs<R>(reply, call.foreign.self(), call.selector);
     }
   }
 };
