@@ -45,7 +45,6 @@ class Cell : public objc::Object {
   const std::optional<std::string>& action() const { return action_; }
   void setAction(std::optional<std::string> action) { action_ = std::move(action); }
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   std::string title_;
