@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -51,16 +51,12 @@ struct PNGReader {
   ~PNGReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-const objc::ClassRegistration registration{{
-    .name = "NSBitmapImageRep",
-    .superclass = "NSImageRep",
-    .instanceMethods = {{"representationUsingPNG", &BitmapImageRep::pngData}},
-    .classMethods = {{"imageRepWithData:", &BitmapImageRep::imageRepWithData}},
-}};
-
 }  // namespace
 
-const objc::Class& BitmapImageRep::objcClass() const { return registration.cls(); }
+OBJC_CLASS(BitmapImageRep, "NSBitmapImageRep",
+         .superclass = "NSImageRep",
+         .instanceMethods = {{"representationUsingPNG", &BitmapImageRep::pngData}},
+         .classMethods = {{"imageRepWithData:", &BitmapImageRep::imageRepWithData}});
 
 objc::Ref<BitmapImageRep> BitmapImageRep::make(std::int64_t pixelsWide, std::int64_t pixelsHigh) {
   if (pixelsWide < 1 || pixelsHigh < 1 || pixelsWide > maximumPixels / pixelsHigh) return nullptr;

@@ -1,8 +1,8 @@
 #include "Platform/Dispatch/Group.h"
 
+#include "Platform/Base/Fatal.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Fatal.h"
 
 namespace dispatch {
 

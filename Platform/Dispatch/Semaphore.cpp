@@ -1,7 +1,7 @@
 #include "Platform/Dispatch/Semaphore.h"
 
+#include "Platform/Base/Fatal.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Fatal.h"
 
 namespace dispatch {
 

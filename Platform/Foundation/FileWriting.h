@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Error.h"
+#include "Platform/Base/Data.h"
 #include "Platform/Foundation/FileReading.h"
+#include "Platform/ObjC/Error.h"
 
 namespace ns {
 

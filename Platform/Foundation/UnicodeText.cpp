@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 
 namespace ns::text {
 namespace {
@@ -96,36 +96,6 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
   for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
     clusters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   return clusters;
-}
-
-bool isValidUTF8(std::string_view bytes) {
-  if (isASCII(bytes)) return true;
-  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  for (std::int64_t i = 0; i < length;) {
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
-std::string replacingInvalidUTF8(std::string_view bytes) {
-  if (isValidUTF8(bytes)) return std::string(bytes);
-  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  std::string result;
-  result.reserve(bytes.size());
-  for (std::int64_t i = 0; i < length;) {
-    const std::int64_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    if (c < 0)
-      result += "\uFFFD";
-    else
-      result.append(bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
-  }
-  return result;
 }
 
 }  // namespace ns::text

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Base/UTF8.h"
+
 // Helpers that give UTF-8 strings the platform's string semantics.
 namespace ns::text {
 
@@ -20,12 +22,6 @@ std::uint64_t canonicalHash(std::string_view text);
 
 // Length in UTF-16 code units, the platform's unit of string length and ranges.
 std::size_t utf16Length(std::string_view text);
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isValidUTF8(std::string_view bytes);
-
-// The bytes as UTF-8, each ill-formed sequence replaced by U+FFFD.
-std::string replacingInvalidUTF8(std::string_view bytes);
 
 // The user-perceived characters (extended grapheme clusters), as views into the text.
 std::vector<std::string_view> graphemeClusters(std::string_view text);

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -12,7 +13,7 @@
 #include <limits>
 #include <set>
 
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/ObjC/Send.h"

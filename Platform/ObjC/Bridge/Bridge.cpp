@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Exception.h"
-#include "Platform/Foundation/Fatal.h"
-#include "Platform/Foundation/UnicodeText.h"
+#include "Platform/Base/Fatal.h"
+#include "Platform/Base/UTF8.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Block.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Send.h"
