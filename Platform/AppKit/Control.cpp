@@ -34,11 +34,13 @@ std::vector<objc::MethodDef> Control::methods() {
 }
 
 bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
+  NS_MAIN_THREAD_ONLY();
   if (!action || action->empty()) return false;
   return Application::shared()->sendAction(objc::Selector(*action), objc::Value(target), objc::Value(self()));
 }
 
 void Control::performClick() {
+  NS_MAIN_THREAD_ONLY();
   if (isEnabled()) sendAction(action(), target());
 }
 
