@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 namespace ns {
-OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = Cell::methods());
+namespace {
 
-std::vector<objc::MethodDef> Cell::methods() {
+std::vector<objc::MethodDef> cellMethods() {
   return {
       {"title", &Cell::title},
       {"setTitle:", &Cell::setTitle},
@@ -31,6 +31,10 @@ std::vector<objc::MethodDef> Cell::methods() {
       {"setAction:", &Cell::setAction},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cellMethods());
 
 std::int64_t Cell::integerValue() const {
   NS_MAIN_THREAD_ONLY();

@@ -46,7 +46,6 @@ class Cell : public objc::Object {
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   std::string title_;

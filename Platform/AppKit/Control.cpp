@@ -3,12 +3,9 @@
 #include "Platform/AppKit/Application.h"
 
 namespace ns {
-OBJC_CLASS(Control, "NSControl",
-         .alloc = objc::allocate<Control>,
-         .superclass = "NSView",
-         .instanceMethods = Control::methods());
+namespace {
 
-std::vector<objc::MethodDef> Control::methods() {
+std::vector<objc::MethodDef> controlMethods() {
   using C = Control;
   return {
       {"cell", &C::cell},
@@ -32,6 +29,13 @@ std::vector<objc::MethodDef> Control::methods() {
       {"performClick:", [](C& c, const objc::Value&) { c.performClick(); }},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(Control, "NSControl",
+         .alloc = objc::allocate<Control>,
+         .superclass = "NSView",
+         .instanceMethods = controlMethods());
 
 bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
   NS_MAIN_THREAD_ONLY();

@@ -38,7 +38,6 @@ class Control : public View {
   virtual void performClick();
   bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return isEnabled(); }
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   objc::Ref<Cell> cell_;

@@ -31,8 +31,6 @@ class Responder : public objc::Object {
   // Sends the action to this responder when it answers it, else along the chain; whether one did.
   bool tryToPerform(objc::Selector action, const objc::Value& argument);
 
-  // The registrations of the responder selectors, for subclasses' tables.
-  static std::vector<objc::MethodDef> methods();
 
  private:
   void forward(objc::Selector selector, const objc::Ref<Event>& event) const;

@@ -20,12 +20,9 @@ void resizeAxis(double& origin, double& length, double delta, bool minFlexible, 
 
 }  // namespace
 
-OBJC_CLASS(View, "NSView",
-         .alloc = objc::allocate<View>,
-         .superclass = "NSResponder",
-         .instanceMethods = View::methods());
+namespace {
 
-std::vector<objc::MethodDef> View::methods() {
+std::vector<objc::MethodDef> viewMethods() {
   return {
       {"initWithFrame:", [](View& v, Rect frame) { v.setFrame(frame); }},
       {"frame", &View::frame},
@@ -48,7 +45,7 @@ std::vector<objc::MethodDef> View::methods() {
       {"addSubview:", [](View& v, const objc::Ref<View>& sub) { v.addSubview(sub); }},
       {"addSubview:positioned:relativeTo:",
        [](View& v, const objc::Ref<View>& sub, std::int64_t place, const objc::Ref<View>& other) {
-         v.addSubview(sub, place < 0 ? WindowOrdering::below : WindowOrdering::above, other);
+         v.addSubview(sub, place < 0 ? View::WindowOrdering::below : View::WindowOrdering::above, other);
        }},
       {"removeFromSuperview", &View::removeFromSuperview},
       {"setSubviews:", &View::setSubviews},
@@ -84,6 +81,13 @@ std::vector<objc::MethodDef> View::methods() {
       {"display", [](View& v) { v.display(); }},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(View, "NSView",
+         .alloc = objc::allocate<View>,
+         .superclass = "NSResponder",
+         .instanceMethods = viewMethods());
 
 void View::setFrame(Rect frame) {
   NS_MAIN_THREAD_ONLY();

@@ -124,7 +124,6 @@ class View : public Responder {
   // Sent down the tree when an ancestor's, the window's or the application's appearance changed.
   void effectiveAppearanceChanged();
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   void frameChanged();

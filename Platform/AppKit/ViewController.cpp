@@ -3,12 +3,9 @@
 #include "Platform/AppKit/Window.h"
 
 namespace ns {
-OBJC_CLASS(ViewController, "NSViewController",
-         .alloc = objc::allocate<ViewController>,
-         .superclass = "NSResponder",
-         .instanceMethods = ViewController::methods());
+namespace {
 
-std::vector<objc::MethodDef> ViewController::methods() {
+std::vector<objc::MethodDef> viewControllerMethods() {
   using C = ViewController;
   return {
       {"view", &C::view},
@@ -26,6 +23,13 @@ std::vector<objc::MethodDef> ViewController::methods() {
       {"setRepresentedObject:", &C::setRepresentedObject},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(ViewController, "NSViewController",
+         .alloc = objc::allocate<ViewController>,
+         .superclass = "NSResponder",
+         .instanceMethods = viewControllerMethods());
 
 const objc::Ref<View>& ViewController::view() {
   NS_MAIN_THREAD_ONLY();

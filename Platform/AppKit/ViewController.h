@@ -31,7 +31,6 @@ class ViewController : public Responder {
   // After its view: the view's superview or window.
   objc::Ref<Responder> nextResponder() const override;
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   objc::Ref<View> view_;

@@ -157,7 +157,6 @@ class Window : public Responder {
   void becameMain();
   void resignedMain();
 
-  static std::vector<objc::MethodDef> methods();
 
  protected:
   // Posts the notification and sends the matching delegate selector.

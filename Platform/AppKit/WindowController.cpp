@@ -3,12 +3,9 @@
 #include "Platform/AppKit/ViewController.h"
 
 namespace ns {
-OBJC_CLASS(WindowController, "NSWindowController",
-         .alloc = objc::allocate<WindowController>,
-         .superclass = "NSResponder",
-         .instanceMethods = WindowController::methods());
+namespace {
 
-std::vector<objc::MethodDef> WindowController::methods() {
+std::vector<objc::MethodDef> windowControllerMethods() {
   using C = WindowController;
   return {
       {"initWithWindow:", &C::initWithWindow},
@@ -24,6 +21,13 @@ std::vector<objc::MethodDef> WindowController::methods() {
       {"setContentViewController:", &C::setContentViewController},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(WindowController, "NSWindowController",
+         .alloc = objc::allocate<WindowController>,
+         .superclass = "NSResponder",
+         .instanceMethods = windowControllerMethods());
 
 objc::Ref<WindowController> WindowController::make(const objc::Ref<Window>& window) {
   auto controller = std::make_shared<WindowController>();

@@ -27,7 +27,6 @@ class WindowController : public Responder {
   objc::Ref<ViewController> contentViewController();
   void setContentViewController(const objc::Ref<ViewController>& controller);
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   objc::Ref<Window> window_;

@@ -151,15 +151,22 @@ R foreignCall(const char* protocol, ForeignObject& foreign, Selector selector, A
   };
 
 // In the interface's .cpp: the runtime protocol (named as the interface; further ProtocolDef fields,
-// such as .inherited, may follow), its adapter, and the adapter's members reading answers by Policy.
+// .inherited and .initializers, may follow), its adapter, and the adapter's members reading answers by Policy.
 #define OBJC_PROTOCOL(Interface, LIST, Policy, ...)                                                            \
   namespace {                                                                                                  \
   const ::objc::ProtocolRegistration OBJC_CONCAT(objcProtocol, __LINE__){                                      \
-      {.name = #Interface __VA_OPT__(, ) __VA_ARGS__, .selectors = {LIST(OBJC_PROTOCOL_SELECTOR, )}}};         \
+      {.name = #Interface, .selectors = {LIST(OBJC_PROTOCOL_SELECTOR, )} __VA_OPT__(, ) __VA_ARGS__}};         \
   const ::objc::AdapterRegistration<Interface, Interface##ForeignAdapter> OBJC_CONCAT(objcAdapter, __LINE__){ \
       #Interface};                                                                                             \
   }                                                                                                            \
   LIST(OBJC_PROTOCOL_ADAPTER_METHOD, (Interface, Policy))
+
+// The same for a protocol that only native classes implement: the runtime protocol alone.
+#define OBJC_NATIVE_PROTOCOL(Interface, LIST, ...)                                                     \
+  namespace {                                                                                          \
+  const ::objc::ProtocolRegistration OBJC_CONCAT(objcProtocol, __LINE__){                              \
+      {.name = #Interface, .selectors = {LIST(OBJC_PROTOCOL_SELECTOR, )} __VA_OPT__(, ) __VA_ARGS__}}; \
+  }
 
 // The registration of the interface's members under the protocol's selectors, for native classes
 // that adopt it (their ClassDef lists these among its instance methods).
