@@ -45,3 +45,17 @@ function(corvix_area library tests)
   endforeach()
   corvix_add_areas()
 endfunction()
+
+# Compiles a text file into the target as `extern "C" const char symbol[]` (its bytes as they are,
+# then a NUL) and `symbol_size` (their number), regenerated whenever the file changes.
+function(corvix_embed_text target symbol file)
+  set(input "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${input}" "-DOUTPUT=${output}" "-DSYMBOL=${symbol}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+endfunction()
