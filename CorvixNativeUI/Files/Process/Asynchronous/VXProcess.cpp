@@ -1,9 +1,12 @@
 #include "CorvixNativeUI/Files/Process/Asynchronous/VXProcess.h"
 
+#include <fmt/format.h>
+
 #include <thread>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/Foundation/Task.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(VXProcess,
@@ -89,7 +92,14 @@ void VXProcess::watch(objc::Weak<objc::Object> process, std::shared_ptr<ns::Task
   const auto tell = [&](const auto& call) {
     const auto self = std::static_pointer_cast<VXProcess>(process.lock());
     if (!self) return;
-    if (const auto delegate = self->delegate()) call(*delegate, self);
+    const auto delegate = self->delegate();
+    if (!delegate) return;
+    try {
+      call(*delegate, self);
+    } catch (const ns::Exception& e) {
+      // Nobody is there to catch it on this thread: the program stops, saying why.
+      ns::fatal(fmt::format("terminating with uncaught exception '{}', reason: '{}'", e.name(), e.reason()));
+    }
   };
   const ns::Task::Receiver received = [&](int, ns::Task::Event event, std::span<const std::uint8_t> bytes) {
     if (event == ns::Task::Event::data) {

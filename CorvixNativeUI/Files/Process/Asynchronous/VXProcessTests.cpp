@@ -13,6 +13,7 @@ extern "C" {
 #include <atomic>
 #include <thread>
 
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/Waiting.h"
@@ -285,6 +286,20 @@ TEST(VXProcessTests, AManagedDelegateIsHeldAsLongAsTheManagedObjectLives) {
 TEST(VXProcessDeathTests, PlainInitStopsTheProgram) {
   for (const char* name : {"VXProcessConfiguration", "VXProcess"})
     EXPECT_DEATH(objc::send(objc::getClass(name), "init"), std::string(name) + ": init\\(\\) has not been implemented");
+}
+
+TEST(VXProcessDeathTests, AnExceptionRaisedByTheDelegateStopsTheProgramWithItsReason) {
+  EXPECT_DEATH(
+      {
+        auto foreign = objc::ForeignObject::make({"VXProcessDelegate"}, [](objc::Selector, std::span<const Value>) -> Value {
+          throw ns::Exception("NSGenericException", "delegate failed");
+        });
+        auto process = VXProcess::make(program("/bin/echo", {"x"}));
+        process->setDelegate(foreign->adapter<VXProcessDelegate>());
+        (void)process->start();
+        waitUntil([] { return false; });
+      },
+      "uncaught exception 'NSGenericException', reason: 'delegate failed'");
 }
 
 }  // namespace
