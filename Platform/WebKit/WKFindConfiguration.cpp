@@ -1,0 +1,27 @@
+#include "Platform/WebKit/WKFindConfiguration.h"
+
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+namespace {
+
+const objc::ClassRegistration registration{{
+    .name = "WKFindConfiguration",
+    .alloc = objc::allocate<WKFindConfiguration>,
+    .instanceMethods =
+        {
+            {"init", [](WKFindConfiguration&) {}},
+            {"backwards", &WKFindConfiguration::backwards},
+            {"setBackwards:", &WKFindConfiguration::setBackwards},
+            {"caseSensitive", &WKFindConfiguration::caseSensitive},
+            {"setCaseSensitive:", &WKFindConfiguration::setCaseSensitive},
+            {"wraps", &WKFindConfiguration::wraps},
+            {"setWraps:", &WKFindConfiguration::setWraps},
+        },
+}};
+
+}  // namespace
+
+const objc::Class& WKFindConfiguration::objcClass() const { return registration.cls(); }
+
+}  // namespace ns
