@@ -39,6 +39,9 @@ class LoopbackHTTPServer {
     ASSERT_GT(port_, 0) << "cannot bind a loopback port";
     // The socket listens once bound, so clients may connect before the thread accepts them.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until it runs, stopping would not reach it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   }
 
   int port() const { return port_; }

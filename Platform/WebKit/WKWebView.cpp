@@ -716,7 +716,9 @@ objc::Ref<WKNavigation> WKWebView::beginLoad(const std::string& url, double time
 objc::Ref<WKNavigation> WKWebView::loadRequest(const objc::Ref<URLRequest>& request) {
   if (!request || !request->url()) throw Exception("NSInvalidArgumentException", "-[WKWebView loadRequest:]: the request has no URL");
   const std::string url = request->url()->absoluteString();
-  return beginLoad(url, request->timeoutInterval(), [&] {
+  // Every request gets a bound, so no load waits forever.
+  const double timeout = request->timeoutInterval() > 0 ? request->timeoutInterval() : URLRequest::defaultTimeoutInterval;
+  return beginLoad(url, timeout, [&] {
     WebKitURIRequest* made = webkit_uri_request_new(url.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(made)) {
       for (const auto& [name, value] : request->allHTTPHeaderFields()) soup_message_headers_replace(headers, name.c_str(), value.c_str());

@@ -51,8 +51,8 @@ class WKWebView : public View {
   objc::Ref<WKUIDelegate> uiDelegate() const { return uiDelegate_.lock(); }
   void setUIDelegate(const objc::Ref<WKUIDelegate>& delegate) { uiDelegate_ = delegate; }
 
-  // Loads. A request's time-out covers its navigation from start to finish; a navigation that
-  // runs longer fails with NSURLErrorTimedOut. A request that ignores local cache data is sent
+  // Loads. A request's time-out (the default one when it has none) covers its navigation from
+  // start to finish; a navigation that runs longer fails with NSURLErrorTimedOut. A request that ignores local cache data is sent
   // with "Cache-Control: no-cache". The engine sends every request as GET.
   objc::Ref<WKNavigation> loadRequest(const objc::Ref<URLRequest>& request);
   objc::Ref<WKNavigation> loadHTMLString(const std::string& html, const objc::Ref<URL>& baseURL);
