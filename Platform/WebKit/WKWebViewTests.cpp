@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -193,6 +195,29 @@ TEST_F(WKWebViewTests, NavigationPoliciesAllowOrCancelTheLoad) {
   ASSERT_TRUE(waitForEnd(*delegate));
   EXPECT_TRUE(delegate->errors.empty());
   EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return view->title() == "Served"; }, patience));
+}
+
+TEST_F(WKWebViewTests, AForeignDelegateSteersByItsBlocksAndADroppedOneAllows) {
+  std::vector<std::string> heard;
+  auto foreign = objc::ForeignObject::make({"WKNavigationDelegate"}, [&](objc::Selector selector, std::span<const objc::Value> args) {
+    heard.push_back(selector.name());
+    if (selector.name() == "webView:decidePolicyForNavigationAction:decisionHandler:") {
+      const auto action = objc::from<objc::Ref<ns::WKNavigationAction>>(args[1]);
+      // Answers only for the blocked page; for any other the block is dropped unanswered.
+      if (action->request()->url()->absoluteString().find("blocked") != std::string::npos)
+        (**args[2].block())(std::array<objc::Value, 1>{std::int64_t{0}});
+    }
+    return objc::Value();
+  });
+  auto view = ns::WKWebView::make({0, 0, 100, 100});
+  objc::send(view, "setNavigationDelegate:", foreign);
+  EXPECT_EQ(objc::send(view, "navigationDelegate").object()->get(), foreign.get());
+  view->loadHTMLString("<title>Allowed</title>", ns::URL::withString("http://example.test/allowed"));
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return std::ranges::count(heard, "webView:didFinishNavigation:") == 1; }, patience));
+  heard.clear();
+  view->loadHTMLString("<title>Blocked</title>", ns::URL::withString("http://example.test/blocked"));
+  EXPECT_FALSE(ns::RunLoop::main().runUntil([&] { return std::ranges::count(heard, "webView:didFinishNavigation:") == 1; }, 500ms));
+  EXPECT_EQ(heard, (std::vector<std::string>{"webView:decidePolicyForNavigationAction:decisionHandler:"}));
 }
 
 TEST_F(WKWebViewTests, ServedPagesRedirectsAndErrorStatusesFinish) {
