@@ -178,6 +178,8 @@ struct WKWebView::Load {
   bool committed = false;
   bool ended = false;
   TimerRef timer;
+  // Why the engine will fail the load, when it is known before the engine says so.
+  ErrorRef failure;
 
   void end() {
     ended = true;
@@ -218,8 +220,10 @@ struct WKWebView::Engine : std::enable_shared_from_this<Engine> {
 
   void make(const WKWebViewConfiguration& configuration, Size size);
   void connectSignals();
+  static void refuseDownloads(WebKitWebContext* context);
   void syncUserContent(const WKUserContentController& controller);
   void fail(const std::shared_ptr<Load>& load, const ErrorRef& error);
+  void respond(WebKitResponsePolicyDecision* decision, bool allow);
   void timeOut(const std::shared_ptr<Load>& load);
   static void tearDown(std::shared_ptr<Engine> engine);
 
@@ -281,6 +285,17 @@ void WKWebView::Engine::make(const WKWebViewConfiguration& configuration, Size s
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show_all(window);
   connectSignals();
+  refuseDownloads(webkit_web_view_get_context(view));
+}
+
+void WKWebView::Engine::refuseDownloads(WebKitWebContext* context) {
+  // Nothing here has anywhere to keep a download, so none starts.
+  static constexpr const char* refusing = "corvix-refuses-downloads";
+  if (g_object_get_data(G_OBJECT(context), refusing)) return;
+  g_signal_connect(context, "download-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) { webkit_download_cancel(download); }),
+                   nullptr);
+  g_object_set_data(G_OBJECT(context), refusing, GINT_TO_POINTER(1));
 }
 
 void WKWebView::Engine::connectSignals() {
@@ -329,6 +344,7 @@ void WKWebView::Engine::tearDown(std::shared_ptr<Engine> engine) {
 
 void WKWebView::Engine::syncUserContent(const WKUserContentController& controller) {
   if (!content) return;
+  WebEngine::requireMainThread("changing a web view's user content");
   webkit_user_content_manager_remove_all_scripts(content);
   for (const auto& script : controller.userScripts()) {
     const auto world = script->contentWorld()->engineWorldName();
@@ -404,9 +420,15 @@ gboolean WKWebView::Engine::decidePolicy(WebKitWebView*, WebKitPolicyDecision* d
     return TRUE;
   }
   auto delegate = webView->navigationDelegate();
-  if (!delegate) return FALSE;
-  g_object_ref(decision);
   auto engine = e->shared_from_this();
+  if (!delegate) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+      webkit_policy_decision_use(decision);
+    else
+      engine->respond(WEBKIT_RESPONSE_POLICY_DECISION(decision), true);
+    return TRUE;
+  }
+  g_object_ref(decision);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -437,15 +459,22 @@ gboolean WKWebView::Engine::decidePolicy(WebKitWebView*, WebKitPolicyDecision* d
       webkit_response_policy_decision_is_main_frame_main_resource(responseDecision),
       webkit_response_policy_decision_is_mime_type_supported(responseDecision));
   // Downloads are not kept anywhere here: a download answer refuses the content.
-  std::function<void(WKNavigationResponse::Policy)> apply = [decision](WKNavigationResponse::Policy policy) {
-    if (policy == WKNavigationResponse::Policy::allow)
-      webkit_policy_decision_use(decision);
-    else
-      webkit_policy_decision_ignore(decision);
+  std::function<void(WKNavigationResponse::Policy)> apply = [decision, engine](WKNavigationResponse::Policy policy) {
+    engine->respond(WEBKIT_RESPONSE_POLICY_DECISION(decision), policy == WKNavigationResponse::Policy::allow);
     g_object_unref(decision);
   };
   delegate->decidePolicyForNavigationResponse(webView, response, answer(std::move(apply), WKNavigationResponse::Policy::allow));
   return TRUE;
+}
+
+void WKWebView::Engine::respond(WebKitResponsePolicyDecision* decision, bool allow) {
+  auto* asDecision = WEBKIT_POLICY_DECISION(decision);
+  if (!allow) return webkit_policy_decision_ignore(asDecision);
+  if (webkit_response_policy_decision_is_mime_type_supported(decision)) return webkit_policy_decision_use(asDecision);
+  // Content the engine cannot show fails the load, as on the platform, instead of being saved.
+  if (const auto load = active ? active : pending; load && webkit_response_policy_decision_is_main_frame_main_resource(decision))
+    load->failure = webKitError(WebKitErrorCode::cannotShowMIMEType, load->url);
+  webkit_policy_decision_ignore(asDecision);
 }
 
 void WKWebView::Engine::loadChanged(WebKitWebView* view, WebKitLoadEvent event, Engine* e) {
@@ -484,7 +513,7 @@ void WKWebView::Engine::loadChanged(WebKitWebView* view, WebKitLoadEvent event, 
 
 gboolean WKWebView::Engine::loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, Engine* e) {
   const auto load = e->active ? e->active : e->pending;
-  if (load && !load->ended) e->fail(load, navigationError(error, text(uri)));
+  if (load && !load->ended) e->fail(load, load->failure ? load->failure : navigationError(error, text(uri)));
   // The engine's own error page has nothing to show here.
   return TRUE;
 }

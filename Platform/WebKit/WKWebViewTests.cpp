@@ -230,6 +230,9 @@ TEST_F(WKWebViewTests, ServedPagesRedirectsAndErrorStatusesFinish) {
     response.status = 404;
     response.set_content("<title>Not here</title>", "text/html");
   });
+  server.routes().Get("/binary", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(64, '\x01'), "application/octet-stream");
+  });
   server.start();
   auto view = makeView();
   view->loadRequest(ns::URLRequest::make(ns::URL::withString(server.url("/moved"))));
@@ -243,6 +246,23 @@ TEST_F(WKWebViewTests, ServedPagesRedirectsAndErrorStatusesFinish) {
   EXPECT_TRUE(delegate->errors.empty());
   EXPECT_EQ(delegate->responses.back()->response()->statusCode(), 404);
   EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return view->title() == "Not here"; }, patience));
+
+  // Content that cannot be shown fails the load; it is never saved as a download.
+  for (const bool withDelegate : {true, false}) {
+    SCOPED_TRACE(withDelegate);
+    auto recorder = std::make_shared<RecordingNavigationDelegate>();
+    auto binary = ns::WKWebView::make({0, 0, 100, 100});
+    if (withDelegate) binary->setNavigationDelegate(recorder);
+    binary->loadRequest(ns::URLRequest::make(ns::URL::withString(server.url("/binary"))));
+    if (!withDelegate) {
+      EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return !binary->isLoading(); }, patience));
+      continue;
+    }
+    ASSERT_TRUE(waitForEnd(*recorder));
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors.front()->domain(), ns::WebKitErrorDomain);
+    EXPECT_EQ(recorder->errors.front()->code(), static_cast<std::int64_t>(ns::WebKitErrorCode::cannotShowMIMEType));
+  }
 }
 
 TEST_F(WKWebViewTests, LoadsThatCannotSucceedFailWithTheDocumentedErrors) {
