@@ -24,3 +24,17 @@ function(corvix_add_test_binary target)
   target_link_libraries(${target} PRIVATE corvix_warnings GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# One area folder: its sources go into the library, its *Tests.cpp into the test binary, and any
+# subfolder with a CMakeLists.txt is added too. A new class needs no edit here.
+function(corvix_area library tests)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "Tests\\.cpp$")
+      target_sources(${tests} PRIVATE "${source}")
+    else()
+      target_sources(${library} PRIVATE "${source}")
+    endif()
+  endforeach()
+  corvix_add_areas()
+endfunction()

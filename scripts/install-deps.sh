@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build pkg-config ccache
+  build-essential g++ cmake ninja-build pkg-config ccache python3 git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libicu-dev libssl-dev libxml2-dev libplist-dev nlohmann-json3-dev libsqlite3-dev
   mono-runtime libmono-2.0-dev mono-mcs

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CorvixNativeUI/DotNET/VXDotNETObjectProtocol.h"
+#include "CorvixNativeUI/Intercom/Managed/VXDotNETObjectProtocol.h"
 #include "Platform/ObjC/vx_bridge.h"
 
 // A managed object as the managed program hands it over: proxies of the object, of its type and of

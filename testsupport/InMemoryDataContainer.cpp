@@ -1,19 +1,10 @@
 #include "testsupport/InMemoryDataContainer.h"
 
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "InMemoryDataContainer",
-    .alloc = objc::allocate<InMemoryDataContainer>,
-    .protocols = {"VXDataContainer"},
-    .instanceMethods = VXDataContainer::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& InMemoryDataContainer::objcClass() const { return registration.cls(); }
+VX_CLASS(InMemoryDataContainer,
+         .protocols = {"VXDataContainer"},
+         .instanceMethods = VXDataContainer::methods());
 
 void InMemoryDataContainer::put(const std::string& key, objc::Value value) {
   const std::lock_guard lock(mutex_);

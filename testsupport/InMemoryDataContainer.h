@@ -18,7 +18,7 @@ class InMemoryDataContainer final : public objc::Object, public VXDataContainer 
   static objc::Ref<InMemoryDataContainer> make(ns::UUID id = ns::UUID::random()) {
     return std::make_shared<InMemoryDataContainer>(id);
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The stored values, of any kind, as the setters store them.
   void put(const std::string& key, objc::Value value);

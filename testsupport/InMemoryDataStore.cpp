@@ -4,13 +4,6 @@
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "InMemoryDataStore",
-    .alloc = objc::allocate<InMemoryDataStore>,
-    .protocols = {"VXDataStore"},
-    .instanceMethods = VXDataStore::methods(),
-}};
-
 objc::Ref<InMemoryDataContainer> find(const objc::Ref<InMemoryDataContainer>& container, const ns::UUID& id) {
   if (container->id() == id) return container;
   for (const auto& child : container->childContainers())
@@ -20,7 +13,9 @@ objc::Ref<InMemoryDataContainer> find(const objc::Ref<InMemoryDataContainer>& co
 
 }  // namespace
 
-const objc::Class& InMemoryDataStore::objcClass() const { return registration.cls(); }
+VX_CLASS(InMemoryDataStore,
+         .protocols = {"VXDataStore"},
+         .instanceMethods = VXDataStore::methods());
 
 void InMemoryDataStore::addRoot(const objc::Ref<InMemoryDataContainer>& container) {
   {

@@ -11,7 +11,7 @@
 class InMemoryDataStore final : public objc::Object, public VXDataStore {
  public:
   static objc::Ref<InMemoryDataStore> make() { return std::make_shared<InMemoryDataStore>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Adds a root container; it and its children answer this store.
   void addRoot(const objc::Ref<InMemoryDataContainer>& container);

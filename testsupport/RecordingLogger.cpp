@@ -1,17 +1,6 @@
 #include "testsupport/RecordingLogger.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "RecordingLogger",
-    .alloc = objc::allocate<RecordingLogger>,
-    .protocols = {"VXLogger"},
-    .instanceMethods = {VXLogger::logMethod()},
-}};
-
-}  // namespace
-
-const objc::Class& RecordingLogger::objcClass() const { return registration.cls(); }
+VX_CLASS(RecordingLogger, .protocols = {"VXLogger"}, .instanceMethods = {VXLogger::logMethod()});
 
 void RecordingLogger::log(const std::string& message, VXLogLevel level, const objc::Ref<VXLogCategory>& category,
                           const std::string& details) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CorvixNativeUI/Logging/VXLogger.h"
+#include "CorvixNativeUI/Core/Logging/VXLogger.h"
 
 // A logger that keeps every message it is given, for tests that check what was logged.
 class RecordingLogger final : public objc::Object, public VXLogger {
@@ -18,7 +18,7 @@ class RecordingLogger final : public objc::Object, public VXLogger {
   };
 
   static objc::Ref<RecordingLogger> make() { return std::make_shared<RecordingLogger>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void log(const std::string& message, VXLogLevel level, const objc::Ref<VXLogCategory>& category,
            const std::string& details) override;

@@ -1,14 +1,6 @@
 #include "testsupport/SimpleDataContext.h"
 
-namespace {
+VX_CLASS(SimpleDataContext,
+         .protocols = {"VXDataContext"},
+         .instanceMethods = VXDataContext::methods());
 
-const objc::ClassRegistration registration{{
-    .name = "SimpleDataContext",
-    .alloc = objc::allocate<SimpleDataContext>,
-    .protocols = {"VXDataContext"},
-    .instanceMethods = VXDataContext::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& SimpleDataContext::objcClass() const { return registration.cls(); }

@@ -14,7 +14,7 @@ class SimpleDataContext final : public objc::Object, public VXDataContext {
                                            objc::Value data = {}) {
     return std::make_shared<SimpleDataContext>(std::move(type), std::move(localizedReason), std::move(data));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   objc::Ref<VXDataContextType> type() override { return type_; }
   std::string localizedReason() override { return localizedReason_; }

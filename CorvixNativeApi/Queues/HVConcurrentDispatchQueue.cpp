@@ -1,30 +1,20 @@
 #include "CorvixNativeApi/Queues/HVConcurrentDispatchQueue.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "HVConcurrentDispatchQueue",
-    .superclass = "HVConcurrentQueue",
-    .alloc = objc::allocate<HVConcurrentDispatchQueue>,
-    .instanceMethods =
-        {
-            {"dispatchQueue", &HVConcurrentDispatchQueue::dispatchQueue},
-            {"setDispatchQueue:", &HVConcurrentDispatchQueue::setDispatchQueue},
-        },
-}};
-
-}  // namespace
+VX_CLASS(HVConcurrentDispatchQueue,
+         .superclass = "HVConcurrentQueue",
+         .instanceMethods = {
+              {"dispatchQueue", &HVConcurrentDispatchQueue::dispatchQueue},
+              {"setDispatchQueue:", &HVConcurrentDispatchQueue::setDispatchQueue},
+          });
 
 objc::Ref<HVConcurrentDispatchQueue> HVConcurrentDispatchQueue::make(std::string name, std::int64_t priority) {
   auto queue = std::make_shared<HVConcurrentDispatchQueue>();
   queue->initWithName(std::move(name), priority);
   return queue;
 }
-
-const objc::Class& HVConcurrentDispatchQueue::objcClass() const { return registration.cls(); }
 
 dispatch::QueueRef HVConcurrentDispatchQueue::dispatchQueue() const {
   std::lock_guard lock(queueMutex_);

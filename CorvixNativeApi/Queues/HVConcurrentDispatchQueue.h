@@ -7,7 +7,7 @@
 class HVConcurrentDispatchQueue : public HVConcurrentQueue {
  public:
   static objc::Ref<HVConcurrentDispatchQueue> make(std::string name = "", std::int64_t priority = 0);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   dispatch::QueueRef dispatchQueue() const;
   void setDispatchQueue(dispatch::QueueRef queue);

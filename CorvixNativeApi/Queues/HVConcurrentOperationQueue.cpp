@@ -1,30 +1,20 @@
 #include "CorvixNativeApi/Queues/HVConcurrentOperationQueue.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "HVConcurrentOperationQueue",
-    .superclass = "HVConcurrentQueue",
-    .alloc = objc::allocate<HVConcurrentOperationQueue>,
-    .instanceMethods =
-        {
-            {"operationQueue", &HVConcurrentOperationQueue::operationQueue},
-            {"setOperationQueue:", &HVConcurrentOperationQueue::setOperationQueue},
-        },
-}};
-
-}  // namespace
+VX_CLASS(HVConcurrentOperationQueue,
+         .superclass = "HVConcurrentQueue",
+         .instanceMethods = {
+              {"operationQueue", &HVConcurrentOperationQueue::operationQueue},
+              {"setOperationQueue:", &HVConcurrentOperationQueue::setOperationQueue},
+          });
 
 objc::Ref<HVConcurrentOperationQueue> HVConcurrentOperationQueue::make(std::string name, std::int64_t priority) {
   auto queue = std::make_shared<HVConcurrentOperationQueue>();
   queue->initWithName(std::move(name), priority);
   return queue;
 }
-
-const objc::Class& HVConcurrentOperationQueue::objcClass() const { return registration.cls(); }
 
 ns::OperationQueueRef HVConcurrentOperationQueue::operationQueue() const {
   std::lock_guard lock(queueMutex_);

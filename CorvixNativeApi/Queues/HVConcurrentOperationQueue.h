@@ -7,7 +7,7 @@
 class HVConcurrentOperationQueue : public HVConcurrentQueue {
  public:
   static objc::Ref<HVConcurrentOperationQueue> make(std::string name = "", std::int64_t priority = 0);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   ns::OperationQueueRef operationQueue() const;
   void setOperationQueue(ns::OperationQueueRef queue);

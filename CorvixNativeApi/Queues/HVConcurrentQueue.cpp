@@ -11,45 +11,40 @@ namespace {
 // The version of the user-interface library from which the default queue is a thread queue.
 constexpr double threadQueueAppKitVersion = 1997.0;
 
-const objc::ClassRegistration registration{{
-    .name = "HVConcurrentQueue",
-    .alloc = objc::allocate<HVConcurrentQueue>,
-    .instanceMethods =
-        {
-            {"init", [](HVConcurrentQueue& self) { self.init(); }},
-            {"initWithName:",
-             [](HVConcurrentQueue& self, std::optional<std::string> name) { self.initWithName(std::move(name)); }},
-            {"initWithName:priority:",
-             [](HVConcurrentQueue& self, std::optional<std::string> name, std::int64_t priority) {
-               self.initWithName(std::move(name), priority);
-             }},
-            {"commonInitWithName:priority:", &HVConcurrentQueue::commonInit},
-            {"createQueue", [](HVConcurrentQueue& self) { self.createQueue(); }},
-            {"addWorkWithBlock:",
-             [](HVConcurrentQueue& self, std::function<void()> block) {
-               if (block) self.addWorkWithBlock(std::move(block));
-             }},
-            {"name", &HVConcurrentQueue::name},
-            {"setName:", &HVConcurrentQueue::setName},
-            {"priority", &HVConcurrentQueue::priority},
-            {"setPriority:", &HVConcurrentQueue::setPriority},
-            {"qos", &HVConcurrentQueue::qos},
-            {"qualityOfService", &HVConcurrentQueue::qualityOfService},
-        },
-    .classMethods =
-        {
-            {"defaultConcurrentQueue", [] { return HVConcurrentQueue::defaultConcurrentQueue(); }},
-            {"defaultConcurrentQueueWithName:",
-             [](std::optional<std::string> name) { return HVConcurrentQueue::defaultConcurrentQueue(std::move(name)); }},
-            {"defaultConcurrentQueueWithName:priority:",
-             [](std::optional<std::string> name, std::int64_t priority) {
-               return HVConcurrentQueue::defaultConcurrentQueue(std::move(name), priority);
-             }},
-            {"isMacOS11OrHigher", [] { return HVConcurrentQueue::isMacOS11OrHigher(); }},
-        },
-}};
-
 }  // namespace
+
+VX_CLASS(HVConcurrentQueue,
+         .instanceMethods = {
+              {"init", [](HVConcurrentQueue& self) { self.init(); }},
+              {"initWithName:",
+               [](HVConcurrentQueue& self, std::optional<std::string> name) { self.initWithName(std::move(name)); }},
+              {"initWithName:priority:",
+               [](HVConcurrentQueue& self, std::optional<std::string> name, std::int64_t priority) {
+                 self.initWithName(std::move(name), priority);
+               }},
+              {"commonInitWithName:priority:", &HVConcurrentQueue::commonInit},
+              {"createQueue", [](HVConcurrentQueue& self) { self.createQueue(); }},
+              {"addWorkWithBlock:",
+               [](HVConcurrentQueue& self, std::function<void()> block) {
+                 if (block) self.addWorkWithBlock(std::move(block));
+               }},
+              {"name", &HVConcurrentQueue::name},
+              {"setName:", &HVConcurrentQueue::setName},
+              {"priority", &HVConcurrentQueue::priority},
+              {"setPriority:", &HVConcurrentQueue::setPriority},
+              {"qos", &HVConcurrentQueue::qos},
+              {"qualityOfService", &HVConcurrentQueue::qualityOfService},
+          },
+         .classMethods = {
+              {"defaultConcurrentQueue", [] { return HVConcurrentQueue::defaultConcurrentQueue(); }},
+              {"defaultConcurrentQueueWithName:",
+               [](std::optional<std::string> name) { return HVConcurrentQueue::defaultConcurrentQueue(std::move(name)); }},
+              {"defaultConcurrentQueueWithName:priority:",
+               [](std::optional<std::string> name, std::int64_t priority) {
+                 return HVConcurrentQueue::defaultConcurrentQueue(std::move(name), priority);
+               }},
+              {"isMacOS11OrHigher", [] { return HVConcurrentQueue::isMacOS11OrHigher(); }},
+          });
 
 objc::Ref<HVConcurrentQueue> HVConcurrentQueue::make(std::string name, std::int64_t priority) {
   auto queue = std::make_shared<HVConcurrentQueue>();
@@ -66,8 +61,6 @@ objc::Ref<HVConcurrentQueue> HVConcurrentQueue::defaultConcurrentQueue(std::opti
 bool HVConcurrentQueue::isMacOS11OrHigher() {
   return ns::ProcessInfo::processInfo().appKitVersionNumber() >= threadQueueAppKitVersion;
 }
-
-const objc::Class& HVConcurrentQueue::objcClass() const { return registration.cls(); }
 
 void HVConcurrentQueue::commonInit(std::optional<std::string> name, std::int64_t priority) {
   setName(std::move(name));

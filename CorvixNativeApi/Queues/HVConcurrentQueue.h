@@ -24,7 +24,7 @@ class HVConcurrentQueue : public objc::Object {
                                                              std::int64_t priority = 0);
   static bool isMacOS11OrHigher();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void init() { commonInit(std::nullopt, 0); }
   void initWithName(std::optional<std::string> name) { commonInit(std::move(name), 0); }

@@ -6,7 +6,7 @@
 class HVConcurrentThreadQueue : public HVConcurrentQueue {
  public:
   static objc::Ref<HVConcurrentThreadQueue> make(std::string name = "", std::int64_t priority = 0);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void addWorkWithBlock(std::function<void()> block) override;
 };

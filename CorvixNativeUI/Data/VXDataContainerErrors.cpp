@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Data/VXDataContainerErrors.h"
 
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 
 const ns::ErrorRef& VXDataContainerErrors::valueNilError() {
   static const ns::ErrorRef shared = vx_errorWithDescription("The value for the specified key was nil");

@@ -4,7 +4,7 @@
 
 #include "CorvixNativeUI/Data/VXDataContainer.h"
 #include "CorvixNativeUI/Data/testdata/c_data_container.h"
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "testsupport/SimpleDataContext.h"
 
 namespace {

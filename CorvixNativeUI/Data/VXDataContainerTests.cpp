@@ -5,7 +5,7 @@
 #include <map>
 
 #include "CorvixNativeUI/Data/VXDataStoreErrors.h"
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/InMemoryDataStore.h"
 #include "testsupport/SimpleDataContext.h"

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "CorvixNativeUI/Data/VXDataContainer.h"
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "testsupport/InMemoryDataContainer.h"
 #include "testsupport/SimpleDataContext.h"
 

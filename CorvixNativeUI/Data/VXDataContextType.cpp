@@ -2,18 +2,9 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXDataContextType",
-    .superclass = "VXStringWrapper",
-    .alloc = objc::allocate<VXDataContextType>,
-    .classMethods = {{"none", &VXDataContextType::none}},
-}};
-
-}  // namespace
-
-const objc::Class& VXDataContextType::objcClass() const { return registration.cls(); }
+VX_CLASS(VXDataContextType,
+         .superclass = "VXStringWrapper",
+         .classMethods = {{"none", &VXDataContextType::none}});
 
 const objc::Ref<VXDataContextType>& VXDataContextType::none() {
   static const objc::Ref<VXDataContextType> shared = make("");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+#include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
 // Names the kind of access a data context asks for. Equal when the raw values are equal.
 class VXDataContextType final : public VXStringWrapper {
@@ -8,7 +8,7 @@ class VXDataContextType final : public VXStringWrapper {
   using VXStringWrapper::VXStringWrapper;
   static objc::Ref<VXDataContextType> make(std::string rawValue) { return std::make_shared<VXDataContextType>(std::move(rawValue)); }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataContextType>& none();

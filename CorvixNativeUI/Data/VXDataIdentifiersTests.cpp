@@ -8,7 +8,7 @@
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorErrors.h"
 #include "CorvixNativeUI/Data/VXDataStoreErrors.h"
 #include "CorvixNativeUI/Data/VXDataType.h"
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {

@@ -2,18 +2,9 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXDataKind",
-    .superclass = "VXStringWrapper",
-    .alloc = objc::allocate<VXDataKind>,
-    .classMethods = {{"none", &VXDataKind::none}},
-}};
-
-}  // namespace
-
-const objc::Class& VXDataKind::objcClass() const { return registration.cls(); }
+VX_CLASS(VXDataKind,
+         .superclass = "VXStringWrapper",
+         .classMethods = {{"none", &VXDataKind::none}});
 
 const objc::Ref<VXDataKind>& VXDataKind::none() {
   static const objc::Ref<VXDataKind> shared = make("");

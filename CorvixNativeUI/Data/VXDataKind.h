@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+#include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
 // Names the kind of a data container. Equal when the raw values are equal.
 class VXDataKind final : public VXStringWrapper {
@@ -8,7 +8,7 @@ class VXDataKind final : public VXStringWrapper {
   using VXStringWrapper::VXStringWrapper;
   static objc::Ref<VXDataKind> make(std::string rawValue) { return std::make_shared<VXDataKind>(std::move(rawValue)); }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataKind>& none();

@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorErrors.h"
 
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 
 const ns::ErrorRef& VXDataPropertyAccessorErrors::dataContainerNilError() {
   static const ns::ErrorRef shared = vx_errorWithDescription("dataContainer is nil");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 struct VXDataPropertyAccessorErrors {
   // "dataContainer is nil": the accessor's container has been freed. One object for the whole process.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/InMemoryDataContainer.h"
 

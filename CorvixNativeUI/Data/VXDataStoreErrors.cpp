@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Data/VXDataStoreErrors.h"
 
-#include "CorvixNativeUI/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 
 const ns::ErrorRef& VXDataStoreErrors::dataContainerNotFoundError() {
   static const ns::ErrorRef shared = vx_errorWithDescription("dataContainer was not found");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 // The error objects shared by every native store; each is one object for the whole process.
 struct VXDataStoreErrors {

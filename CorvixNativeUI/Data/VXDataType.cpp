@@ -2,18 +2,9 @@
 
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "VXDataType",
-    .superclass = "VXStringWrapper",
-    .alloc = objc::allocate<VXDataType>,
-    .classMethods = {{"none", &VXDataType::none}},
-}};
-
-}  // namespace
-
-const objc::Class& VXDataType::objcClass() const { return registration.cls(); }
+VX_CLASS(VXDataType,
+         .superclass = "VXStringWrapper",
+         .classMethods = {{"none", &VXDataType::none}});
 
 const objc::Ref<VXDataType>& VXDataType::none() {
   static const objc::Ref<VXDataType> shared = make("");

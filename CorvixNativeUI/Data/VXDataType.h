@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CorvixNativeUI/StringWrapper/VXStringWrapper.h"
+#include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
 // Names the data type of a data container. Equal when the raw values are equal.
 class VXDataType final : public VXStringWrapper {
@@ -8,7 +8,7 @@ class VXDataType final : public VXStringWrapper {
   using VXStringWrapper::VXStringWrapper;
   static objc::Ref<VXDataType> make(std::string rawValue) { return std::make_shared<VXDataType>(std::move(rawValue)); }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataType>& none();

@@ -5,22 +5,13 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSAppearance",
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"name", &Appearance::name},
-            {"bestMatchFromAppearancesWithNames:", &Appearance::bestMatch},
-        },
-    .classMethods = {{"appearanceNamed:", &Appearance::named}},
-}};
-
-}  // namespace
-
-const objc::Class& Appearance::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Appearance, "NSAppearance",
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"name", &Appearance::name},
+              {"bestMatchFromAppearancesWithNames:", &Appearance::bestMatch},
+          },
+         .classMethods = {{"appearanceNamed:", &Appearance::named}});
 
 const objc::Ref<Appearance>& Appearance::aqua() {
   static const auto appearance = std::make_shared<Appearance>(aquaName);

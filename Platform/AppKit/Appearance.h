@@ -15,7 +15,7 @@ class Appearance final : public objc::Object {
   static constexpr const char* darkAquaName = "NSAppearanceNameDarkAqua";
 
   explicit Appearance(std::string name) : name_(std::move(name)) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   static const objc::Ref<Appearance>& aqua();
   static const objc::Ref<Appearance>& darkAqua();

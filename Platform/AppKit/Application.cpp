@@ -13,52 +13,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSApplication",
-    .superclass = "NSResponder",
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"windows", &Application::windows},
-            {"orderedWindows", &Application::orderedWindows},
-            {"keyWindow", &Application::keyWindow},
-            {"mainWindow", &Application::mainWindow},
-            {"isActive", &Application::isActive},
-            {"activateIgnoringOtherApps:", [](Application& a, bool) { a.activate(); }},
-            {"activate", &Application::activate},
-            {"deactivate", &Application::deactivate},
-            {"activationPolicy", [](const Application& a) { return static_cast<std::int64_t>(a.activationPolicy()); }},
-            {"setActivationPolicy:",
-             [](Application& a, std::int64_t policy) {
-               if (policy < 0 || policy > 2) return false;
-               a.setActivationPolicy(static_cast<Application::ActivationPolicy>(policy));
-               return true;
-             }},
-            {"delegate", &Application::delegate},
-            {"setDelegate:", &Application::setDelegate},
-            {"appearance", &Application::appearance},
-            {"setAppearance:", &Application::setAppearance},
-            {"effectiveAppearance", &Application::effectiveAppearance},
-            {"runModalForWindow:", &Application::runModalForWindow},
-            {"beginModalSessionForWindow:", &Application::beginModalSession},
-            {"runModalSession:", &Application::runModalSession},
-            {"endModalSession:", &Application::endModalSession},
-            {"stopModal", [](Application& a) { a.stopModal(); }},
-            {"stopModalWithCode:", [](Application& a, std::int64_t code) { a.stopModal(code); }},
-            {"abortModal", &Application::abortModal},
-            {"modalWindow", &Application::modalWindow},
-            {"sendAction:to:from:",
-             [](Application& a, const std::string& action, const objc::Value& target, const objc::Value& sender) {
-               return a.sendAction(objc::Selector(action), target, sender);
-             }},
-            {"targetForAction:to:from:",
-             [](const Application& a, const std::string& action, const objc::Value& target, const objc::Value&) {
-               return a.targetForAction(objc::Selector(action), target);
-             }},
-        },
-    .classMethods = {{"sharedApplication", &Application::shared}},
-}};
-
 RunLoop::Clock::duration seconds(double value) {
   return std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::duration<double>(std::max(0.0, value)));
 }
@@ -78,7 +32,48 @@ void eraseWindow(std::vector<objc::Weak<T>>& list, const objc::Ref<T>& window) {
 
 }  // namespace
 
-const objc::Class& Application::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Application, "NSApplication",
+         .superclass = "NSResponder",
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"windows", &Application::windows},
+              {"orderedWindows", &Application::orderedWindows},
+              {"keyWindow", &Application::keyWindow},
+              {"mainWindow", &Application::mainWindow},
+              {"isActive", &Application::isActive},
+              {"activateIgnoringOtherApps:", [](Application& a, bool) { a.activate(); }},
+              {"activate", &Application::activate},
+              {"deactivate", &Application::deactivate},
+              {"activationPolicy", [](const Application& a) { return static_cast<std::int64_t>(a.activationPolicy()); }},
+              {"setActivationPolicy:",
+               [](Application& a, std::int64_t policy) {
+                 if (policy < 0 || policy > 2) return false;
+                 a.setActivationPolicy(static_cast<Application::ActivationPolicy>(policy));
+                 return true;
+               }},
+              {"delegate", &Application::delegate},
+              {"setDelegate:", &Application::setDelegate},
+              {"appearance", &Application::appearance},
+              {"setAppearance:", &Application::setAppearance},
+              {"effectiveAppearance", &Application::effectiveAppearance},
+              {"runModalForWindow:", &Application::runModalForWindow},
+              {"beginModalSessionForWindow:", &Application::beginModalSession},
+              {"runModalSession:", &Application::runModalSession},
+              {"endModalSession:", &Application::endModalSession},
+              {"stopModal", [](Application& a) { a.stopModal(); }},
+              {"stopModalWithCode:", [](Application& a, std::int64_t code) { a.stopModal(code); }},
+              {"abortModal", &Application::abortModal},
+              {"modalWindow", &Application::modalWindow},
+              {"sendAction:to:from:",
+               [](Application& a, const std::string& action, const objc::Value& target, const objc::Value& sender) {
+                 return a.sendAction(objc::Selector(action), target, sender);
+               }},
+              {"targetForAction:to:from:",
+               [](const Application& a, const std::string& action, const objc::Value& target, const objc::Value&) {
+                 return a.targetForAction(objc::Selector(action), target);
+               }},
+          },
+         .classMethods = {{"sharedApplication", &Application::shared}});
 
 const objc::Ref<Application>& Application::shared() {
   static const objc::Ref<Application> application = std::make_shared<Application>();

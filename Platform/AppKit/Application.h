@@ -26,7 +26,7 @@ class Application final : public Responder {
   static constexpr const char* didResignActiveNotification = "NSApplicationDidResignActiveNotification";
 
   static const objc::Ref<Application>& shared();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Windows: all live ones in the order they were made, and front to back.
   std::vector<objc::Ref<Window>> windows() const;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -17,16 +17,12 @@ namespace {
 // Larger bitmaps are refused rather than allocated.
 constexpr std::int64_t maximumPixels = std::int64_t{1} << 28;
 
-const objc::ClassRegistration registration{{
-    .name = "NSBitmapImageRep",
-    .superclass = "NSImageRep",
-    .instanceMethods = {{"representationUsingPNG", &BitmapImageRep::pngData}},
-    .classMethods = {{"imageRepWithData:", &BitmapImageRep::imageRepWithData}},
-}};
-
 }  // namespace
 
-const objc::Class& BitmapImageRep::objcClass() const { return registration.cls(); }
+OBJC_CLASS(BitmapImageRep, "NSBitmapImageRep",
+         .superclass = "NSImageRep",
+         .instanceMethods = {{"representationUsingPNG", &BitmapImageRep::pngData}},
+         .classMethods = {{"imageRepWithData:", &BitmapImageRep::imageRepWithData}});
 
 objc::Ref<BitmapImageRep> BitmapImageRep::make(std::int64_t pixelsWide, std::int64_t pixelsHigh) {
   if (pixelsWide < 1 || pixelsHigh < 1 || pixelsWide > maximumPixels / pixelsHigh) return nullptr;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/AppKit/ImageRep.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 
 namespace ns {
 
@@ -24,7 +24,7 @@ class BitmapImageRep : public ImageRep {
   // Decodes encoded image data (PNG); nothing when the bytes are not an image.
   static objc::Ref<BitmapImageRep> imageRepWithData(const Data& data);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::int64_t pixelsWide() const override { return width_; }
   std::int64_t pixelsHigh() const override { return height_; }
 

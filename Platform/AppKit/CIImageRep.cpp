@@ -1,15 +1,11 @@
 #include "Platform/AppKit/CIImageRep.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
 
-namespace {
-
-const objc::ClassRegistration registration{{.name = "NSCIImageRep", .superclass = "NSImageRep"}};
-
-}  // namespace
+OBJC_CLASS(CIImageRep, "NSCIImageRep", .superclass = "NSImageRep");
 
 objc::Ref<CIImageRep> CIImageRep::make(objc::Ref<const BitmapImageRep> rendering) {
   if (!rendering) fatal("CIImageRep: no rendering");
@@ -18,7 +14,5 @@ objc::Ref<CIImageRep> CIImageRep::make(objc::Ref<const BitmapImageRep> rendering
   rep->rendering_ = std::move(rendering);
   return rep;
 }
-
-const objc::Class& CIImageRep::objcClass() const { return registration.cls(); }
 
 }  // namespace ns

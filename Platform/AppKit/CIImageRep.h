@@ -10,7 +10,7 @@ class CIImageRep final : public ImageRep {
  public:
   static objc::Ref<CIImageRep> make(objc::Ref<const BitmapImageRep> rendering);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::int64_t pixelsWide() const override { return rendering_->pixelsWide(); }
   std::int64_t pixelsHigh() const override { return rendering_->pixelsHigh(); }
   const BitmapImageRep& rendering() const { return *rendering_; }

@@ -7,17 +7,7 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSCell",
-    .alloc = objc::allocate<Cell>,
-    .instanceMethods = Cell::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& Cell::objcClass() const { return registration.cls(); }
-
-std::vector<objc::MethodDef> Cell::methods() {
+std::vector<objc::MethodDef> cellMethods() {
   return {
       {"title", &Cell::title},
       {"setTitle:", &Cell::setTitle},
@@ -41,6 +31,10 @@ std::vector<objc::MethodDef> Cell::methods() {
       {"setAction:", &Cell::setAction},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cellMethods());
 
 std::int64_t Cell::integerValue() const { return std::strtoll(stringValue_.c_str(), nullptr, 10); }
 

@@ -19,7 +19,7 @@ inline constexpr std::int64_t on = 1;
 class Cell : public objc::Object {
  public:
   static objc::Ref<Cell> make() { return std::make_shared<Cell>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const std::string& title() const { return title_; }
   void setTitle(std::string title) { title_ = std::move(title); }
@@ -45,7 +45,6 @@ class Cell : public objc::Object {
   const std::optional<std::string>& action() const { return action_; }
   void setAction(std::optional<std::string> action) { action_ = std::move(action); }
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   std::string title_;

@@ -7,21 +7,14 @@
 
 namespace ns {
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSColor",
-    .instanceMethods =
-        {
-            {"redComponent", &Color::redComponent},
-            {"greenComponent", &Color::greenComponent},
-            {"blueComponent", &Color::blueComponent},
-            {"alphaComponent", &Color::alphaComponent},
-        },
-    .classMethods = {{"colorWithRed:green:blue:alpha:", &Color::make}},
-}};
-
-}  // namespace
+OBJC_CLASS(Color, "NSColor",
+         .instanceMethods = {
+              {"redComponent", &Color::redComponent},
+              {"greenComponent", &Color::greenComponent},
+              {"blueComponent", &Color::blueComponent},
+              {"alphaComponent", &Color::alphaComponent},
+          },
+         .classMethods = {{"colorWithRed:green:blue:alpha:", &Color::make}});
 
 objc::Ref<Color> Color::make(double red, double green, double blue, double alpha) {
   auto color = std::make_shared<Color>();
@@ -31,8 +24,6 @@ objc::Ref<Color> Color::make(double red, double green, double blue, double alpha
   color->alpha_ = std::clamp(alpha, 0.0, 1.0);
   return color;
 }
-
-const objc::Class& Color::objcClass() const { return registration.cls(); }
 
 bool Color::isEqual(const objc::Value& other) const {
   const objc::Id* object = other.object();

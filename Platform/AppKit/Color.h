@@ -9,7 +9,7 @@ class Color final : public objc::Object {
  public:
   static objc::Ref<Color> make(double red, double green, double blue, double alpha);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override;
 

@@ -5,18 +5,7 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSControl",
-    .superclass = "NSView",
-    .alloc = objc::allocate<Control>,
-    .instanceMethods = Control::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& Control::objcClass() const { return registration.cls(); }
-
-std::vector<objc::MethodDef> Control::methods() {
+std::vector<objc::MethodDef> controlMethods() {
   using C = Control;
   return {
       {"cell", &C::cell},
@@ -40,6 +29,13 @@ std::vector<objc::MethodDef> Control::methods() {
       {"performClick:", [](C& c, const objc::Value&) { c.performClick(); }},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(Control, "NSControl",
+         .alloc = objc::allocate<Control>,
+         .superclass = "NSView",
+         .instanceMethods = controlMethods());
 
 bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
   if (!action || action->empty()) return false;

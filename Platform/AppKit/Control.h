@@ -10,7 +10,7 @@ class Control : public View {
  public:
   explicit Control(Rect frame = {}, objc::Ref<Cell> cell = Cell::make()) : View(frame), cell_(std::move(cell)) {}
   static objc::Ref<Control> make(Rect frame = {}) { return std::make_shared<Control>(frame); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<Cell>& cell() const { return cell_; }
   void setCell(objc::Ref<Cell> cell) { cell_ = cell ? std::move(cell) : Cell::make(); }
@@ -38,7 +38,6 @@ class Control : public View {
   virtual void performClick();
   bool acceptsFirstResponder() const override { return isEnabled(); }
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   objc::Ref<Cell> cell_;

@@ -4,26 +4,17 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSEvent",
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"type", [](const Event& e) { return static_cast<std::uint64_t>(e.type()); }},
-            {"locationInWindow", &Event::locationInWindow},
-            {"window", &Event::window},
-            {"characters", &Event::characters},
-            {"modifierFlags", &Event::modifierFlags},
-            {"keyCode", &Event::keyCode},
-            {"clickCount", &Event::clickCount},
-            {"trackingArea", &Event::trackingArea},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& Event::objcClass() const { return registration.cls(); }
+OBJC_CLASS(Event, "NSEvent",
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"type", [](const Event& e) { return static_cast<std::uint64_t>(e.type()); }},
+              {"locationInWindow", &Event::locationInWindow},
+              {"window", &Event::window},
+              {"characters", &Event::characters},
+              {"modifierFlags", &Event::modifierFlags},
+              {"keyCode", &Event::keyCode},
+              {"clickCount", &Event::clickCount},
+              {"trackingArea", &Event::trackingArea},
+          });
 
 }  // namespace ns

@@ -39,7 +39,7 @@ class Event final : public objc::Object {
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
   static objc::Ref<Event> make(Fields fields) { return std::make_shared<Event>(std::move(fields)); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   Type type() const { return f_.type; }
   Point locationInWindow() const { return f_.locationInWindow; }

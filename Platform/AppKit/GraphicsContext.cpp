@@ -5,18 +5,14 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSGraphicsContext",
-    .alloc = objc::allocate<GraphicsContext>,
-    .classMethods = {{"currentContext",
-                      []() -> objc::Id { return GraphicsContext::current() ? GraphicsContext::current()->self() : nullptr; }}},
-}};
-
 thread_local GraphicsContext* currentContext = nullptr;
 
 }  // namespace
 
-const objc::Class& GraphicsContext::objcClass() const { return registration.cls(); }
+OBJC_CLASS(GraphicsContext, "NSGraphicsContext",
+         .alloc = objc::allocate<GraphicsContext>,
+         .classMethods = {{"currentContext",
+                        []() -> objc::Id { return GraphicsContext::current() ? GraphicsContext::current()->self() : nullptr; }}});
 
 GraphicsContext* GraphicsContext::current() { return currentContext; }
 

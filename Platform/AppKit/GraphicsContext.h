@@ -20,7 +20,7 @@ class GraphicsContext final : public objc::Object {
   };
 
   static objc::Ref<GraphicsContext> make() { return std::make_shared<GraphicsContext>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The context drawing goes to on this thread, or nullptr outside a display pass.
   static GraphicsContext* current();

@@ -7,26 +7,6 @@ namespace ns {
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSImage",
-    .alloc = objc::allocate<Image>,
-    .instanceMethods =
-        {
-            {"initWithSize:", [](Image& self, ImageSize size) { self.setSize(size); }},
-            {"size", &Image::size},
-            {"setSize:", &Image::setSize},
-            {"isTemplate", &Image::isTemplate},
-            {"setTemplate:", &Image::setTemplate},
-            {"representations",
-             [](const Image& self) {
-               objc::Array list;
-               for (const auto& rep : self.representations()) list.emplace_back(rep);
-               return list;
-             }},
-            {"addRepresentation:", &Image::addRepresentation},
-        },
-}};
-
 const BitmapImageRep* pixelsOf(const ImageRep& rep) {
   if (const auto* bitmap = dynamic_cast<const BitmapImageRep*>(&rep)) return bitmap;
   if (const auto* filtered = dynamic_cast<const CIImageRep*>(&rep)) return &filtered->rendering();
@@ -34,6 +14,23 @@ const BitmapImageRep* pixelsOf(const ImageRep& rep) {
 }
 
 }  // namespace
+
+OBJC_CLASS(Image, "NSImage",
+         .alloc = objc::allocate<Image>,
+         .instanceMethods = {
+              {"initWithSize:", [](Image& self, ImageSize size) { self.setSize(size); }},
+              {"size", &Image::size},
+              {"setSize:", &Image::setSize},
+              {"isTemplate", &Image::isTemplate},
+              {"setTemplate:", &Image::setTemplate},
+              {"representations",
+               [](const Image& self) {
+                 objc::Array list;
+                 for (const auto& rep : self.representations()) list.emplace_back(rep);
+                 return list;
+               }},
+              {"addRepresentation:", &Image::addRepresentation},
+          });
 
 objc::Ref<Image> Image::make(ImageSize size) {
   auto image = std::make_shared<Image>();
@@ -48,8 +45,6 @@ objc::Ref<Image> Image::makeWithData(const Data& data) {
   image->addRepresentation(std::move(bitmap));
   return image;
 }
-
-const objc::Class& Image::objcClass() const { return registration.cls(); }
 
 void Image::addRepresentation(objc::Ref<ImageRep> representation) {
   if (representation) representations_.push_back(std::move(representation));

@@ -4,7 +4,7 @@
 
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/ImageRep.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 
 namespace ns {
 
@@ -16,7 +16,7 @@ class Image final : public objc::Object {
   // The image of encoded image data, holding its bitmap; nothing when the bytes are not an image.
   static objc::Ref<Image> makeWithData(const Data& data);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   ImageSize size() const { return size_; }
   void setSize(ImageSize size) { size_ = size; }

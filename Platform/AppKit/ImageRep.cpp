@@ -4,22 +4,13 @@
 
 namespace ns {
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSImageRep",
-    .instanceMethods =
-        {
-            {"size", &ImageRep::size},
-            {"setSize:", &ImageRep::setSize},
-            {"pixelsWide", &ImageRep::pixelsWide},
-            {"pixelsHigh", &ImageRep::pixelsHigh},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& ImageRep::objcClass() const { return registration.cls(); }
+OBJC_CLASS(ImageRep, "NSImageRep",
+         .instanceMethods = {
+              {"size", &ImageRep::size},
+              {"setSize:", &ImageRep::setSize},
+              {"pixelsWide", &ImageRep::pixelsWide},
+              {"pixelsHigh", &ImageRep::pixelsHigh},
+          });
 
 }  // namespace ns
 

@@ -18,7 +18,7 @@ struct ImageSize {
 // One representation of an image (NSImageRep): its size in points and its pixel dimensions.
 class ImageRep : public objc::Object {
  public:
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   ImageSize size() const { return size_; }
   void setSize(ImageSize size) { size_ = size; }

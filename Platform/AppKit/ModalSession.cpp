@@ -3,12 +3,6 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{.name = "NSModalSession"}};
-
-}  // namespace
-
-const objc::Class& ModalSession::objcClass() const { return registration.cls(); }
+OBJC_CLASS(ModalSession, "NSModalSession");
 
 }  // namespace ns

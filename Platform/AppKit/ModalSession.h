@@ -11,7 +11,7 @@ namespace ns {
 class ModalSession final : public objc::Object {
  public:
   explicit ModalSession(objc::Ref<Window> window) : window_(std::move(window)) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<Window>& window() const { return window_; }
   const std::optional<std::int64_t>& response() const { return response_; }

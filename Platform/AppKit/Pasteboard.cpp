@@ -10,22 +10,6 @@ namespace ns {
 
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSPasteboard",
-    .instanceMethods =
-        {
-            {"declareTypes:owner:", &Pasteboard::declareTypes},
-            {"clearContents", &Pasteboard::clearContents},
-            {"changeCount", &Pasteboard::changeCount},
-            {"types", &Pasteboard::types},
-            {"setData:forType:", &Pasteboard::setData},
-            {"setString:forType:", &Pasteboard::setString},
-            {"dataForType:", &Pasteboard::dataForType},
-            {"stringForType:", &Pasteboard::stringForType},
-        },
-    .classMethods = {{"generalPasteboard", [] { return Pasteboard::general(); }}},
-}};
-
 bool validUTF8(const Data& data) {
   UErrorCode status = U_ZERO_ERROR;
   std::int32_t length = 0;
@@ -36,14 +20,25 @@ bool validUTF8(const Data& data) {
 
 }  // namespace
 
+OBJC_CLASS(Pasteboard, "NSPasteboard",
+         .instanceMethods = {
+              {"declareTypes:owner:", &Pasteboard::declareTypes},
+              {"clearContents", &Pasteboard::clearContents},
+              {"changeCount", &Pasteboard::changeCount},
+              {"types", &Pasteboard::types},
+              {"setData:forType:", &Pasteboard::setData},
+              {"setString:forType:", &Pasteboard::setString},
+              {"dataForType:", &Pasteboard::dataForType},
+              {"stringForType:", &Pasteboard::stringForType},
+          },
+         .classMethods = {{"generalPasteboard", [] { return Pasteboard::general(); }}});
+
 const objc::Ref<Pasteboard>& Pasteboard::general() {
   static const objc::Ref<Pasteboard> shared = make();
   return shared;
 }
 
 objc::Ref<Pasteboard> Pasteboard::make() { return std::make_shared<Pasteboard>(); }
-
-const objc::Class& Pasteboard::objcClass() const { return registration.cls(); }
 
 std::int64_t Pasteboard::declareTypes(const std::vector<std::string>& types, const objc::Id&) {
   std::lock_guard lock(mutex_);

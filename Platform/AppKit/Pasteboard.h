@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
@@ -22,7 +22,7 @@ class Pasteboard final : public objc::Object {
   static const objc::Ref<Pasteboard>& general();
   static objc::Ref<Pasteboard> make();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Replaces the contents by the types, with no data yet; answers the new change count.
   std::int64_t declareTypes(const std::vector<std::string>& types, const objc::Id& owner);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Platform/Foundation/AttributedString.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 
 namespace ns {
 

@@ -5,17 +5,7 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSResponder",
-    .alloc = objc::allocate<Responder>,
-    .instanceMethods = Responder::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& Responder::objcClass() const { return registration.cls(); }
-
-std::vector<objc::MethodDef> Responder::methods() {
+std::vector<objc::MethodDef> responderMethods() {
   return {
       {"nextResponder", &Responder::nextResponder},
       {"setNextResponder:", &Responder::setNextResponder},
@@ -35,6 +25,12 @@ std::vector<objc::MethodDef> Responder::methods() {
        }},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(Responder, "NSResponder",
+         .alloc = objc::allocate<Responder>,
+         .instanceMethods = responderMethods());
 
 bool Responder::tryToPerform(objc::Selector action, const objc::Value& argument) {
   for (objc::Ref<Responder> r = std::static_pointer_cast<Responder>(self()); r; r = r->nextResponder()) {

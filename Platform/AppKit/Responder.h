@@ -9,7 +9,7 @@ namespace ns {
 // does not handle go on to its next responder.
 class Responder : public objc::Object {
  public:
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   virtual objc::Ref<Responder> nextResponder() const { return nextResponder_.lock(); }
   void setNextResponder(const objc::Ref<Responder>& next) { nextResponder_ = next; }
@@ -30,8 +30,6 @@ class Responder : public objc::Object {
   // Sends the action to this responder when it answers it, else along the chain; whether one did.
   bool tryToPerform(objc::Selector action, const objc::Value& argument);
 
-  // The registrations of the responder selectors, for subclasses' tables.
-  static std::vector<objc::MethodDef> methods();
 
  private:
   void forward(objc::Selector selector, const objc::Ref<Event>& event) const;

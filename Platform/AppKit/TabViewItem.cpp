@@ -3,23 +3,14 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSTabViewItem",
-    .alloc = objc::allocate<TabViewItem>,
-    .instanceMethods =
-        {
-            {"initWithIdentifier:", &TabViewItem::initWithIdentifier},
-            {"identifier", &TabViewItem::identifier},
-            {"setIdentifier:", &TabViewItem::setIdentifier},
-            {"label", &TabViewItem::label},
-            {"setLabel:", &TabViewItem::setLabel},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& TabViewItem::objcClass() const { return registration.cls(); }
+OBJC_CLASS(TabViewItem, "NSTabViewItem",
+         .alloc = objc::allocate<TabViewItem>,
+         .instanceMethods = {
+              {"initWithIdentifier:", &TabViewItem::initWithIdentifier},
+              {"identifier", &TabViewItem::identifier},
+              {"setIdentifier:", &TabViewItem::setIdentifier},
+              {"label", &TabViewItem::label},
+              {"setLabel:", &TabViewItem::setLabel},
+          });
 
 }  // namespace ns

@@ -14,7 +14,7 @@ class TabViewItem final : public objc::Object {
   static objc::Ref<TabViewItem> make(objc::Value identifier) {
     return std::make_shared<TabViewItem>(std::move(identifier));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Value& identifier() const { return identifier_; }
   void setIdentifier(objc::Value identifier) { identifier_ = std::move(identifier); }

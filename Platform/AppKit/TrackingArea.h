@@ -29,7 +29,7 @@ class TrackingArea final : public objc::Object {
                                       objc::Dictionary userInfo = {}) {
     return std::make_shared<TrackingArea>(rect, options, owner, std::move(userInfo));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   Rect rect() const { return rect_; }
   std::uint64_t options() const { return options_; }

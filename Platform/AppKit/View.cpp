@@ -9,13 +9,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSView",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<View>,
-    .instanceMethods = View::methods(),
-}};
-
 // One axis of the springs and struts.
 void resizeAxis(double& origin, double& length, double delta, bool minFlexible, bool sizeFlexible, bool maxFlexible) {
   const int flexible = int(minFlexible) + int(sizeFlexible) + int(maxFlexible);
@@ -27,9 +20,9 @@ void resizeAxis(double& origin, double& length, double delta, bool minFlexible, 
 
 }  // namespace
 
-const objc::Class& View::objcClass() const { return registration.cls(); }
+namespace {
 
-std::vector<objc::MethodDef> View::methods() {
+std::vector<objc::MethodDef> viewMethods() {
   return {
       {"initWithFrame:", [](View& v, Rect frame) { v.setFrame(frame); }},
       {"frame", &View::frame},
@@ -52,7 +45,7 @@ std::vector<objc::MethodDef> View::methods() {
       {"addSubview:", [](View& v, const objc::Ref<View>& sub) { v.addSubview(sub); }},
       {"addSubview:positioned:relativeTo:",
        [](View& v, const objc::Ref<View>& sub, std::int64_t place, const objc::Ref<View>& other) {
-         v.addSubview(sub, place < 0 ? WindowOrdering::below : WindowOrdering::above, other);
+         v.addSubview(sub, place < 0 ? View::WindowOrdering::below : View::WindowOrdering::above, other);
        }},
       {"removeFromSuperview", &View::removeFromSuperview},
       {"setSubviews:", &View::setSubviews},
@@ -88,6 +81,13 @@ std::vector<objc::MethodDef> View::methods() {
       {"display", [](View& v) { v.display(); }},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(View, "NSView",
+         .alloc = objc::allocate<View>,
+         .superclass = "NSResponder",
+         .instanceMethods = viewMethods());
 
 void View::setFrame(Rect frame) {
   const Point oldOrigin = frame_.origin;

@@ -34,7 +34,7 @@ class View : public Responder {
   View() = default;
   explicit View(Rect frame) : frame_(frame), boundsOrigin_{}, boundsSize_(frame.size) {}
   static objc::Ref<View> make(Rect frame = {}) { return std::make_shared<View>(frame); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Geometry.
   Rect frame() const { return frame_; }
@@ -121,7 +121,6 @@ class View : public Responder {
   // Sent down the tree when an ancestor's, the window's or the application's appearance changed.
   void effectiveAppearanceChanged();
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   void frameChanged();

@@ -5,18 +5,7 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSViewController",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<ViewController>,
-    .instanceMethods = ViewController::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& ViewController::objcClass() const { return registration.cls(); }
-
-std::vector<objc::MethodDef> ViewController::methods() {
+std::vector<objc::MethodDef> viewControllerMethods() {
   using C = ViewController;
   return {
       {"view", &C::view},
@@ -34,6 +23,13 @@ std::vector<objc::MethodDef> ViewController::methods() {
       {"setRepresentedObject:", &C::setRepresentedObject},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(ViewController, "NSViewController",
+         .alloc = objc::allocate<ViewController>,
+         .superclass = "NSResponder",
+         .instanceMethods = viewControllerMethods());
 
 const objc::Ref<View>& ViewController::view() {
   if (!view_) {

@@ -10,7 +10,7 @@ namespace ns {
 class ViewController : public Responder {
  public:
   static objc::Ref<ViewController> make() { return std::make_shared<ViewController>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<View>& view();
   void setView(const objc::Ref<View>& view);
@@ -31,7 +31,6 @@ class ViewController : public Responder {
   // After its view: the view's superview or window.
   objc::Ref<Responder> nextResponder() const override;
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   objc::Ref<View> view_;

@@ -18,21 +18,14 @@ const objc::ProtocolRegistration delegateProtocol{{
                   "windowWillBeginSheet:", "windowDidEndSheet:", "window:willPositionSheet:usingRect:"},
 }};
 
-const objc::ClassRegistration registration{{
-    .name = "NSWindow",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<Window>,
-    .instanceMethods = Window::methods(),
-}};
-
 }  // namespace
 
-const objc::Class& Window::objcClass() const { return registration.cls(); }
+namespace {
 
-std::vector<objc::MethodDef> Window::methods() {
+std::vector<objc::MethodDef> windowMethods() {
   using W = Window;
   return {
-      {"init", [](W& w) { w.initWithContentRect({}, titled); }},
+      {"init", [](W& w) { w.initWithContentRect({}, W::titled); }},
       {"initWithContentRect:styleMask:backing:defer:",
        [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool) { w.initWithContentRect(rect, mask); }},
       {"frame", &W::frame},
@@ -101,6 +94,13 @@ std::vector<objc::MethodDef> Window::methods() {
       {"effectiveAppearance", &W::effectiveAppearance},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(Window, "NSWindow",
+         .alloc = objc::allocate<Window>,
+         .superclass = "NSResponder",
+         .instanceMethods = windowMethods());
 
 objc::Ref<Window> Window::make(Rect contentRect, std::uint64_t styleMask) {
   auto window = std::make_shared<Window>();

@@ -58,7 +58,7 @@ class Window : public Responder {
   // A window is usable once initWithContentRect has run, which also lists it in the application;
   // make does both.
   static objc::Ref<Window> make(Rect contentRect, std::uint64_t styleMask = titled | closable | resizable);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   void initWithContentRect(Rect contentRect, std::uint64_t styleMask);
 
   // Geometry, in screen coordinates; a titled window's frame includes its title bar.
@@ -145,7 +145,6 @@ class Window : public Responder {
   void becameMain();
   void resignedMain();
 
-  static std::vector<objc::MethodDef> methods();
 
  protected:
   // Posts the notification and sends the matching delegate selector.

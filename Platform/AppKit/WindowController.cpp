@@ -5,18 +5,7 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSWindowController",
-    .superclass = "NSResponder",
-    .alloc = objc::allocate<WindowController>,
-    .instanceMethods = WindowController::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& WindowController::objcClass() const { return registration.cls(); }
-
-std::vector<objc::MethodDef> WindowController::methods() {
+std::vector<objc::MethodDef> windowControllerMethods() {
   using C = WindowController;
   return {
       {"initWithWindow:", &C::initWithWindow},
@@ -32,6 +21,13 @@ std::vector<objc::MethodDef> WindowController::methods() {
       {"setContentViewController:", &C::setContentViewController},
   };
 }
+
+}  // namespace
+
+OBJC_CLASS(WindowController, "NSWindowController",
+         .alloc = objc::allocate<WindowController>,
+         .superclass = "NSResponder",
+         .instanceMethods = windowControllerMethods());
 
 objc::Ref<WindowController> WindowController::make(const objc::Ref<Window>& window) {
   auto controller = std::make_shared<WindowController>();

@@ -11,7 +11,7 @@ class ViewController;
 class WindowController : public Responder {
  public:
   static objc::Ref<WindowController> make(const objc::Ref<Window>& window = nullptr);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   void initWithWindow(const objc::Ref<Window>& window) { setWindow(window); }
 
   objc::Ref<Window> window();
@@ -27,7 +27,6 @@ class WindowController : public Responder {
   objc::Ref<ViewController> contentViewController();
   void setContentViewController(const objc::Ref<ViewController>& controller);
 
-  static std::vector<objc::MethodDef> methods();
 
  private:
   objc::Ref<Window> window_;

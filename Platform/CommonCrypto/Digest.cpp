@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 
 namespace ns {
 

@@ -1,7 +1,7 @@
 #include "Platform/Dispatch/Group.h"
 
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 
 namespace dispatch {
 

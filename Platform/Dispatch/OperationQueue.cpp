@@ -7,28 +7,19 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSOperationQueue",
-    .alloc = objc::allocate<OperationQueue>,
-    .instanceMethods =
-        {
-            {"name", &OperationQueue::name},
-            {"setName:", &OperationQueue::setName},
-            {"qualityOfService", &OperationQueue::qualityOfService},
-            {"setQualityOfService:", &OperationQueue::setQualityOfService},
-            {"maxConcurrentOperationCount", &OperationQueue::maxConcurrentOperationCount},
-            {"setMaxConcurrentOperationCount:", &OperationQueue::setMaxConcurrentOperationCount},
-            {"operationCount", &OperationQueue::operationCount},
-            {"addOperationWithBlock:", &OperationQueue::addOperation},
-            {"waitUntilAllOperationsAreFinished", &OperationQueue::waitUntilAllOperationsAreFinished},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& OperationQueue::objcClass() const { return registration.cls(); }
+OBJC_CLASS(OperationQueue, "NSOperationQueue",
+         .alloc = objc::allocate<OperationQueue>,
+         .instanceMethods = {
+              {"name", &OperationQueue::name},
+              {"setName:", &OperationQueue::setName},
+              {"qualityOfService", &OperationQueue::qualityOfService},
+              {"setQualityOfService:", &OperationQueue::setQualityOfService},
+              {"maxConcurrentOperationCount", &OperationQueue::maxConcurrentOperationCount},
+              {"setMaxConcurrentOperationCount:", &OperationQueue::setMaxConcurrentOperationCount},
+              {"operationCount", &OperationQueue::operationCount},
+              {"addOperationWithBlock:", &OperationQueue::addOperation},
+              {"waitUntilAllOperationsAreFinished", &OperationQueue::waitUntilAllOperationsAreFinished},
+          });
 
 std::string OperationQueue::name() const {
   std::lock_guard lock(mutex_);

@@ -22,7 +22,7 @@ class OperationQueue : public objc::Object {
   static constexpr std::int64_t defaultMaxConcurrentOperationCount = -1;
 
   static OperationQueueRef make() { return std::make_shared<OperationQueue>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   std::string name() const;
   void setName(std::string name);

@@ -9,19 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSPort",
-    .alloc = objc::allocate<Port>,
-    .classMethods = {{"port", &Port::make}},
-}};
-
-}  // namespace
+OBJC_CLASS(Port, "NSPort", .alloc = objc::allocate<Port>, .classMethods = {{"port", &Port::make}});
 
 PortRef Port::make() { return std::make_shared<Port>(); }
 
@@ -30,8 +22,6 @@ Port::Port() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
 }
 
 Port::~Port() { ::close(fd_); }
-
-const objc::Class& Port::objcClass() const { return registration.cls(); }
 
 bool Port::send(std::chrono::steady_clock::duration limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -20,7 +20,7 @@ class Port : public objc::Object {
   Port(const Port&) = delete;
   Port& operator=(const Port&) = delete;
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // False when the message could not be queued before the limit passed.
   bool send(std::chrono::steady_clock::duration limit);

@@ -13,16 +13,11 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace dispatch {
 namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "OS_dispatch_queue",
-    .instanceMethods = {{"label", &Queue::label}},
-}};
 
 // The queues whose work the calling thread is running, innermost last.
 thread_local std::vector<const Queue*> runningQueues;
@@ -90,6 +85,8 @@ DelayedWork& delayedWork() {
 
 }  // namespace
 
+OBJC_CLASS(Queue, "OS_dispatch_queue", .instanceMethods = {{"label", &Queue::label}});
+
 QueueRef Queue::make(std::string label, Attributes attributes) {
   return std::make_shared<Queue>(std::move(label), attributes, false);
 }
@@ -115,8 +112,6 @@ Queue& Queue::global(QoS qos) {
 
 Queue::Queue(std::string label, Attributes attributes, bool isMain)
     : label_(std::move(label)), attributes_(attributes), isMain_(isMain) {}
-
-const objc::Class& Queue::objcClass() const { return registration.cls(); }
 
 std::string Queue::description() const { return fmt::format("<OS_dispatch_queue: {}>", label_); }
 

@@ -35,7 +35,7 @@ class Queue : public objc::Object {
   static Queue& global(QoS qos = QoS::defaultClass);
 
   Queue(std::string label, Attributes attributes, bool isMain);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::string description() const override;
 
   const std::string& label() const { return label_; }

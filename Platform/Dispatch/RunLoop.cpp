@@ -15,8 +15,8 @@
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Date.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -34,32 +34,28 @@ RunLoop::Clock::time_point steadyTime(const ns::Date& date) {
   return RunLoop::Clock::now() + std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::duration<double>(bounded));
 }
 
-const objc::ClassRegistration registration{{
-    .name = "NSRunLoop",
-    .instanceMethods =
-        {
-            {"addPort:forMode:", &RunLoop::addPort},
-            {"removePort:forMode:", &RunLoop::removePort},
-            {"addTimer:forMode:", &RunLoop::addTimer},
-            {"currentMode", [](const RunLoop& loop) -> objc::Value {
-               auto mode = loop.currentMode();
-               return mode.empty() ? objc::Value() : objc::Value(mode);
-             }},
-            {"runMode:beforeDate:",
-             [](RunLoop& loop, const std::string& mode, const ns::Date& limit) {
-               return loop.runMode(mode, steadyTime(limit));
-             }},
-        },
-    .classMethods =
-        {
-            {"mainRunLoop", [] { return std::static_pointer_cast<RunLoop>(RunLoop::main().self()); }},
-            {"currentRunLoop", [] { return std::static_pointer_cast<RunLoop>(RunLoop::current().self()); }},
-        },
-}};
-
 thread_local std::shared_ptr<RunLoop> currentLoop;
 
 }  // namespace
+
+OBJC_CLASS(RunLoop, "NSRunLoop",
+         .instanceMethods = {
+              {"addPort:forMode:", &RunLoop::addPort},
+              {"removePort:forMode:", &RunLoop::removePort},
+              {"addTimer:forMode:", &RunLoop::addTimer},
+              {"currentMode", [](const RunLoop& loop) -> objc::Value {
+                 auto mode = loop.currentMode();
+                 return mode.empty() ? objc::Value() : objc::Value(mode);
+               }},
+              {"runMode:beforeDate:",
+               [](RunLoop& loop, const std::string& mode, const ns::Date& limit) {
+                 return loop.runMode(mode, steadyTime(limit));
+               }},
+          },
+         .classMethods = {
+              {"mainRunLoop", [] { return std::static_pointer_cast<RunLoop>(RunLoop::main().self()); }},
+              {"currentRunLoop", [] { return std::static_pointer_cast<RunLoop>(RunLoop::current().self()); }},
+          });
 
 const std::string RunLoop::defaultMode = "kCFRunLoopDefaultMode";
 const std::string RunLoop::modalPanelMode = "NSModalPanelRunLoopMode";
@@ -87,8 +83,6 @@ RunLoop::RunLoop(pid_t owner)
 }
 
 RunLoop::~RunLoop() { ::close(wakeFd_); }
-
-const objc::Class& RunLoop::objcClass() const { return registration.cls(); }
 
 bool RunLoop::matches(const std::string& registeredMode, const std::string& mode) {
   if (registeredMode == mode) return true;

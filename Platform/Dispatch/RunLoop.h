@@ -51,7 +51,7 @@ class RunLoop : public objc::Object {
   ~RunLoop() override;
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void addPort(const PortRef& port, const std::string& mode);
   void removePort(const PortRef& port, const std::string& mode);

@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/Semaphore.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 
 namespace dispatch {
 

@@ -8,34 +8,11 @@
 
 #include "Platform/Dispatch/QoS.h"
 #include "Platform/Dispatch/WorkerPool.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
 namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSThread",
-    .alloc = objc::allocate<Thread>,
-    .instanceMethods =
-        {
-            {"initWithBlock:", &Thread::initWithBlock},
-            {"name", &Thread::name},
-            {"setName:", &Thread::setName},
-            {"qualityOfService", &Thread::qualityOfService},
-            {"setQualityOfService:", &Thread::setQualityOfService},
-            {"isMainThread", &Thread::isMain},
-            {"isExecuting", &Thread::isExecuting},
-            {"isFinished", &Thread::isFinished},
-            {"start", &Thread::start},
-        },
-    .classMethods =
-        {
-            {"currentThread", &Thread::current},
-            {"mainThread", &Thread::mainThread},
-            {"isMainThread", [] { return Thread::isMainThread(); }},
-        },
-}};
 
 thread_local ThreadRef currentThread;
 
@@ -49,6 +26,25 @@ std::string kernelName(const std::string& name) {
 }
 
 }  // namespace
+
+OBJC_CLASS(Thread, "NSThread",
+         .alloc = objc::allocate<Thread>,
+         .instanceMethods = {
+              {"initWithBlock:", &Thread::initWithBlock},
+              {"name", &Thread::name},
+              {"setName:", &Thread::setName},
+              {"qualityOfService", &Thread::qualityOfService},
+              {"setQualityOfService:", &Thread::setQualityOfService},
+              {"isMainThread", &Thread::isMain},
+              {"isExecuting", &Thread::isExecuting},
+              {"isFinished", &Thread::isFinished},
+              {"start", &Thread::start},
+          },
+         .classMethods = {
+              {"currentThread", &Thread::current},
+              {"mainThread", &Thread::mainThread},
+              {"isMainThread", [] { return Thread::isMainThread(); }},
+          });
 
 ThreadRef Thread::make(std::function<void()> body) {
   auto thread = std::make_shared<Thread>();
@@ -83,8 +79,6 @@ ThreadRef Thread::current() {
   }
   return currentThread;
 }
-
-const objc::Class& Thread::objcClass() const { return registration.cls(); }
 
 void Thread::initWithBlock(std::function<void()> body) {
   std::lock_guard lock(mutex_);

@@ -24,7 +24,7 @@ class Thread : public objc::Object {
   // The main thread is the process's initial thread.
   static bool isMainThread();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void initWithBlock(std::function<void()> body);
   std::string name() const;

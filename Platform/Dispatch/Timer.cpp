@@ -15,26 +15,6 @@ TimerRef scheduledWithTarget(double interval, objc::Value target, const std::str
   return Timer::scheduled(interval, std::move(target), selector, std::move(userInfo), repeats);
 }
 
-const objc::ClassRegistration registration{{
-    .name = "NSTimer",
-    .instanceMethods =
-        {
-            {"timeInterval", &Timer::timeInterval},
-            {"userInfo", &Timer::userInfo},
-            {"isValid", &Timer::isValid},
-            {"invalidate", &Timer::invalidate},
-            {"fire", &Timer::fire},
-        },
-    .classMethods =
-        {
-            {"scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", scheduledWithTarget},
-            {"scheduledTimerWithTimeInterval:repeats:block:",
-             [](double interval, bool repeats, std::function<void(TimerRef)> block) {
-               return Timer::scheduled(interval, repeats, [block = std::move(block)](const TimerRef& timer) { block(timer); });
-             }},
-        },
-}};
-
 // Repeating at no interval would spin the run loop; the platform uses a tenth of a millisecond.
 constexpr double shortestRepeat = 0.0001;
 
@@ -43,6 +23,22 @@ Timer::Clock::duration seconds(double value) {
 }
 
 }  // namespace
+
+OBJC_CLASS(Timer, "NSTimer",
+         .instanceMethods = {
+              {"timeInterval", &Timer::timeInterval},
+              {"userInfo", &Timer::userInfo},
+              {"isValid", &Timer::isValid},
+              {"invalidate", &Timer::invalidate},
+              {"fire", &Timer::fire},
+          },
+         .classMethods = {
+              {"scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", scheduledWithTarget},
+              {"scheduledTimerWithTimeInterval:repeats:block:",
+               [](double interval, bool repeats, std::function<void(TimerRef)> block) {
+                 return Timer::scheduled(interval, repeats, [block = std::move(block)](const TimerRef& timer) { block(timer); });
+               }},
+          });
 
 Timer::Timer(double interval, bool repeats)
     : interval_(repeats ? std::max(interval, shortestRepeat) : std::max(interval, 0.0)),
@@ -75,8 +71,6 @@ TimerRef Timer::scheduled(double interval, objc::Value target, objc::Selector se
   RunLoop::current().addTimer(timer, RunLoop::defaultMode);
   return timer;
 }
-
-const objc::Class& Timer::objcClass() const { return registration.cls(); }
 
 objc::Value Timer::userInfo() const {
   std::lock_guard lock(mutex_);

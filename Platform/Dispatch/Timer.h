@@ -28,7 +28,7 @@ class Timer : public objc::Object {
                             bool repeats);
 
   Timer(double interval, bool repeats);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   double timeInterval() const { return interval_; }
   bool repeats() const { return repeats_; }

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "Platform/Dispatch/QoS.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 
 namespace dispatch {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -16,20 +16,12 @@ bool sameAttributes(const objc::Dictionary& a, const objc::Dictionary& b) {
   return true;
 }
 
-const objc::ClassRegistration rangeRegistration{{
-    .name = "NSValue",
-    .instanceMethods = {{"location", &RangeValue::location}, {"length", &RangeValue::length}},
-}};
-
-const objc::ClassRegistration registration{{
-    .name = "NSAttributedString",
-    .instanceMethods = {{"string", &AttributedString::string}, {"length", &AttributedString::length}},
-}};
-
 }  // namespace
 
-const objc::Class& RangeValue::objcClass() const { return rangeRegistration.cls(); }
-const objc::Class& AttributedString::objcClass() const { return registration.cls(); }
+OBJC_CLASS(AttributedString, "NSAttributedString",
+         .instanceMethods = {{"string", &AttributedString::string}, {"length", &AttributedString::length}});
+
+OBJC_CLASS(RangeValue, "NSValue", .instanceMethods = {{"location", &RangeValue::location}, {"length", &RangeValue::length}});
 
 AttributedString::AttributedString(std::string text) : text_(std::move(text)), length_(text::utf16Length(text_)) {
   if (length_ > 0) runs_.push_back({{0, length_}, {}});

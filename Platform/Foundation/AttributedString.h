@@ -19,7 +19,7 @@ struct Range {
 class RangeValue final : public objc::Object {
  public:
   explicit RangeValue(Range range) : range_(range) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::size_t location() const { return range_.location; }
   std::size_t length() const { return range_.length; }
   Range range() const { return range_; }
@@ -41,7 +41,7 @@ class AttributedString final : public objc::Object {
   // A text with its runs; they must cover it front to back without gaps.
   static objc::Ref<AttributedString> make(std::string text, std::vector<Run> runs);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::string description() const override { return text_; }
   const std::string& string() const { return text_; }
   std::size_t length() const { return length_; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 
 namespace ns {
 

@@ -11,41 +11,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSBundle",
-    .instanceMethods =
-        {
-            {"bundlePath", [](const Bundle& self) { return self.bundlePath().string(); }},
-            {"bundleURL", &Bundle::bundleURL},
-            {"bundleIdentifier", &Bundle::bundleIdentifier},
-            {"infoDictionary", &Bundle::infoDictionary},
-            {"objectForInfoDictionaryKey:",
-             [](const Bundle& self, const std::string& key) { return self.objectForInfoDictionaryKey(key); }},
-            {"resourcePath", [](const Bundle& self) { return self.resourcePath().string(); }},
-            {"localizations", &Bundle::localizations},
-            {"preferredLocalizations", &Bundle::preferredLocalizations},
-            {"pathForResource:ofType:",
-             [](const Bundle& self, const std::string& name, const std::optional<std::string>& extension) {
-               const auto path = self.pathForResource(name, extension.value_or(""));
-               return path ? std::optional(path->string()) : std::nullopt;
-             }},
-            {"URLForResource:withExtension:",
-             [](const Bundle& self, const std::string& name, const std::optional<std::string>& extension) {
-               return self.urlForResource(name, extension.value_or(""));
-             }},
-            {"localizedStringForKey:value:table:",
-             [](const Bundle& self, const std::string& key, const std::optional<std::string>& value,
-                const std::optional<std::string>& table) {
-               return self.localizedString(key, value.value_or(""), table.value_or(""));
-             }},
-        },
-    .classMethods =
-        {
-            {"mainBundle", &Bundle::main},
-            {"bundleWithPath:", [](const std::string& path) { return Bundle::atPath(path); }},
-        },
-}};
-
 std::filesystem::path bundleFolderOf(const std::filesystem::path& binary) {
   const std::filesystem::path folder = binary.parent_path();
   if (folder.extension() == ".framework") return folder;
@@ -65,6 +30,37 @@ std::string languageOf(std::string_view locale) {
 }
 
 }  // namespace
+
+OBJC_CLASS(Bundle, "NSBundle",
+         .instanceMethods = {
+              {"bundlePath", [](const Bundle& self) { return self.bundlePath().string(); }},
+              {"bundleURL", &Bundle::bundleURL},
+              {"bundleIdentifier", &Bundle::bundleIdentifier},
+              {"infoDictionary", &Bundle::infoDictionary},
+              {"objectForInfoDictionaryKey:",
+               [](const Bundle& self, const std::string& key) { return self.objectForInfoDictionaryKey(key); }},
+              {"resourcePath", [](const Bundle& self) { return self.resourcePath().string(); }},
+              {"localizations", &Bundle::localizations},
+              {"preferredLocalizations", &Bundle::preferredLocalizations},
+              {"pathForResource:ofType:",
+               [](const Bundle& self, const std::string& name, const std::optional<std::string>& extension) {
+                 const auto path = self.pathForResource(name, extension.value_or(""));
+                 return path ? std::optional(path->string()) : std::nullopt;
+               }},
+              {"URLForResource:withExtension:",
+               [](const Bundle& self, const std::string& name, const std::optional<std::string>& extension) {
+                 return self.urlForResource(name, extension.value_or(""));
+               }},
+              {"localizedStringForKey:value:table:",
+               [](const Bundle& self, const std::string& key, const std::optional<std::string>& value,
+                  const std::optional<std::string>& table) {
+                 return self.localizedString(key, value.value_or(""), table.value_or(""));
+               }},
+          },
+         .classMethods = {
+              {"mainBundle", &Bundle::main},
+              {"bundleWithPath:", [](const std::string& path) { return Bundle::atPath(path); }},
+          });
 
 std::vector<std::string> preferredLanguages() {
   std::vector<std::string> languages;
@@ -146,8 +142,6 @@ const objc::Ref<Bundle>& Bundle::main() {
   }();
   return bundle;
 }
-
-const objc::Class& Bundle::objcClass() const { return registration.cls(); }
 
 std::optional<std::string> Bundle::bundleIdentifier() const {
   const auto it = info_.find("CFBundleIdentifier");

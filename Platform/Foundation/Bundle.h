@@ -29,7 +29,7 @@ class Bundle final : public objc::Object {
   // The application bundle around the running executable (or the executable's folder), made once.
   static const objc::Ref<Bundle>& main();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const std::filesystem::path& bundlePath() const { return path_; }
   objc::Ref<URL> bundleURL() const { return URL::fileURLWithPath(path_); }

@@ -12,7 +12,7 @@ class Calendar final : public objc::Object {
   explicit Calendar(std::string identifier) : identifier_(std::move(identifier)) {}
   static objc::Ref<Calendar> make(std::string identifier) { return std::make_shared<Calendar>(std::move(identifier)); }
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   // "gregorian", "buddhist", … as the platform names them.
   const std::string& calendarIdentifier() const { return identifier_; }
 

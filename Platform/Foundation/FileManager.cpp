@@ -11,19 +11,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSFileManager",
-    .instanceMethods =
-        {
-            {"fileExistsAtPath:", [](const FileManager& self, const std::string& path) { return self.fileExists(path); }},
-            {"URLsForDirectory:inDomains:",
-             [](const FileManager& self, std::uint64_t directory, std::uint64_t domains) {
-               return self.urls(static_cast<SearchPathDirectory>(directory), domains);
-             }},
-        },
-    .classMethods = {{"defaultManager", &FileManager::defaultManager}},
-}};
-
 std::optional<std::string> absoluteVariable(const char* name) {
   const char* value = std::getenv(name);
   if (!value || value[0] != '/') return std::nullopt;
@@ -31,6 +18,16 @@ std::optional<std::string> absoluteVariable(const char* name) {
 }
 
 }  // namespace
+
+OBJC_CLASS(FileManager, "NSFileManager",
+         .instanceMethods = {
+              {"fileExistsAtPath:", [](const FileManager& self, const std::string& path) { return self.fileExists(path); }},
+              {"URLsForDirectory:inDomains:",
+               [](const FileManager& self, std::uint64_t directory, std::uint64_t domains) {
+                 return self.urls(static_cast<SearchPathDirectory>(directory), domains);
+               }},
+          },
+         .classMethods = {{"defaultManager", &FileManager::defaultManager}});
 
 std::string homeDirectory() {
   if (auto home = absoluteVariable("HOME")) return *home;
@@ -46,8 +43,6 @@ const objc::Ref<FileManager>& FileManager::defaultManager() {
   static const objc::Ref<FileManager> instance = std::make_shared<FileManager>();
   return instance;
 }
-
-const objc::Class& FileManager::objcClass() const { return registration.cls(); }
 
 bool FileManager::fileExists(const std::string& path) const {
   std::error_code error;

@@ -21,7 +21,7 @@ class FileManager final : public objc::Object {
  public:
   static const objc::Ref<FileManager>& defaultManager();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Follows a final symbolic link.
   bool fileExists(const std::string& path) const;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 namespace ns {
 

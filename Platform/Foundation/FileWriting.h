@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Error.h"
+#include "Platform/Base/Data.h"
+#include "Platform/ObjC/Error.h"
 
 namespace ns {
 

@@ -14,7 +14,7 @@ class Notification final : public objc::Object {
   static objc::Ref<Notification> make(std::string name, objc::Value object = {}, objc::Dictionary userInfo = {}) {
     return std::make_shared<Notification>(std::move(name), std::move(object), std::move(userInfo));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const std::string& name() const { return name_; }
   const objc::Value& object() const { return object_; }

@@ -17,38 +17,33 @@ class ObserverToken final : public objc::Object {
 const objc::ClassRegistration tokenRegistration{{.name = "__NSObserver"}};
 const objc::Class& ObserverToken::objcClass() const { return tokenRegistration.cls(); }
 
-const objc::ClassRegistration registration{{
-    .name = "NSNotificationCenter",
-    .alloc = objc::allocate<NotificationCenter>,
-    .instanceMethods =
-        {
-            {"addObserverForName:object:queue:usingBlock:",
-             [](NotificationCenter& self, const std::optional<std::string>& name, const objc::Value& object,
-                const objc::Value&, const NotificationCenter::Block& block) {
-               return self.addObserver(name.value_or(""), object, block);
-             }},
-            {"addObserver:selector:name:object:",
-             [](NotificationCenter& self, const objc::Id& observer, const std::string& selector,
-                const std::optional<std::string>& name, const objc::Value& object) {
-               self.addObserver(observer, objc::Selector(selector), name.value_or(""), object);
-             }},
-            {"removeObserver:", [](NotificationCenter& self, const objc::Value& observer) { self.removeObserver(observer); }},
-            {"removeObserver:name:object:",
-             [](NotificationCenter& self, const objc::Value& observer, const std::optional<std::string>& name,
-                const objc::Value& object) { self.removeObserver(observer, name.value_or(""), object); }},
-            {"postNotification:", [](NotificationCenter& self, const objc::Ref<Notification>& n) { self.post(n); }},
-            {"postNotificationName:object:",
-             [](NotificationCenter& self, const std::string& name, const objc::Value& object) { self.post(name, object); }},
-            {"postNotificationName:object:userInfo:",
-             [](NotificationCenter& self, const std::string& name, const objc::Value& object,
-                const std::optional<objc::Dictionary>& info) { self.post(name, object, info.value_or(objc::Dictionary{})); }},
-        },
-    .classMethods = {{"defaultCenter", &NotificationCenter::defaultCenter}},
-}};
-
 }  // namespace
 
-const objc::Class& NotificationCenter::objcClass() const { return registration.cls(); }
+OBJC_CLASS(NotificationCenter, "NSNotificationCenter",
+         .alloc = objc::allocate<NotificationCenter>,
+         .instanceMethods = {
+              {"addObserverForName:object:queue:usingBlock:",
+               [](NotificationCenter& self, const std::optional<std::string>& name, const objc::Value& object,
+                  const objc::Value&, const NotificationCenter::Block& block) {
+                 return self.addObserver(name.value_or(""), object, block);
+               }},
+              {"addObserver:selector:name:object:",
+               [](NotificationCenter& self, const objc::Id& observer, const std::string& selector,
+                  const std::optional<std::string>& name, const objc::Value& object) {
+                 self.addObserver(observer, objc::Selector(selector), name.value_or(""), object);
+               }},
+              {"removeObserver:", [](NotificationCenter& self, const objc::Value& observer) { self.removeObserver(observer); }},
+              {"removeObserver:name:object:",
+               [](NotificationCenter& self, const objc::Value& observer, const std::optional<std::string>& name,
+                  const objc::Value& object) { self.removeObserver(observer, name.value_or(""), object); }},
+              {"postNotification:", [](NotificationCenter& self, const objc::Ref<Notification>& n) { self.post(n); }},
+              {"postNotificationName:object:",
+               [](NotificationCenter& self, const std::string& name, const objc::Value& object) { self.post(name, object); }},
+              {"postNotificationName:object:userInfo:",
+               [](NotificationCenter& self, const std::string& name, const objc::Value& object,
+                  const std::optional<objc::Dictionary>& info) { self.post(name, object, info.value_or(objc::Dictionary{})); }},
+          },
+         .classMethods = {{"defaultCenter", &NotificationCenter::defaultCenter}});
 
 const objc::Ref<NotificationCenter>& NotificationCenter::defaultCenter() {
   static const objc::Ref<NotificationCenter> center = make();

@@ -21,7 +21,7 @@ class NotificationCenter final : public objc::Object {
 
   static objc::Ref<NotificationCenter> make() { return std::make_shared<NotificationCenter>(); }
   static const objc::Ref<NotificationCenter>& defaultCenter();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The returned token stands for the observer; the centre keeps it until it is removed.
   objc::Id addObserver(const std::string& name, const objc::Value& object, Block block);

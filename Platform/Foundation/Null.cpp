@@ -3,15 +3,9 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSNull",
-    .alloc = objc::allocate<Null>,
-    .classMethods = {{"null", [] { return Null::null(); }}},
-}};
-
-}  // namespace
+OBJC_CLASS(Null, "NSNull",
+         .alloc = objc::allocate<Null>,
+         .classMethods = {{"null", [] { return Null::null(); }}});
 
 const objc::Ref<Null>& Null::null() {
   static const objc::Ref<Null> shared = make();
@@ -22,7 +16,5 @@ bool Null::isNull(const objc::Value& value) {
   const objc::Id* object = value.object();
   return object && dynamic_cast<const Null*>(object->get()) != nullptr;
 }
-
-const objc::Class& Null::objcClass() const { return registration.cls(); }
 
 }  // namespace ns

@@ -13,7 +13,7 @@ class Null final : public objc::Object {
   static const objc::Ref<Null>& null();
   static bool isNull(const objc::Value& value);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool isEqual(const objc::Value& other) const override { return isNull(other); }
   std::uint64_t hash() const override { return 0; }
   std::string description() const override { return "<null>"; }

@@ -9,15 +9,9 @@
 
 namespace ns {
 
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "NSProcessInfo",
-    .instanceMethods = {{"processIdentifier", &ProcessInfo::processIdentifier}},
-    .classMethods = {{"processInfo", &ProcessInfo::shared}},
-}};
-
-}  // namespace
+OBJC_CLASS(ProcessInfo, "NSProcessInfo",
+         .instanceMethods = {{"processIdentifier", &ProcessInfo::processIdentifier}},
+         .classMethods = {{"processInfo", &ProcessInfo::shared}});
 
 const objc::Ref<ProcessInfo>& ProcessInfo::shared() {
   static const objc::Ref<ProcessInfo> instance = std::make_shared<ProcessInfo>();
@@ -25,8 +19,6 @@ const objc::Ref<ProcessInfo>& ProcessInfo::shared() {
 }
 
 ProcessInfo& ProcessInfo::processInfo() { return *shared(); }
-
-const objc::Class& ProcessInfo::objcClass() const { return registration.cls(); }
 
 OperatingSystemVersion ProcessInfo::operatingSystemVersion() const {
   std::lock_guard lock(mutex_);

@@ -26,7 +26,7 @@ class ProcessInfo final : public objc::Object {
   static ProcessInfo& processInfo();
   // The same shared object, as the runtime hands it out (NSProcessInfo processInfo).
   static const objc::Ref<ProcessInfo>& shared();
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   OperatingSystemVersion operatingSystemVersion() const;
   void setOperatingSystemVersion(OperatingSystemVersion version);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 #include "Platform/ObjC/Value.h"
 
 namespace ns {

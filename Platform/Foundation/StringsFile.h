@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 namespace ns {
 

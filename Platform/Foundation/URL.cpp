@@ -9,22 +9,6 @@
 namespace ns {
 namespace {
 
-const objc::ClassRegistration registration{{
-    .name = "NSURL",
-    .instanceMethods =
-        {
-            {"absoluteString", &URL::absoluteString},
-            {"scheme", &URL::scheme},
-            {"path", &URL::path},
-            {"isFileURL", &URL::isFileURL},
-        },
-    .classMethods =
-        {
-            {"URLWithString:", [](const std::string& text) { return URL::withString(text); }},
-            {"fileURLWithPath:", [](const std::string& path) { return URL::fileURLWithPath(path); }},
-        },
-}};
-
 bool isUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isSubDelimiter(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
 bool isURIChar(unsigned char c) {
@@ -68,6 +52,18 @@ std::string percentDecoded(std::string_view text) {
 
 }  // namespace
 
+OBJC_CLASS(URL, "NSURL",
+         .instanceMethods = {
+              {"absoluteString", &URL::absoluteString},
+              {"scheme", &URL::scheme},
+              {"path", &URL::path},
+              {"isFileURL", &URL::isFileURL},
+          },
+         .classMethods = {
+              {"URLWithString:", [](const std::string& text) { return URL::withString(text); }},
+              {"fileURLWithPath:", [](const std::string& path) { return URL::fileURLWithPath(path); }},
+          });
+
 objc::Ref<URL> URL::withString(std::string_view text) {
   if (text.empty()) return nullptr;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -103,8 +99,6 @@ objc::Ref<URL> URL::fileURLWithPath(const std::filesystem::path& path) {
   }
   return std::make_shared<URL>(std::move(text));
 }
-
-const objc::Class& URL::objcClass() const { return registration.cls(); }
 
 bool URL::isEqual(const objc::Value& other) const {
   const objc::Id* object = other.object();

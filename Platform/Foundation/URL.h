@@ -23,7 +23,7 @@ class URL final : public objc::Object {
   // existing folder's URL ends in "/".
   static objc::Ref<URL> fileURLWithPath(const std::filesystem::path& path);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override;
   std::string description() const override { return text_; }

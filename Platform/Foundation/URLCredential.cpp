@@ -14,22 +14,17 @@ objc::Ref<URLCredential> makeChecked(const std::string& user, const std::optiona
   return URLCredential::make(user, password, *p);
 }
 
-const objc::ClassRegistration registration{{
-    .name = "NSURLCredential",
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"user", &URLCredential::user},
-            {"password", &URLCredential::password},
-            {"hasPassword", &URLCredential::hasPassword},
-            {"persistence", [](const URLCredential& c) { return static_cast<std::uint64_t>(c.persistence()); }},
-        },
-    .classMethods = {{"credentialWithUser:password:persistence:", &makeChecked}},
-}};
-
 }  // namespace
 
-const objc::Class& URLCredential::objcClass() const { return registration.cls(); }
+OBJC_CLASS(URLCredential, "NSURLCredential",
+         .instanceMethods = {
+              objc::unavailableInit(),
+              {"user", &URLCredential::user},
+              {"password", &URLCredential::password},
+              {"hasPassword", &URLCredential::hasPassword},
+              {"persistence", [](const URLCredential& c) { return static_cast<std::uint64_t>(c.persistence()); }},
+          },
+         .classMethods = {{"credentialWithUser:password:persistence:", &makeChecked}});
 
 std::optional<URLCredential::Persistence> URLCredential::persistenceFromRawValue(std::uint64_t rawValue) {
   if (rawValue > 3) return std::nullopt;

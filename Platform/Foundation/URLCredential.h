@@ -22,7 +22,7 @@ class URLCredential final : public objc::Object {
   }
   // The persistence from its raw value, or nothing for an unknown one.
   static std::optional<Persistence> persistenceFromRawValue(std::uint64_t rawValue);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::string description() const override;
 
   const std::string& user() const { return user_; }

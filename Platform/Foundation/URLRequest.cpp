@@ -3,83 +3,42 @@
 #include <fmt/format.h>
 #include <strings.h>
 
+#include "Platform/Foundation/MutableURLRequest.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
 namespace {
 
-using CachePolicy = URLRequest::CachePolicy;
-
-objc::Ref<URLRequest> makeRequest(const objc::Ref<URL>& url, std::uint64_t policy, double timeout, bool isMutable) {
-  return std::make_shared<URLRequest>(url, URLRequest::cachePolicyFromRawValue(policy), timeout, isMutable);
+objc::Ref<URLRequest> makeRequest(const objc::Ref<URL>& url, std::uint64_t policy, double timeout) {
+  return URLRequest::make(url, URLRequest::cachePolicyFromRawValue(policy), timeout);
 }
-
-std::vector<objc::MethodDef> readers() {
-  using R = URLRequest;
-  return {
-      {"initWithURL:", [](R& r, const objc::Ref<URL>& url) { r.setURL(url); }},
-      {"initWithURL:cachePolicy:timeoutInterval:",
-       [](R& r, const objc::Ref<URL>& url, std::uint64_t policy, double timeout) {
-         r.setURL(url);
-         r.setCachePolicy(URLRequest::cachePolicyFromRawValue(policy));
-         r.setTimeoutInterval(timeout);
-       }},
-      {"URL", &R::url},
-      {"cachePolicy", [](const R& r) { return static_cast<std::uint64_t>(r.cachePolicy()); }},
-      {"timeoutInterval", &R::timeoutInterval},
-      {"HTTPMethod", &R::httpMethod},
-      {"allHTTPHeaderFields", &R::allHTTPHeaderFields},
-      {"valueForHTTPHeaderField:", &R::valueForHTTPHeaderField},
-      {"copy", [](const R& r) { return r.copy(false); }},
-      {"mutableCopy", [](const R& r) { return r.copy(true); }},
-  };
-}
-
-const objc::ClassRegistration registration{{
-    .name = "NSURLRequest",
-    .alloc = objc::allocate<URLRequest>,
-    .instanceMethods = readers(),
-    .classMethods =
-        {
-            {"requestWithURL:", [](const objc::Ref<URL>& url) { return URLRequest::make(url); }},
-            {"requestWithURL:cachePolicy:timeoutInterval:",
-             [](const objc::Ref<URL>& url, std::uint64_t policy, double timeout) {
-               return makeRequest(url, policy, timeout, false);
-             }},
-        },
-}};
-
-objc::Id allocateMutable() {
-  return std::make_shared<URLRequest>(nullptr, CachePolicy::useProtocolCachePolicy, URLRequest::defaultTimeoutInterval, true);
-}
-
-const objc::ClassRegistration mutableRegistration{{
-    .name = "NSMutableURLRequest",
-    .superclass = "NSURLRequest",
-    .alloc = allocateMutable,
-    .instanceMethods =
-        {
-            {"setURL:", &URLRequest::setURL},
-            {"setCachePolicy:",
-             [](URLRequest& r, std::uint64_t policy) { r.setCachePolicy(URLRequest::cachePolicyFromRawValue(policy)); }},
-            {"setTimeoutInterval:", &URLRequest::setTimeoutInterval},
-            {"setHTTPMethod:", &URLRequest::setHTTPMethod},
-            {"setValue:forHTTPHeaderField:", &URLRequest::setValueForHTTPHeaderField},
-        },
-    .classMethods =
-        {
-            {"requestWithURL:",
-             [](const objc::Ref<URL>& url) { return makeRequest(url, 0, URLRequest::defaultTimeoutInterval, true); }},
-            {"requestWithURL:cachePolicy:timeoutInterval:",
-             [](const objc::Ref<URL>& url, std::uint64_t policy, double timeout) {
-               return makeRequest(url, policy, timeout, true);
-             }},
-        },
-}};
 
 }  // namespace
 
-const objc::Class& URLRequest::objcClass() const { return mutable_ ? mutableRegistration.cls() : registration.cls(); }
+OBJC_CLASS(URLRequest, "NSURLRequest",
+           .alloc = objc::allocate<URLRequest>,
+           .instanceMethods =
+               {
+                   {"initWithURL:", [](URLRequest& r, const objc::Ref<URL>& url) { r.setURL(url); }},
+                   {"initWithURL:cachePolicy:timeoutInterval:",
+                    [](URLRequest& r, const objc::Ref<URL>& url, std::uint64_t policy, double timeout) {
+                      r.setURL(url);
+                      r.setCachePolicy(URLRequest::cachePolicyFromRawValue(policy));
+                      r.setTimeoutInterval(timeout);
+                    }},
+                   {"URL", &URLRequest::url},
+                   {"cachePolicy", [](const URLRequest& r) { return static_cast<std::uint64_t>(r.cachePolicy()); }},
+                   {"timeoutInterval", &URLRequest::timeoutInterval},
+                   {"HTTPMethod", &URLRequest::httpMethod},
+                   {"allHTTPHeaderFields", &URLRequest::allHTTPHeaderFields},
+                   {"valueForHTTPHeaderField:", &URLRequest::valueForHTTPHeaderField},
+                   {"copy", [](const URLRequest& r) { return r.copy(false); }},
+                   {"mutableCopy", [](const URLRequest& r) { return r.copy(true); }},
+               },
+           .classMethods = {
+               {"requestWithURL:", [](const objc::Ref<URL>& url) { return URLRequest::make(url); }},
+               {"requestWithURL:cachePolicy:timeoutInterval:", &makeRequest},
+           });
 
 std::string URLRequest::description() const {
   return fmt::format("<{}> {{ URL: {} }}", objcClass().name(), url_ ? url_->absoluteString() : "(null)");
@@ -113,7 +72,8 @@ void URLRequest::setValueForHTTPHeaderField(std::optional<std::string> value, co
 }
 
 objc::Ref<URLRequest> URLRequest::copy(bool isMutable) const {
-  auto made = std::make_shared<URLRequest>(url_, cachePolicy_, timeoutInterval_, isMutable);
+  objc::Ref<URLRequest> made = isMutable ? std::make_shared<MutableURLRequest>(url_, cachePolicy_, timeoutInterval_)
+                                         : std::make_shared<URLRequest>(url_, cachePolicy_, timeoutInterval_);
   made->method_ = method_;
   made->headers_ = headers_;
   return made;

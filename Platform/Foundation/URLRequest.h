@@ -9,9 +9,9 @@
 
 namespace ns {
 
-// A URL load request (NSURLRequest, and NSMutableURLRequest when made mutable): the URL, how the
-// cache may answer, the time-out, the method and header fields.
-class URLRequest final : public objc::Object {
+// A URL load request (NSURLRequest): the URL, how the cache may answer, the time-out, the method
+// and header fields. The setters are the C++ side's; the runtime offers them on NSMutableURLRequest.
+class URLRequest : public objc::Object {
  public:
   enum class CachePolicy : std::uint64_t {
     useProtocolCachePolicy = 0,
@@ -24,16 +24,16 @@ class URLRequest final : public objc::Object {
   static constexpr double defaultTimeoutInterval = 60;
 
   URLRequest() = default;
-  URLRequest(objc::Ref<URL> url, CachePolicy cachePolicy, double timeoutInterval, bool isMutable)
-      : url_(std::move(url)), cachePolicy_(cachePolicy), timeoutInterval_(timeoutInterval), mutable_(isMutable) {}
+  URLRequest(objc::Ref<URL> url, CachePolicy cachePolicy, double timeoutInterval)
+      : url_(std::move(url)), cachePolicy_(cachePolicy), timeoutInterval_(timeoutInterval) {}
   static objc::Ref<URLRequest> make(objc::Ref<URL> url, CachePolicy cachePolicy = CachePolicy::useProtocolCachePolicy,
                                     double timeoutInterval = defaultTimeoutInterval) {
-    return std::make_shared<URLRequest>(std::move(url), cachePolicy, timeoutInterval, false);
+    return std::make_shared<URLRequest>(std::move(url), cachePolicy, timeoutInterval);
   }
   // The policy of a raw value; unknown values read as the protocol's policy, as the platform does.
   static CachePolicy cachePolicyFromRawValue(std::uint64_t rawValue);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   std::string description() const override;
 
   const objc::Ref<URL>& url() const { return url_; }
@@ -51,8 +51,7 @@ class URLRequest final : public objc::Object {
   std::optional<std::string> valueForHTTPHeaderField(const std::string& name) const;
   void setValueForHTTPHeaderField(std::optional<std::string> value, const std::string& name);
 
-  bool isMutable() const { return mutable_; }
-  // The mutable or immutable copy.
+  // An immutable copy, or a mutable one (an NSMutableURLRequest).
   objc::Ref<URLRequest> copy(bool isMutable) const;
 
  private:
@@ -64,7 +63,6 @@ class URLRequest final : public objc::Object {
   double timeoutInterval_ = defaultTimeoutInterval;
   std::string method_ = "GET";
   std::map<std::string, std::string, Caseless> headers_;
-  bool mutable_ = false;
 };
 
 }  // namespace ns

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 
 namespace ns::text {
 namespace {

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListWriter.h"
@@ -134,36 +134,31 @@ std::optional<std::string> textOf(const objc::Value& value) {
   return std::nullopt;
 }
 
-const objc::ClassRegistration registration{{
-    .name = "NSUserDefaults",
-    .instanceMethods =
-        {
-            {"objectForKey:", &UserDefaults::objectForKey},
-            {"stringForKey:", &UserDefaults::stringForKey},
-            {"arrayForKey:", &UserDefaults::arrayForKey},
-            {"dictionaryForKey:", &UserDefaults::dictionaryForKey},
-            {"dataForKey:", &UserDefaults::dataForKey},
-            {"boolForKey:", &UserDefaults::boolForKey},
-            {"integerForKey:", &UserDefaults::integerForKey},
-            {"doubleForKey:", &UserDefaults::doubleForKey},
-            {"setObject:forKey:",
-             [](UserDefaults& self, const objc::Value& value, const std::string& key) {
-               if (!self.setObject(value, key))
-                 throw Exception("NSInvalidArgumentException",
-                                 fmt::format("Attempt to insert non-property list object for key {}", key));
-             }},
-            {"setBool:forKey:", &UserDefaults::setBool},
-            {"setInteger:forKey:", &UserDefaults::setInteger},
-            {"setDouble:forKey:", &UserDefaults::setDouble},
-            {"removeObjectForKey:", &UserDefaults::removeObjectForKey},
-            {"dictionaryRepresentation", &UserDefaults::dictionaryRepresentation},
-        },
-    .classMethods = {{"standardUserDefaults", &UserDefaults::standardUserDefaults}},
-}};
-
 }  // namespace
 
-const objc::Class& UserDefaults::objcClass() const { return registration.cls(); }
+OBJC_CLASS(UserDefaults, "NSUserDefaults",
+         .instanceMethods = {
+              {"objectForKey:", &UserDefaults::objectForKey},
+              {"stringForKey:", &UserDefaults::stringForKey},
+              {"arrayForKey:", &UserDefaults::arrayForKey},
+              {"dictionaryForKey:", &UserDefaults::dictionaryForKey},
+              {"dataForKey:", &UserDefaults::dataForKey},
+              {"boolForKey:", &UserDefaults::boolForKey},
+              {"integerForKey:", &UserDefaults::integerForKey},
+              {"doubleForKey:", &UserDefaults::doubleForKey},
+              {"setObject:forKey:",
+               [](UserDefaults& self, const objc::Value& value, const std::string& key) {
+                 if (!self.setObject(value, key))
+                   throw Exception("NSInvalidArgumentException",
+                                   fmt::format("Attempt to insert non-property list object for key {}", key));
+               }},
+              {"setBool:forKey:", &UserDefaults::setBool},
+              {"setInteger:forKey:", &UserDefaults::setInteger},
+              {"setDouble:forKey:", &UserDefaults::setDouble},
+              {"removeObjectForKey:", &UserDefaults::removeObjectForKey},
+              {"dictionaryRepresentation", &UserDefaults::dictionaryRepresentation},
+          },
+         .classMethods = {{"standardUserDefaults", &UserDefaults::standardUserDefaults}});
 
 std::filesystem::path UserDefaults::configurationFolder() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
@@ -25,7 +25,7 @@ class UserDefaults final : public objc::Object {
   // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
   static std::filesystem::path configurationFolder();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   objc::Value objectForKey(const std::string& key) const;
   // A string, or the text of a number; nothing for other values.

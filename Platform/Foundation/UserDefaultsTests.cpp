@@ -1,11 +1,12 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/ObjC/Send.h"
 

@@ -1,5 +1,7 @@
 // Runtime classes of the value types, so that selectors reach plain values.
-#include "Platform/Foundation/Exception.h"
+#include <fmt/format.h>
+
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"

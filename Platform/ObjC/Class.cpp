@@ -5,7 +5,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registry.h"
 
 namespace objc {

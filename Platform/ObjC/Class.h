@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,14 +20,24 @@ using ErrorRef = std::shared_ptr<const Error>;
 
 namespace objc {
 
-// An implementation: receives the receiver (an object, a value-type value or a class), the arguments
-// and, for selectors ending in "error:", the caller's error slot (may be null).
-using Imp = std::function<Value(const Value& self, std::span<const Value> args, ns::ErrorRef* error)>;
+struct Method;
+
+// An implementation: a plain function that receives its method (whose target holds the registered
+// callable), the receiver (an object, a value-type value or a class), the arguments and, for
+// selectors ending in "error:", the caller's error slot (may be null).
+using Imp = Value (*)(const Method& method, const Value& self, std::span<const Value> args, ns::ErrorRef* error);
 using Allocator = Id (*)();
 
 struct Method {
   Selector selector;
-  Imp imp;
+  Imp imp = nullptr;
+  // The registered callable itself (a member-function or function pointer, or a lambda without
+  // captures), copied in by the registration and read back by the imp.
+  alignas(std::max_align_t) std::array<std::byte, 16> target{};
+
+  Value invoke(const Value& self, std::span<const Value> args, ns::ErrorRef* error) const {
+    return imp(*this, self, args, error);
+  }
 };
 
 struct Protocol {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <fmt/format.h>
-
 #include <array>
 #include <concepts>
 #include <expected>
@@ -12,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -223,7 +222,7 @@ struct Convert<Ref<T>> {
   static Ref<T> from(const Value& v) {
     if (v.isNil()) return nullptr;
     const Id* object = v.object();
-    if (!object) conversionFailed(fmt::format("an object of type {}", typeid(Plain).name()), v);
+    if (!object) conversionFailed(std::string("an object of type ") + typeid(Plain).name(), v);
     if constexpr (std::is_same_v<Plain, Object>) {
       return *object;
     } else {
@@ -232,7 +231,7 @@ struct Convert<Ref<T>> {
         if (auto foreign = std::dynamic_pointer_cast<ForeignObject>(*object))
           if (auto adapted = foreign->template adapter<Plain>()) return adapted;
       }
-      conversionFailed(fmt::format("an object of type {}", typeid(Plain).name()), v);
+      conversionFailed(std::string("an object of type ") + typeid(Plain).name(), v);
     }
   }
 
@@ -266,7 +265,7 @@ struct Convert<std::function<R(A...)>> {
   static Value to(std::function<R(A...)> f) {
     if (!f) return Value();
     return Block::make([f = std::move(f)](std::span<const Value> args) -> Value {
-      if (args.size() != sizeof...(A)) throw ConversionError(fmt::format("a block of {} arguments got {}", sizeof...(A), args.size()));
+      if (args.size() != sizeof...(A)) throw ConversionError("a block of " + std::to_string(sizeof...(A)) + " arguments got " + std::to_string(args.size()));
       return call(f, args, std::index_sequence_for<A...>{});
     });
   }

@@ -8,8 +8,6 @@
 namespace objc {
 namespace {
 
-const ClassRegistration registration{{.name = "VXForeignObject", .superclass = "NSObject"}};
-
 struct Factory {
   std::string protocol;
   ForeignObject::AdapterFactory make;
@@ -40,8 +38,8 @@ bool protocolDeclares(std::string_view name, Selector selector, int depth = 0) {
 
 }  // namespace
 
-const Class& ForeignObject::objcClass() const { return registration.cls(); }
-const Class& ForeignObject::runtimeClass() { return registration.cls(); }
+OBJC_CLASS(ForeignObject, "VXForeignObject", .superclass = "NSObject");
+
 
 bool ForeignObject::conformsTo(std::string_view protocol) const {
   for (const auto& own : protocols_)

@@ -40,8 +40,7 @@ class ForeignObject final : public Object {
     return std::make_shared<ForeignObject>(std::move(protocols), std::move(handler));
   }
 
-  const Class& objcClass() const override;
-  static const Class& runtimeClass();
+  OBJC_OBJECT
   const std::vector<std::string>& protocols() const { return protocols_; }
   bool conformsTo(std::string_view protocol) const;
   // Whether one of its protocols, other than the root protocol, lists the selector.

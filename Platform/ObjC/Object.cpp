@@ -29,15 +29,15 @@ Value classOfReceiver(const Value& self, std::span<const Value>, ns::ErrorRef*) 
 
 const ProtocolRegistration rootProtocol{{
     .name = "NSObject",
-    .inherited = {},
     .selectors = {"isEqual:", "hash", "description", "respondsToSelector:", "conformsToProtocol:", "isKindOfClass:",
                   "class", "self"},
+    .inherited = {},
 }};
 
 const ClassRegistration registration{{
     .name = "NSObject",
-    .superclass = "",
     .alloc = allocate<Object>,
+    .superclass = "",
     .protocols = {"NSObject"},
     .instanceMethods =
         {

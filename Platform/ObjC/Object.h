@@ -6,6 +6,13 @@
 
 #include "Platform/ObjC/Value.h"
 
+// Declares, inside a registered class, the two members that its OBJC_CLASS or VX_CLASS
+// registration defines: the runtime class of its instances, and the same as a static.
+#define OBJC_OBJECT                                     \
+ public:                                                \
+  const ::objc::Class& objcClass() const override;      \
+  static const ::objc::Class& runtimeClass();
+
 namespace objc {
 
 // The root of every native runtime object. The runtime class comes from the C++ type: each

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <fmt/format.h>
-
+#include <cstring>
 #include <expected>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <tuple>
@@ -11,12 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Class.h"
 #include "Platform/ObjC/Convert.h"
 
 // Declarative registration of classes, categories and protocols. Each class's .cpp holds one table;
-// registering only fills the runtime's tables.
+// registering only fills the runtime's tables. Each entry becomes a plain function (one per
+// callable type) that reads the registered callable back from its method.
 namespace objc {
 
 namespace detail {
@@ -66,12 +67,14 @@ struct IsResult : std::false_type {};
 template <class T, class E>
 struct IsResult<std::expected<T, E>> : std::true_type {};
 
+[[noreturn]] void argumentConversionFailed(std::size_t index, const ConversionError& error);
+
 template <class T>
 std::remove_cvref_t<T> convertArgument(const Value& value, std::size_t index) {
   try {
     return from<T>(value);
   } catch (const ConversionError& e) {
-    throw ConversionError(fmt::format("argument {}: {}", index + 1, e.what()));
+    argumentConversionFailed(index, e);
   }
 }
 
@@ -118,13 +121,33 @@ C& selfAs(const Value& self) {
   }
 }
 
+// The callable kept in a method's target: trivially copyable and small, so no allocation and no
+// indirection beyond one plain call.
+template <class F>
+void store(Method& method, const F& f) {
+  static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(Method::target) &&
+                    alignof(F) <= alignof(std::max_align_t),
+                "register a member function, a function pointer or a lambda without captures");
+  ::new (static_cast<void*>(method.target.data())) F(f);
+}
+
+template <class F>
+const F& target(const Method& method) {
+  return *std::launder(reinterpret_cast<const F*>(method.target.data()));
+}
+
+template <class F, class Sig, class Args, class Indices>
+struct InstanceThunk;
+
 template <class F, class Sig, class... A, std::size_t... I>
-Imp instanceImp(Selector selector, F f, std::tuple<A...>*, std::index_sequence<I...>) {
-  return [f, selector](const Value& self, std::span<const Value> args, ns::ErrorRef* error) -> Value {
+struct InstanceThunk<F, Sig, std::tuple<A...>, std::index_sequence<I...>> {
+  static Value call(const Method& method, const Value& self, std::span<const Value> args, ns::ErrorRef* error) {
+    const F& f = target<F>(method);
     if constexpr (Sig::member) {
       auto& receiver = selfAs<typename Sig::Self>(self);
       return invokeAndConvert<typename Sig::Result>(
-          [&]() -> decltype(auto) { return (receiver.*f)(convertArgument<A>(args[I], I)...); }, self, selector, error);
+          [&]() -> decltype(auto) { return (receiver.*f)(convertArgument<A>(args[I], I)...); }, self, method.selector,
+          error);
     } else {
       using SelfArg = std::tuple_element_t<0, std::tuple<A...>>;
       using SelfType = std::remove_reference_t<SelfArg>;
@@ -138,18 +161,26 @@ Imp instanceImp(Selector selector, F f, std::tuple<A...>*, std::index_sequence<I
           [&]() -> decltype(auto) {
             return f(receiver, convertArgument<std::tuple_element_t<I + 1, std::tuple<A...>>>(args[I], I)...);
           },
-          self, selector, error);
+          self, method.selector, error);
     }
-  };
-}
+  }
+};
+
+template <class F, class Sig, class Args, class Indices>
+struct ClassThunk;
 
 template <class F, class Sig, class... A, std::size_t... I>
-Imp classImp(Selector selector, F f, std::tuple<A...>*, std::index_sequence<I...>) {
-  return [f, selector](const Value& self, std::span<const Value> args, ns::ErrorRef* error) -> Value {
+struct ClassThunk<F, Sig, std::tuple<A...>, std::index_sequence<I...>> {
+  static Value call(const Method& method, const Value& self, std::span<const Value> args, ns::ErrorRef* error) {
+    const F& f = target<F>(method);
     return invokeAndConvert<typename Sig::Result>(
-        [&]() -> decltype(auto) { return f(convertArgument<A>(args[I], I)...); }, self, selector, error);
-  };
-}
+        [&]() -> decltype(auto) { return f(convertArgument<A>(args[I], I)...); }, self, method.selector, error);
+  }
+};
+
+// An implementation written against the runtime's own calling convention.
+using RawImp = Value (*)(const Value& self, std::span<const Value> args, ns::ErrorRef* error);
+Value callRaw(const Method& method, const Value& self, std::span<const Value> args, ns::ErrorRef* error);
 
 void checkArity(Selector selector, std::size_t cppArguments);
 
@@ -159,34 +190,36 @@ void checkArity(Selector selector, std::size_t cppArguments);
 // receiver (for value-type classes such as NSString, or to reach the receiver as a reference).
 struct MethodDef {
   template <class F>
-  MethodDef(const char* name, F f) : selector(name) {
+  MethodDef(const char* name, F f) : method{Selector(name)} {
     using Sig = detail::SignatureOf<F>;
     constexpr std::size_t total = std::tuple_size_v<typename Sig::Args>;
     constexpr std::size_t arguments = Sig::member ? total : total - 1;
-    detail::checkArity(selector, arguments);
-    imp = detail::instanceImp<F, Sig>(selector, f, static_cast<typename Sig::Args*>(nullptr),
-                                      std::make_index_sequence<arguments>{});
+    detail::checkArity(method.selector, arguments);
+    detail::store(method, f);
+    method.imp = &detail::InstanceThunk<F, Sig, typename Sig::Args, std::make_index_sequence<arguments>>::call;
   }
-  MethodDef(Selector name, Imp implementation) : selector(name), imp(std::move(implementation)) {}
+  MethodDef(Selector name, detail::RawImp implementation) : method{name, &detail::callRaw} {
+    detail::store(method, implementation);
+  }
 
-  Selector selector;
-  Imp imp;
+  Method method;
 };
 
 // A class method: a static member function or callable taking the selector's arguments.
 struct ClassMethodDef {
   template <class F>
-  ClassMethodDef(const char* name, F f) : selector(name) {
+  ClassMethodDef(const char* name, F f) : method{Selector(name)} {
     using Sig = detail::SignatureOf<F>;
     constexpr std::size_t arguments = std::tuple_size_v<typename Sig::Args>;
-    detail::checkArity(selector, arguments);
-    imp = detail::classImp<F, Sig>(selector, f, static_cast<typename Sig::Args*>(nullptr),
-                                   std::make_index_sequence<arguments>{});
+    detail::checkArity(method.selector, arguments);
+    detail::store(method, f);
+    method.imp = &detail::ClassThunk<F, Sig, typename Sig::Args, std::make_index_sequence<arguments>>::call;
   }
-  ClassMethodDef(Selector name, Imp implementation) : selector(name), imp(std::move(implementation)) {}
+  ClassMethodDef(Selector name, detail::RawImp implementation) : method{name, &detail::callRaw} {
+    detail::store(method, implementation);
+  }
 
-  Selector selector;
-  Imp imp;
+  Method method;
 };
 
 template <class T>
@@ -194,10 +227,19 @@ Id allocate() {
   return std::make_shared<T>();
 }
 
+// What an instance of T is allocated with: nothing for a class that cannot be made without arguments.
+template <class T>
+constexpr Allocator allocatorOf() {
+  if constexpr (std::is_default_constructible_v<T>)
+    return &allocate<T>;
+  else
+    return nullptr;
+}
+
 struct ClassDef {
   std::string name;
-  std::string superclass = "NSObject";
   Allocator alloc = nullptr;
+  std::string superclass = "NSObject";
   std::vector<std::string> protocols = {};
   std::vector<MethodDef> instanceMethods = {};
   std::vector<ClassMethodDef> classMethods = {};
@@ -226,8 +268,10 @@ class CategoryRegistration {
 
 struct ProtocolDef {
   std::string name;
-  std::vector<std::string> inherited = {"NSObject"};
   std::vector<std::string> selectors = {};
+  std::vector<std::string> inherited = {"NSObject"};
+  // Selectors of the protocol that no C++ member stands for, such as the initializers its classes answer.
+  std::vector<std::string> initializers = {};
 };
 
 class ProtocolRegistration {
@@ -237,10 +281,22 @@ class ProtocolRegistration {
 
 // The plain init of a class that needs arguments to be made: a programming error.
 [[noreturn]] void initNotImplemented(const Value& self);
-inline MethodDef unavailableInit() {
-  return MethodDef(Selector("init"), [](const Value& self, std::span<const Value>, ns::ErrorRef*) -> Value {
-    initNotImplemented(self);
-  });
-}
+MethodDef unavailableInit();
 
 }  // namespace objc
+
+// The one registration of a runtime class, in its .cpp: defines the class's objcClass() and
+// runtimeClass() (declared by OBJC_OBJECT) over a ClassDef whose fields follow the name.
+#define OBJC_CLASS(Type, Name, ...) OBJC_CLASS_AT(OBJC_CONCAT(objcRegistration, __LINE__), Type, Name, __VA_ARGS__)
+// The same for a framework class whose runtime name is its C++ name; allocated when it has a plain
+// constructor.
+#define VX_CLASS(Type, ...) OBJC_CLASS(Type, #Type, .alloc = ::objc::allocatorOf<Type>() __VA_OPT__(, ) __VA_ARGS__)
+
+#define OBJC_CONCAT_(a, b) a##b
+#define OBJC_CONCAT(a, b) OBJC_CONCAT_(a, b)
+#define OBJC_CLASS_AT(registration, Type, Name, ...)                                             \
+  namespace {                                                                                    \
+  const ::objc::ClassRegistration registration{{.name = Name __VA_OPT__(, ) __VA_ARGS__}};       \
+  }                                                                                              \
+  const ::objc::Class& Type::objcClass() const { return registration.cls(); }                    \
+  const ::objc::Class& Type::runtimeClass() { return registration.cls(); }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
@@ -69,16 +69,16 @@ const ClassRegistration shape{{
 
 const ClassRegistration square{{
     .name = "TestSquare",
-    .superclass = "TestShape",
     .alloc = allocate<TestSquare>,
+    .superclass = "TestShape",
     .protocols = {"TestFilling"},
     .instanceMethods = {{"setSide:", &TestSquare::setSide}},
 }};
 
 const ClassRegistration sealed{{
     .name = "TestNeedsArguments",
-    .superclass = "TestShape",
     .alloc = allocate<TestNeedsArguments>,
+    .superclass = "TestShape",
     .instanceMethods = {unavailableInit()},
 }};
 

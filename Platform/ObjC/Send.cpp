@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Object.h"
 
@@ -29,7 +29,7 @@ Value call(const Method& method, const Value& receiver, Selector selector, std::
     ns::fatal(fmt::format("{}: sent with {} arguments, takes {}", methodName(receiver, selector), args.size(),
                           selector.argumentCount()));
   try {
-    return method.imp(receiver, args, error);
+    return method.invoke(receiver, args, error);
   } catch (const ConversionError& e) {
     ns::fatal(fmt::format("{}: {}", methodName(receiver, selector), e.what()));
   }

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "Platform/Foundation/Data.h"
-#include "Platform/Foundation/Date.h"
-#include "Platform/Foundation/UUID.h"
+#include "Platform/Base/Data.h"
+#include "Platform/Base/Date.h"
+#include "Platform/Base/UUID.h"
 
 namespace objc {
 

@@ -2,7 +2,7 @@
 
 #include <jsc/jsc.h>
 
-#include "Platform/Foundation/Date.h"
+#include "Platform/Base/Date.h"
 #include "Platform/Foundation/Null.h"
 #include "Platform/WebKit/WebKitErrors.h"
 

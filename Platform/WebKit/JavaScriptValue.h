@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 typedef struct _JSCValue JSCValue;
 

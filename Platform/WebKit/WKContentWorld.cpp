@@ -5,21 +5,6 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKContentWorld",
-    .instanceMethods = {objc::unavailableInit(), {"name", &WKContentWorld::name}},
-    .classMethods =
-        {
-            {"pageWorld", [] { return WKContentWorld::pageWorld(); }},
-            {"defaultClientWorld", [] { return WKContentWorld::defaultClientWorld(); }},
-            {"worldWithName:", &WKContentWorld::worldWithName},
-        },
-}};
-
-}  // namespace
-
 const objc::Ref<WKContentWorld>& WKContentWorld::pageWorld() {
   static const auto world = std::make_shared<WKContentWorld>(Kind::page, std::nullopt);
   return world;
@@ -34,7 +19,14 @@ objc::Ref<WKContentWorld> WKContentWorld::worldWithName(const std::string& name)
   return std::make_shared<WKContentWorld>(Kind::named, name);
 }
 
-const objc::Class& WKContentWorld::objcClass() const { return registration.cls(); }
+OBJC_CLASS(WKContentWorld, "WKContentWorld",
+    .instanceMethods = {objc::unavailableInit(), {"name", &WKContentWorld::name}},
+    .classMethods =
+        {
+            {"pageWorld", [] { return WKContentWorld::pageWorld(); }},
+            {"defaultClientWorld", [] { return WKContentWorld::defaultClientWorld(); }},
+            {"worldWithName:", &WKContentWorld::worldWithName},
+        });
 
 bool WKContentWorld::isEqual(const objc::Value& other) const {
   const auto* object = other.object();

@@ -18,7 +18,7 @@ class WKContentWorld final : public objc::Object {
   static const objc::Ref<WKContentWorld>& defaultClientWorld();
   static objc::Ref<WKContentWorld> worldWithName(const std::string& name);
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override;
 

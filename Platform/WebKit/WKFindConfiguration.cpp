@@ -3,10 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKFindConfiguration",
+OBJC_CLASS(WKFindConfiguration, "WKFindConfiguration",
     .alloc = objc::allocate<WKFindConfiguration>,
     .instanceMethods =
         {
@@ -17,11 +14,6 @@ const objc::ClassRegistration registration{{
             {"setCaseSensitive:", &WKFindConfiguration::setCaseSensitive},
             {"wraps", &WKFindConfiguration::wraps},
             {"setWraps:", &WKFindConfiguration::setWraps},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKFindConfiguration::objcClass() const { return registration.cls(); }
+        });
 
 }  // namespace ns

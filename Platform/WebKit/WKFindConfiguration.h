@@ -8,7 +8,7 @@ namespace ns {
 class WKFindConfiguration final : public objc::Object {
  public:
   static objc::Ref<WKFindConfiguration> make() { return std::make_shared<WKFindConfiguration>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   bool backwards() const { return backwards_; }
   void setBackwards(bool backwards) { backwards_ = backwards; }

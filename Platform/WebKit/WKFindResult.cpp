@@ -3,15 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKFindResult",
-    .instanceMethods = {objc::unavailableInit(), {"matchFound", &WKFindResult::matchFound}},
-}};
-
-}  // namespace
-
-const objc::Class& WKFindResult::objcClass() const { return registration.cls(); }
+OBJC_CLASS(WKFindResult, "WKFindResult",
+    .instanceMethods = {objc::unavailableInit(), {"matchFound", &WKFindResult::matchFound}});
 
 }  // namespace ns

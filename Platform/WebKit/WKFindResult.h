@@ -8,7 +8,7 @@ namespace ns {
 class WKFindResult final : public objc::Object {
  public:
   explicit WKFindResult(bool matchFound) : matchFound_(matchFound) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool matchFound() const { return matchFound_; }
 
  private:

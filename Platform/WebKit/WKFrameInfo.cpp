@@ -4,21 +4,13 @@
 #include "Platform/WebKit/WKWebView.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKFrameInfo",
+OBJC_CLASS(WKFrameInfo, "WKFrameInfo",
     .instanceMethods =
         {
             objc::unavailableInit(),
             {"isMainFrame", &WKFrameInfo::isMainFrame},
             {"request", &WKFrameInfo::request},
             {"webView", &WKFrameInfo::webView},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKFrameInfo::objcClass() const { return registration.cls(); }
+        });
 
 }  // namespace ns

@@ -11,7 +11,7 @@ class WKFrameInfo final : public objc::Object {
  public:
   WKFrameInfo(bool isMainFrame, objc::Ref<URLRequest> request, objc::Weak<WKWebView> webView)
       : isMainFrame_(isMainFrame), request_(std::move(request)), webView_(std::move(webView)) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   bool isMainFrame() const { return isMainFrame_; }
   const objc::Ref<URLRequest>& request() const { return request_; }

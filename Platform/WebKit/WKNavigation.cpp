@@ -3,12 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
 
-const objc::ClassRegistration registration{{.name = "WKNavigation", .instanceMethods = {objc::unavailableInit()}}};
-
-}  // namespace
-
-const objc::Class& WKNavigation::objcClass() const { return registration.cls(); }
+OBJC_CLASS(WKNavigation, "WKNavigation", .instanceMethods = {objc::unavailableInit()});
 
 }  // namespace ns

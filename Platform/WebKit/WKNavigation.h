@@ -9,7 +9,7 @@ namespace ns {
 class WKNavigation final : public objc::Object {
  public:
   static objc::Ref<WKNavigation> make() { return std::make_shared<WKNavigation>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 };
 
 }  // namespace ns

@@ -3,10 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKNavigationAction",
+OBJC_CLASS(WKNavigationAction, "WKNavigationAction",
     .instanceMethods =
         {
             objc::unavailableInit(),
@@ -16,12 +13,7 @@ const objc::ClassRegistration registration{{
             {"targetFrame", &WKNavigationAction::targetFrame},
             {"modifierFlags", &WKNavigationAction::modifierFlags},
             {"buttonNumber", &WKNavigationAction::buttonNumber},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKNavigationAction::objcClass() const { return registration.cls(); }
+        });
 
 std::optional<WKNavigationAction::Policy> WKNavigationAction::policyFromRawValue(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 2) return std::nullopt;

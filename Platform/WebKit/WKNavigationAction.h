@@ -29,7 +29,7 @@ class WKNavigationAction final : public objc::Object {
         targetFrame_(std::move(targetFrame)),
         modifierFlags_(modifierFlags),
         buttonNumber_(buttonNumber) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<URLRequest>& request() const { return request_; }
   NavigationType navigationType() const { return type_; }

@@ -3,22 +3,14 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKNavigationResponse",
+OBJC_CLASS(WKNavigationResponse, "WKNavigationResponse",
     .instanceMethods =
         {
             objc::unavailableInit(),
             {"response", &WKNavigationResponse::response},
             {"isForMainFrame", &WKNavigationResponse::isForMainFrame},
             {"canShowMIMEType", &WKNavigationResponse::canShowMIMEType},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKNavigationResponse::objcClass() const { return registration.cls(); }
+        });
 
 std::optional<WKNavigationResponse::Policy> WKNavigationResponse::policyFromRawValue(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 2) return std::nullopt;

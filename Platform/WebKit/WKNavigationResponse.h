@@ -15,7 +15,7 @@ class WKNavigationResponse final : public objc::Object {
 
   WKNavigationResponse(objc::Ref<URLResponse> response, bool isForMainFrame, bool canShowMIMEType)
       : response_(std::move(response)), isForMainFrame_(isForMainFrame), canShowMIMEType_(canShowMIMEType) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Ref<URLResponse>& response() const { return response_; }
   bool isForMainFrame() const { return isForMainFrame_; }

@@ -3,10 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKPreferences",
+OBJC_CLASS(WKPreferences, "WKPreferences",
     .alloc = objc::allocate<WKPreferences>,
     .instanceMethods =
         {
@@ -18,12 +15,7 @@ const objc::ClassRegistration registration{{
             {"minimumFontSize", &WKPreferences::minimumFontSize},
             {"setMinimumFontSize:", &WKPreferences::setMinimumFontSize},
             {"copy", &WKPreferences::copy},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKPreferences::objcClass() const { return registration.cls(); }
+        });
 
 objc::Ref<WKPreferences> WKPreferences::copy() const {
   auto made = make();

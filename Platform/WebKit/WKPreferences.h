@@ -8,7 +8,7 @@ namespace ns {
 class WKPreferences final : public objc::Object {
  public:
   static objc::Ref<WKPreferences> make() { return std::make_shared<WKPreferences>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   bool javaScriptEnabled() const { return javaScriptEnabled_; }
   void setJavaScriptEnabled(bool enabled) { javaScriptEnabled_ = enabled; }

@@ -4,10 +4,7 @@
 #include "Platform/WebKit/WKWebView.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKScriptMessage",
+OBJC_CLASS(WKScriptMessage, "WKScriptMessage",
     .instanceMethods =
         {
             objc::unavailableInit(),
@@ -16,11 +13,6 @@ const objc::ClassRegistration registration{{
             {"webView", &WKScriptMessage::webView},
             {"frameInfo", &WKScriptMessage::frameInfo},
             {"world", &WKScriptMessage::world},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKScriptMessage::objcClass() const { return registration.cls(); }
+        });
 
 }  // namespace ns

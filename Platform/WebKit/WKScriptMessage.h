@@ -19,7 +19,7 @@ class WKScriptMessage final : public objc::Object {
         webView_(std::move(webView)),
         frameInfo_(std::move(frameInfo)),
         world_(std::move(world)) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const objc::Value& body() const { return body_; }
   const std::string& name() const { return name_; }

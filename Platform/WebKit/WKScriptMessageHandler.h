@@ -1,25 +1,23 @@
 #pragma once
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
 namespace ns {
 
 class WKUserContentController;
 class WKScriptMessage;
 
+#define WK_SCRIPT_MESSAGE_HANDLER_PROTOCOL(X, C)                                                          \
+  X(C, void, didReceiveScriptMessage, "userContentController:didReceiveScriptMessage:", ,                  \
+    const objc::Ref<WKUserContentController>&, const objc::Ref<WKScriptMessage>&)
+
 // Receives what pages post to window.webkit.messageHandlers.<name>.postMessage(…).
 class WKScriptMessageHandler {
  public:
   virtual ~WKScriptMessageHandler() = default;
-  virtual void didReceiveScriptMessage(const objc::Ref<WKUserContentController>& controller,
-                                       const objc::Ref<WKScriptMessage>& message) = 0;
+  OBJC_PROTOCOL_MEMBERS(WK_SCRIPT_MESSAGE_HANDLER_PROTOCOL)
 };
 
-class WKScriptMessageHandlerForeignAdapter final : public WKScriptMessageHandler, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  void didReceiveScriptMessage(const objc::Ref<WKUserContentController>& controller,
-                               const objc::Ref<WKScriptMessage>& message) override;
-};
+OBJC_FOREIGN_ADAPTER(WKScriptMessageHandler, WK_SCRIPT_MESSAGE_HANDLER_PROTOCOL)
 
 }  // namespace ns

@@ -3,10 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKSnapshotConfiguration",
+OBJC_CLASS(WKSnapshotConfiguration, "WKSnapshotConfiguration",
     .alloc = objc::allocate<WKSnapshotConfiguration>,
     .instanceMethods =
         {
@@ -17,11 +14,6 @@ const objc::ClassRegistration registration{{
             {"setSnapshotWidth:", &WKSnapshotConfiguration::setSnapshotWidth},
             {"afterScreenUpdates", &WKSnapshotConfiguration::afterScreenUpdates},
             {"setAfterScreenUpdates:", &WKSnapshotConfiguration::setAfterScreenUpdates},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKSnapshotConfiguration::objcClass() const { return registration.cls(); }
+        });
 
 }  // namespace ns

@@ -12,7 +12,7 @@ namespace ns {
 class WKSnapshotConfiguration final : public objc::Object {
  public:
   static objc::Ref<WKSnapshotConfiguration> make() { return std::make_shared<WKSnapshotConfiguration>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   Rect rect() const { return rect_; }
   void setRect(Rect rect) { rect_ = rect; }

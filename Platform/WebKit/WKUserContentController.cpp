@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/WebKit/WKWebView.h"
 
@@ -13,8 +13,14 @@ namespace {
 
 using C = WKUserContentController;
 
-const objc::ClassRegistration registration{{
-    .name = "WKUserContentController",
+
+bool sameWorld(const objc::Ref<WKContentWorld>& a, const objc::Ref<WKContentWorld>& b) {
+  return a->engineWorldName() == b->engineWorldName();
+}
+
+}  // namespace
+
+OBJC_CLASS(WKUserContentController, "WKUserContentController",
     .alloc = objc::allocate<C>,
     .instanceMethods =
         {
@@ -31,16 +37,7 @@ const objc::ClassRegistration registration{{
              [](C& c, const std::string& name) { c.removeScriptMessageHandler(name, WKContentWorld::pageWorld()); }},
             {"removeScriptMessageHandlerForName:contentWorld:", &C::removeScriptMessageHandler},
             {"removeAllScriptMessageHandlers", &C::removeAllScriptMessageHandlers},
-        },
-}};
-
-bool sameWorld(const objc::Ref<WKContentWorld>& a, const objc::Ref<WKContentWorld>& b) {
-  return a->engineWorldName() == b->engineWorldName();
-}
-
-}  // namespace
-
-const objc::Class& WKUserContentController::objcClass() const { return registration.cls(); }
+        });
 
 void WKUserContentController::addUserScript(const objc::Ref<WKUserScript>& script) {
   if (!script) return;

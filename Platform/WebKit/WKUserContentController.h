@@ -22,7 +22,7 @@ class WKUserContentController final : public objc::Object {
   };
 
   static objc::Ref<WKUserContentController> make() { return std::make_shared<WKUserContentController>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   const std::vector<objc::Ref<WKUserScript>>& userScripts() const { return scripts_; }
   void addUserScript(const objc::Ref<WKUserScript>& script);

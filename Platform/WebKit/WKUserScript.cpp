@@ -2,14 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKUserScript",
+OBJC_CLASS(WKUserScript, "WKUserScript",
     .alloc = objc::allocate<WKUserScript>,
     .instanceMethods =
         {
@@ -22,12 +19,7 @@ const objc::ClassRegistration registration{{
             {"source", &WKUserScript::source},
             {"injectionTime", [](const WKUserScript& s) { return static_cast<std::int64_t>(s.injectionTime()); }},
             {"isForMainFrameOnly", &WKUserScript::isForMainFrameOnly},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKUserScript::objcClass() const { return registration.cls(); }
+        });
 
 std::optional<WKUserScript::InjectionTime> WKUserScript::injectionTimeFromRawValue(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 1) return std::nullopt;

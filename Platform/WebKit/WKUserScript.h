@@ -21,7 +21,7 @@ class WKUserScript final : public objc::Object {
                                       objc::Ref<WKContentWorld> world = WKContentWorld::pageWorld()) {
     return std::make_shared<WKUserScript>(std::move(source), time, forMainFrameOnly, std::move(world));
   }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // The runtime's initialisers on an allocated script; an unknown injection time is a programming error.
   void initWithSource(std::string source, std::int64_t time, bool forMainFrameOnly, objc::Ref<WKContentWorld> world);

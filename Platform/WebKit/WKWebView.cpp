@@ -14,7 +14,8 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/Timer.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
+#include "Platform/Foundation/HTTPURLResponse.h"
 #include "Platform/Foundation/URLAuthenticationChallenge.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/WebKit/JavaScriptValue.h"
@@ -90,24 +91,22 @@ objc::Ref<URLRequest> requestFrom(WebKitURIRequest* request) {
 }
 
 objc::Ref<URLResponse> responseFrom(WebKitURIResponse* response) {
-  const std::string uri = text(webkit_uri_response_get_uri(response));
-  auto url = URL::withString(uri);
-  std::optional<URLResponse::HTTP> http;
-  if (const guint status = webkit_uri_response_get_status_code(response); status > 0) {
-    http.emplace();
-    http->statusCode = status;
-    if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response)) {
-      soup_message_headers_foreach(
-          headers,
-          [](const char* name, const char* value, gpointer data) {
-            static_cast<URLResponse::HTTP*>(data)->headerFields.insert_or_assign(name, value);
-          },
-          &*http);
-    }
-  }
+  auto url = URL::withString(text(webkit_uri_response_get_uri(response)));
+  const std::string mimeType = text(webkit_uri_response_get_mime_type(response));
   const guint64 length = webkit_uri_response_get_content_length(response);
-  return URLResponse::make(url, text(webkit_uri_response_get_mime_type(response)),
-                           length > 0 ? static_cast<std::int64_t>(length) : -1, std::nullopt, std::move(http));
+  const std::int64_t expected = length > 0 ? static_cast<std::int64_t>(length) : -1;
+  const guint status = webkit_uri_response_get_status_code(response);
+  if (status == 0) return std::make_shared<URLResponse>(url, mimeType, expected, std::nullopt);
+  std::map<std::string, std::string> fields;
+  if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response)) {
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer data) {
+          static_cast<std::map<std::string, std::string>*>(data)->insert_or_assign(name, value);
+        },
+        &fields);
+  }
+  return std::make_shared<HTTPURLResponse>(url, mimeType, expected, status, std::move(fields));
 }
 
 WKNavigationAction::NavigationType navigationType(WebKitNavigationType type) {
@@ -991,18 +990,7 @@ namespace {
 
 constexpr const char* drawsBackgroundKey = "drawsBackground";
 
-const objc::ClassRegistration registration{{
-    .name = "WKWebView",
-    .superclass = "NSView",
-    .alloc = objc::allocate<WKWebView>,
-    .instanceMethods = WKWebView::methods(),
-}};
-
-}  // namespace
-
-const objc::Class& WKWebView::objcClass() const { return registration.cls(); }
-
-std::vector<objc::MethodDef> WKWebView::methods() {
+std::vector<objc::MethodDef> webViewMethods() {
   using W = WKWebView;
   return {
       {"init", [](W& w) { w.initWithFrame(zeroRect, nullptr); }},
@@ -1038,10 +1026,10 @@ std::vector<objc::MethodDef> WKWebView::methods() {
       {"allowsMagnification", &W::allowsMagnification},
       {"setAllowsMagnification:", &W::setAllowsMagnification},
       {"evaluateJavaScript:completionHandler:",
-       [](W& w, const std::string& script, ScriptCompletion completion) { w.evaluateJavaScript(script, std::move(completion)); }},
+       [](W& w, const std::string& script, WKWebView::ScriptCompletion completion) { w.evaluateJavaScript(script, std::move(completion)); }},
       {"evaluateJavaScript:inFrame:inContentWorld:completionHandler:",
        [](W& w, const std::string& script, const objc::Ref<WKFrameInfo>& frame, const objc::Ref<WKContentWorld>& world,
-          ScriptCompletion completion) { w.evaluateJavaScript(script, frame, world, std::move(completion)); }},
+          WKWebView::ScriptCompletion completion) { w.evaluateJavaScript(script, frame, world, std::move(completion)); }},
       {"takeSnapshotWithConfiguration:completionHandler:", &W::takeSnapshot},
       {"findString:withConfiguration:completionHandler:", &W::findString},
       // The one key the view answers by key-value coding, as its background switch.
@@ -1060,5 +1048,14 @@ std::vector<objc::MethodDef> WKWebView::methods() {
        }},
   };
 }
+
+
+}  // namespace
+
+OBJC_CLASS(WKWebView, "WKWebView",
+    .alloc = objc::allocate<WKWebView>,
+    .superclass = "NSView",
+    .instanceMethods = webViewMethods());
+
 
 }  // namespace ns

@@ -8,7 +8,7 @@
 
 #include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/View.h"
-#include "Platform/Foundation/Data.h"
+#include "Platform/Base/Data.h"
 #include "Platform/Foundation/URLRequest.h"
 #include "Platform/WebKit/WKContentWorld.h"
 #include "Platform/WebKit/WKFindConfiguration.h"
@@ -35,7 +35,7 @@ class WKWebView : public View {
   WKWebView();
   ~WKWebView() override;
   static objc::Ref<WKWebView> make(Rect frame, objc::Ref<WKWebViewConfiguration> configuration = nullptr);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   // Makes the engine view with a copy of the configuration (a default one when none is given);
   // subclasses call it once on a newly made instance.
@@ -97,8 +97,6 @@ class WKWebView : public View {
   // The configuration's user-content controller changed: the engine view takes its scripts and
   // message handlers.
   void userContentChanged();
-
-  static std::vector<objc::MethodDef> methods();
 
  private:
   struct Engine;

@@ -8,8 +8,10 @@ namespace {
 
 using C = WKWebViewConfiguration;
 
-const objc::ClassRegistration registration{{
-    .name = "WKWebViewConfiguration",
+
+}  // namespace
+
+OBJC_CLASS(WKWebViewConfiguration, "WKWebViewConfiguration",
     .alloc = objc::allocate<C>,
     .instanceMethods =
         {
@@ -27,12 +29,7 @@ const objc::ClassRegistration registration{{
             {"setAllowsAirPlayForMediaPlayback:", &C::setAllowsAirPlayForMediaPlayback},
             {"mediaTypesRequiringUserActionForPlayback", &C::mediaTypesRequiringUserActionForPlayback},
             {"setMediaTypesRequiringUserActionForPlayback:", &C::setMediaTypesRequiringUserActionForPlayback},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKWebViewConfiguration::objcClass() const { return registration.cls(); }
+        });
 
 objc::Ref<WKWebViewConfiguration> WKWebViewConfiguration::copy() const {
   auto made = make();

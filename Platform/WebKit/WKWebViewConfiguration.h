@@ -17,7 +17,7 @@ class WKWebView;
 class WKWebViewConfiguration final : public objc::Object {
  public:
   static objc::Ref<WKWebViewConfiguration> make() { return std::make_shared<WKWebViewConfiguration>(); }
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   objc::Ref<WKWebViewConfiguration> copy() const;
 
   const objc::Ref<WKPreferences>& preferences() const { return preferences_; }

@@ -9,7 +9,8 @@
 
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/Dispatch/Queue.h"
-#include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/HTTPURLResponse.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/Null.h"
 #include "Platform/ObjC/Send.h"
 #include "Platform/WebKit/WKScriptMessage.h"
@@ -185,7 +186,7 @@ TEST_F(WKWebViewTests, NavigationPoliciesAllowOrCancelTheLoad) {
   EXPECT_EQ(delegate->errors.front()->domain(), ns::WebKitErrorDomain);
   EXPECT_EQ(delegate->errors.front()->code(), static_cast<std::int64_t>(ns::WebKitErrorCode::frameLoadInterruptedByPolicyChange));
   ASSERT_EQ(delegate->responses.size(), 1u);
-  EXPECT_EQ(delegate->responses.front()->response()->statusCode(), 200);
+  EXPECT_EQ(std::dynamic_pointer_cast<ns::HTTPURLResponse>(delegate->responses.front()->response())->statusCode(), 200);
   EXPECT_EQ(delegate->responses.front()->response()->mimeType(), "text/html");
   EXPECT_TRUE(delegate->responses.front()->isForMainFrame());
 
@@ -244,7 +245,7 @@ TEST_F(WKWebViewTests, ServedPagesRedirectsAndErrorStatusesFinish) {
   view->loadRequest(ns::URLRequest::make(ns::URL::withString(server.url("/missing"))));
   ASSERT_TRUE(waitForEnd(*delegate));
   EXPECT_TRUE(delegate->errors.empty());
-  EXPECT_EQ(delegate->responses.back()->response()->statusCode(), 404);
+  EXPECT_EQ(std::dynamic_pointer_cast<ns::HTTPURLResponse>(delegate->responses.back()->response())->statusCode(), 404);
   EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return view->title() == "Not here"; }, patience));
 
   // Content that cannot be shown fails the load; it is never saved as a download.

@@ -6,20 +6,6 @@
 #include "Platform/WebKit/WebEngine.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKWebsiteDataStore",
-    .instanceMethods = {objc::unavailableInit(), {"isPersistent", &WKWebsiteDataStore::isPersistent}},
-    .classMethods =
-        {
-            {"defaultDataStore", [] { return WKWebsiteDataStore::defaultDataStore(); }},
-            {"nonPersistentDataStore", &WKWebsiteDataStore::nonPersistentDataStore},
-        },
-}};
-
-}  // namespace
-
 WKWebsiteDataStore::~WKWebsiteDataStore() {
   // The engine's objects belong to the main thread; the last view may be released elsewhere.
   if (context_) g_idle_add_once([](gpointer context) { g_object_unref(context); }, context_);
@@ -32,7 +18,13 @@ const objc::Ref<WKWebsiteDataStore>& WKWebsiteDataStore::defaultDataStore() {
 
 objc::Ref<WKWebsiteDataStore> WKWebsiteDataStore::nonPersistentDataStore() { return std::make_shared<WKWebsiteDataStore>(false); }
 
-const objc::Class& WKWebsiteDataStore::objcClass() const { return registration.cls(); }
+OBJC_CLASS(WKWebsiteDataStore, "WKWebsiteDataStore",
+    .instanceMethods = {objc::unavailableInit(), {"isPersistent", &WKWebsiteDataStore::isPersistent}},
+    .classMethods =
+        {
+            {"defaultDataStore", [] { return WKWebsiteDataStore::defaultDataStore(); }},
+            {"nonPersistentDataStore", &WKWebsiteDataStore::nonPersistentDataStore},
+        });
 
 WebKitWebContext* WKWebsiteDataStore::engineContext() {
   WebEngine::requireMainThread("using a website data store");

@@ -15,7 +15,7 @@ class WKWebsiteDataStore final : public objc::Object {
   static const objc::Ref<WKWebsiteDataStore>& defaultDataStore();
   static objc::Ref<WKWebsiteDataStore> nonPersistentDataStore();
 
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   bool isPersistent() const { return persistent_; }
   // The engine's context of a non-persistent store (its own network session), made on first use
   // on the main thread; none for the default store, whose views use the engine's default context.

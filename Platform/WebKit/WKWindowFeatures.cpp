@@ -3,10 +3,7 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-namespace {
-
-const objc::ClassRegistration registration{{
-    .name = "WKWindowFeatures",
+OBJC_CLASS(WKWindowFeatures, "WKWindowFeatures",
     .instanceMethods =
         {
             objc::unavailableInit(),
@@ -18,11 +15,6 @@ const objc::ClassRegistration registration{{
             {"statusBarVisibility", [](const WKWindowFeatures& f) { return f.values().statusBarVisibility; }},
             {"toolbarsVisibility", [](const WKWindowFeatures& f) { return f.values().toolbarsVisibility; }},
             {"allowsResizing", [](const WKWindowFeatures& f) { return f.values().allowsResizing; }},
-        },
-}};
-
-}  // namespace
-
-const objc::Class& WKWindowFeatures::objcClass() const { return registration.cls(); }
+        });
 
 }  // namespace ns

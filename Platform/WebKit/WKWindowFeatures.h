@@ -14,7 +14,7 @@ class WKWindowFeatures final : public objc::Object {
     std::optional<bool> menuBarVisibility, statusBarVisibility, toolbarsVisibility, allowsResizing;
   };
   explicit WKWindowFeatures(Values values) : values_(values) {}
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
   const Values& values() const { return values_; }
 
  private:

@@ -11,7 +11,7 @@
 
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/WebKit/GLibMainContextSource.h"
 #include "Platform/WebKit/WebKitErrors.h"
 

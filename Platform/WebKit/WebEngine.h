@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 namespace ns {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/Foundation/Error.h"
+#include "Platform/ObjC/Error.h"
 
 typedef struct _GError GError;
 

@@ -4,30 +4,27 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/URL.h"
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Protocol.h"
 
-// Loads one web page headless and hands back its HTML: the completion takes the HTML (may be nil)
-// and an error (may be nil).
+// Takes the HTML (may be nil) and an error (may be nil).
+using VXHTMLLoaderCompletion = std::function<void(std::optional<std::string> html, ns::ErrorRef error)>;
+
+// url: the page to load; userAgentString: the user agent to send, nil keeping the web view's own;
+// timeout: the request's time-out in seconds; load: loads the page and completes once.
+#define VX_HTML_LOADER_PROTOCOL(X, C)                                            \
+  X(C, objc::Ref<ns::URL>, url, "url", const)                                    \
+  X(C, std::optional<std::string>, userAgentString, "userAgentString", const)    \
+  X(C, double, timeout, "timeout", const)                                        \
+  X(C, void, load, "loadWithCompletion:", , VXHTMLLoaderCompletion)
+
+// Loads one web page headless and hands back its HTML.
 class VXHTMLLoader {
  public:
-  using Completion = std::function<void(std::optional<std::string> html, ns::ErrorRef error)>;
-
+  using Completion = VXHTMLLoaderCompletion;
   virtual ~VXHTMLLoader() = default;
-  virtual objc::Ref<ns::URL> url() const = 0;
-  // Nil keeps the web view's own user agent.
-  virtual std::optional<std::string> userAgentString() const = 0;
-  // Seconds.
-  virtual double timeout() const = 0;
-  virtual void load(Completion completion) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_HTML_LOADER_PROTOCOL)
 };
 
-class VXHTMLLoaderForeignAdapter final : public VXHTMLLoader, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  objc::Ref<ns::URL> url() const override;
-  std::optional<std::string> userAgentString() const override;
-  double timeout() const override;
-  void load(Completion completion) override;
-};
+OBJC_FOREIGN_ADAPTER(VXHTMLLoader, VX_HTML_LOADER_PROTOCOL)

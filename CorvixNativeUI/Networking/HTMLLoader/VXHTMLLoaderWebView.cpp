@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Networking/HTMLLoader/VXHTMLLoaderWebView.h"
 
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/Null.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
@@ -9,24 +9,6 @@ namespace {
 
 using W = VXHTMLLoaderWebView;
 
-const objc::ClassRegistration registration{{
-    .name = "VXWebViewHTMLLoader.VXHTMLLoaderWebView",
-    .superclass = "WKWebView",
-    .protocols = {"WKNavigationDelegate"},
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithCoder:", [](W&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
-            {objc::Selector("initWithFrame:configuration:"),
-             [](const objc::Value& self, std::span<const objc::Value>, ns::ErrorRef*) -> objc::Value {
-               objc::initNotImplemented(self);
-             }},
-            {"webView:didFinishNavigation:", &W::didFinishNavigation},
-            {"webView:didFailNavigation:withError:", &W::didFailNavigation},
-            {"webView:didFailProvisionalNavigation:withError:", &W::didFailProvisionalNavigation},
-            {"webView:didReceiveAuthenticationChallenge:completionHandler:", &W::didReceiveAuthenticationChallenge},
-        },
-}};
 
 }  // namespace
 
@@ -42,7 +24,22 @@ objc::Ref<VXHTMLLoaderWebView> VXHTMLLoaderWebView::make(const std::optional<std
   return view;
 }
 
-const objc::Class& VXHTMLLoaderWebView::objcClass() const { return registration.cls(); }
+OBJC_CLASS(VXHTMLLoaderWebView, "VXWebViewHTMLLoader.VXHTMLLoaderWebView",
+    .superclass = "WKWebView",
+    .protocols = {"WKNavigationDelegate"},
+    .instanceMethods =
+        {
+            objc::unavailableInit(),
+            {"initWithCoder:", [](W&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+            {objc::Selector("initWithFrame:configuration:"),
+             [](const objc::Value& self, std::span<const objc::Value>, ns::ErrorRef*) -> objc::Value {
+               objc::initNotImplemented(self);
+             }},
+            {"webView:didFinishNavigation:", &W::didFinishNavigation},
+            {"webView:didFailNavigation:withError:", &W::didFailNavigation},
+            {"webView:didFailProvisionalNavigation:withError:", &W::didFailProvisionalNavigation},
+            {"webView:didReceiveAuthenticationChallenge:completionHandler:", &W::didReceiveAuthenticationChallenge},
+        });
 
 void VXHTMLLoaderWebView::html(HTMLCompletion completion) {
   evaluateJavaScript(outerHTMLJS, [completion = std::move(completion)](objc::Value value, ns::ErrorRef error) {

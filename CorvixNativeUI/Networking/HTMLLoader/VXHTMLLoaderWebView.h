@@ -14,7 +14,7 @@ class VXHTMLLoaderWebView final : public ns::WKWebView, public ns::WKNavigationD
 
   // init(userAgentString:): a 1024 × 768 view; a given user agent becomes its custom user agent.
   static objc::Ref<VXHTMLLoaderWebView> make(const std::optional<std::string>& userAgentString);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   bool initialNavigationFinished() const { return initialNavigationFinished_; }
   std::function<void(ns::ErrorRef)> didFinishInitialNavigation;

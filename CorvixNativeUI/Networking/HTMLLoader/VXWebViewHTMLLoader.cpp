@@ -11,23 +11,6 @@ namespace {
 
 using L = VXWebViewHTMLLoader;
 
-const objc::ClassRegistration registration{{
-    .name = "VXWebViewHTMLLoader",
-    .alloc = objc::allocate<L>,
-    .protocols = {"VXHTMLLoader"},
-    .instanceMethods =
-        {
-            objc::unavailableInit(),
-            {"initWithURL:userAgentString:timeout:", &L::initWithURL},
-            {"url", &L::url},
-            {"userAgentString", &L::userAgentString},
-            {"timeout", &L::timeout},
-            {"delay", &L::delay},
-            {"setDelay:", &L::setDelay},
-            {"loadWithCompletion:", &L::load},
-        },
-}};
-
 // The web view of one load, until the load has ended.
 struct LoadHolder {
   objc::Ref<VXHTMLLoaderWebView> webView;
@@ -42,7 +25,20 @@ struct LoadHolder {
   }
 };
 
+std::vector<objc::MethodDef> loaderMethods() {
+  auto methods = OBJC_PROTOCOL_METHODS(VXHTMLLoader, VX_HTML_LOADER_PROTOCOL);
+  methods.insert(methods.end(), {
+                                    objc::unavailableInit(),
+                                    {"initWithURL:userAgentString:timeout:", &L::initWithURL},
+                                    {"delay", &L::delay},
+                                    {"setDelay:", &L::setDelay},
+                                });
+  return methods;
+}
+
 }  // namespace
+
+VX_CLASS(VXWebViewHTMLLoader, .protocols = {"VXHTMLLoader"}, .instanceMethods = loaderMethods());
 
 objc::Ref<VXWebViewHTMLLoader> VXWebViewHTMLLoader::make(objc::Ref<ns::URL> url, std::optional<std::string> userAgentString,
                                                          double timeout) {
@@ -50,8 +46,6 @@ objc::Ref<VXWebViewHTMLLoader> VXWebViewHTMLLoader::make(objc::Ref<ns::URL> url,
   loader->initWithURL(std::move(url), std::move(userAgentString), timeout);
   return loader;
 }
-
-const objc::Class& VXWebViewHTMLLoader::objcClass() const { return registration.cls(); }
 
 void VXWebViewHTMLLoader::initWithURL(objc::Ref<ns::URL> url, std::optional<std::string> userAgentString, double timeout) {
   url_ = std::move(url);

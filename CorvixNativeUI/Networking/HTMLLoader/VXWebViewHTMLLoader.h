@@ -14,7 +14,7 @@ class VXWebViewHTMLLoader final : public objc::Object, public VXHTMLLoader {
  public:
   VXWebViewHTMLLoader() = default;
   static objc::Ref<VXWebViewHTMLLoader> make(objc::Ref<ns::URL> url, std::optional<std::string> userAgentString, double timeout);
-  const objc::Class& objcClass() const override;
+  OBJC_OBJECT
 
   void initWithURL(objc::Ref<ns::URL> url, std::optional<std::string> userAgentString, double timeout);
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/Error.h"
-#include "Platform/Foundation/Exception.h"
-#include "Platform/Foundation/Fatal.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Exception.h"
+#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Block.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Send.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Foundation/Exception.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <string>
-
-#include "CorvixNativeUI/FileSystem/FileManager/VXFileManagerSystemDirectories.h"
-
-// The application-support folders of the product, under its fixed folder name "Corvix".
-std::string vx_corvixUserApplicationSupportPath(const VXFileManagerSystemDirectories& directories);
-std::string vx_corvixSystemApplicationSupportPath(const VXFileManagerSystemDirectories& directories);

@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/Core/Bundles/VXBundleInfoProtocol.h"
+
+OBJC_NATIVE_PROTOCOL(VXBundleInfoProtocol, VX_BUNDLE_INFO_PROTOCOL);

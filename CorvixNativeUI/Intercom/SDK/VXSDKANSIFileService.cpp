@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/Intercom/SDK/VXSDKANSIFileService.h"
+
+OBJC_PROTOCOL(VXSDKANSIFileService, VX_SDK_ANSI_FILE_SERVICE_PROTOCOL, objc::ForeignAnswers);
