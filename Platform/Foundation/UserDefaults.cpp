@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/FileWriting.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/Foundation/SystemLog.h"
@@ -65,25 +66,10 @@ objc::Dictionary load(const std::filesystem::path& file) {
 void save(const UserDefaults::Domain& domain) {
   const auto bytes = writeBinaryPropertyList(domain.values);
   if (!bytes) return logError("cannot encode " + domain.file.string());
-  static std::atomic<unsigned> counter{0};
   std::error_code error;
   std::filesystem::create_directories(domain.file.parent_path(), error);
-  const auto temporary = std::filesystem::path(
-      fmt::format("{}.tmp-{}-{}", domain.file.string(), getpid(), counter.fetch_add(1)));
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return logError("cannot write " + temporary.string());
-    }
-  }
-  std::filesystem::rename(temporary, domain.file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    logError("cannot replace " + domain.file.string());
-  }
+  if (auto written = writeDataToFile(Data(bytes->data(), bytes->size()), domain.file.string(), true); !written)
+    logError("cannot replace " + domain.file.string() + ": " + written.error()->localizedDescription());
 }
 
 std::string localeName() {
