@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Extensions/PathListAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/StringAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/StringPathAdditions.h"
 #include "CorvixNativeUI/Files/FileHash/VXObjCFileHash.h"
+#include "Platform/AppKit/Workspace.h"
 #include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/FileWriting.h"
 #include "Platform/Foundation/UnicodeText.h"
@@ -32,11 +34,18 @@ VX_CLASS(VXFileManager,
               {"itemExistsAndIsFileAtPath:", &Self::itemExistsAndIsFileAtPath},
               {"itemExistsAndIsDirectoryAtPath:", &Self::itemExistsAndIsDirectoryAtPath},
               {"deleteItemAtPath:deletionMode:error:", &Self::deleteItemAtPath},
+              {"revealPathInFinder:", &Self::revealPathInFinder},
+              {"revealPathsInFinder:", &Self::revealPathsInFinder},
               {"isPathOnSambaShare:", &Self::isPathOnSambaShare},
               {"createDirectoryAtPath:withIntermediates:error:", &Self::createDirectoryAtPath},
               {"copyItemAtPath:toPath:appendingFileNameIfNeccessary:error:", &Self::copyItemAtPath},
               {"moveItemAtPath:toPath:appendingFileNameIfNeccessary:error:", &Self::moveItemAtPath},
               {"renameItemAtPath:toNewName:error:", &Self::renameItemAtPath},
+              {"openFile:", [](const Self& self, const std::string& path) { self.openFile(path); }},
+              {"openFile:withApplication:",
+               [](const Self& self, const std::string& path, const std::optional<std::string>& application) {
+                 self.openFile(path, application.value_or(""));
+               }},
               {"md5HashOfFileAtPath:", &Self::md5HashOfFileAtPath},
               {"sha1HashOfFileAtPath:", &Self::sha1HashOfFileAtPath},
               {"sha512HashOfFileAtPath:", &Self::sha512HashOfFileAtPath},
@@ -44,6 +53,8 @@ VX_CLASS(VXFileManager,
               {"createSymlinkAtPath:destinationPath:error:", &Self::createSymlinkAtPath},
               {"itemAtPathIsSymlink:", &Self::itemAtPathIsSymlink},
               {"resolveSymlinksInPath:", &Self::resolveSymlinksInPath},
+              {"iconForItemAtPath:", &Self::iconForItemAtPath},
+              {"iconForFileType:", &Self::iconForFileType},
               {"sizeOfItemAtPath:", &Self::sizeOfItemAtPath},
               {"displayNameForItemAtPath:", &Self::displayNameForItemAtPath},
               {"fileNameForItemAtPath:", &Self::fileNameForItemAtPath},
@@ -282,6 +293,30 @@ ns::Result<void> Self::setItemAtPathIsHidden(const std::string& path, bool isHid
 
 std::vector<std::string> Self::pathsOfMountedVolumesSkipHiddenVolumes(bool skipHiddenVolumes) const {
   return systemFileManager_->mountedVolumePaths(skipHiddenVolumes);
+}
+
+void Self::revealPathInFinder(const std::string& path) const { revealPathsInFinder({path}); }
+
+void Self::revealPathsInFinder(const std::vector<std::string>& paths) const {
+  if (paths.empty()) return;
+  ns::Workspace::sharedWorkspace()->activateFileViewerSelectingURLs(vx_fileURLs(paths));
+}
+
+void Self::openFile(const std::string& path) const { ns::Workspace::sharedWorkspace()->openFile(path); }
+
+void Self::openFile(const std::string& path, const std::string& application) const {
+  if (application.empty())
+    openFile(path);
+  else
+    ns::Workspace::sharedWorkspace()->openFile(path, application);
+}
+
+objc::Ref<ns::Image> Self::iconForItemAtPath(const std::string& path) const {
+  return ns::Workspace::sharedWorkspace()->iconForFile(path);
+}
+
+objc::Ref<ns::Image> Self::iconForFileType(const std::string& fileType) const {
+  return ns::Workspace::sharedWorkspace()->iconForFileType(fileType);
 }
 
 bool Self::isPathOnSambaShare(const std::string& path) const { return systemFileManager_->isOnSMBShare(path); }

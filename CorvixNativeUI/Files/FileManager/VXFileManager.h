@@ -7,6 +7,7 @@
 
 #include "CorvixNativeUI/Core/Bundles/VXFileManagerSystemDirectories.h"
 #include "CorvixNativeUI/Files/FileManager/VXFileManagerDeletionMode.h"
+#include "Platform/AppKit/Image.h"
 #include "Platform/Base/Data.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RegularExpression.h"
@@ -83,6 +84,15 @@ class VXFileManager final : public objc::Object {
   ns::Result<void> setItemAtPathIsHidden(const std::string& path, bool isHidden) const;
   std::vector<std::string> pathsOfMountedVolumesSkipHiddenVolumes(bool skipHiddenVolumes) const;
   bool isPathOnSambaShare(const std::string& path) const;
+
+  // Workspace: what cannot be shown or opened is left to the desktop, and nothing is reported.
+  void revealPathInFinder(const std::string& path) const;
+  void revealPathsInFinder(const std::vector<std::string>& paths) const;
+  void openFile(const std::string& path) const;
+  // An empty application opens the file with its default application.
+  void openFile(const std::string& path, const std::string& application) const;
+  objc::Ref<ns::Image> iconForItemAtPath(const std::string& path) const;
+  objc::Ref<ns::Image> iconForFileType(const std::string& fileType) const;
 
   // Contents.
   ns::Result<ns::Data> dataContentsOfFileAtPath(const std::string& path, bool uncached = false) const;

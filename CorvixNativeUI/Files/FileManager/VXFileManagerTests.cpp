@@ -11,6 +11,7 @@
 #include "Platform/Foundation/FileReading.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/ChildProcessRun.h"
+#include "testsupport/RecordingPrograms.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -333,6 +334,35 @@ TEST_F(VXFileManagerDiskTests, DisplayNamesFallBackToTheName) {
   EXPECT_EQ(files().displayNameForItemAtPath(at("shown.txt")), "shown.txt");
   EXPECT_EQ(files().displayNameForItemAtPath(at("missing.txt")), "missing.txt");
   EXPECT_EQ(files().temporaryDirectoryPathForDiscardableFiles().back(), '/');
+}
+
+TEST_F(VXFileManagerDiskTests, WorkspaceActionsGoToTheDesktopsPrograms) {
+  RecordingPrograms programs(folder_ / "programs");
+  ASSERT_TRUE(programs.ready());
+  programs.add("xdg-open", "opener");
+  programs.add("viewer", "viewer");
+  const ScopedEnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + at("no-bus")).c_str());
+  write(folder_ / "doc.txt", "");
+  const objc::Value manager(VXFileManager::defaultManager());
+
+  objc::send(manager, "revealPathsInFinder:", std::vector<std::string>{});
+  objc::send(manager, "openFile:withApplication:", at("doc.txt"), "");
+  EXPECT_EQ(programs.nextCall(), "opener\n" + at("doc.txt") + "\n");
+  objc::send(manager, "openFile:withApplication:", at("doc.txt"), objc::Value());
+  EXPECT_EQ(programs.nextCall(), "opener\n" + at("doc.txt") + "\n");
+  objc::send(manager, "openFile:withApplication:", at("doc.txt"), "viewer");
+  EXPECT_EQ(programs.nextCall(), "viewer\n" + at("doc.txt") + "\n");
+  objc::send(manager, "openFile:", at("doc.txt"));
+  EXPECT_EQ(programs.nextCall(), "opener\n" + at("doc.txt") + "\n");
+  // Without a file manager on the bus, the folder holding the item is opened.
+  objc::send(manager, "revealPathInFinder:", at("doc.txt"));
+  EXPECT_EQ(programs.nextCall(), "opener\n" + folder_.path().string() + "\n");
+  EXPECT_EQ(programs.nextCall(std::chrono::milliseconds(200)), std::nullopt);
+
+  const auto icon = objc::send<objc::Ref<ns::Image>>(manager, "iconForFileType:", "application/x-corvix-nothing");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->size(), (ns::ImageSize{32, 32}));
+  EXPECT_NE(objc::send<objc::Ref<ns::Image>>(manager, "iconForItemAtPath:", at("doc.txt")), nullptr);
 }
 
 }  // namespace
