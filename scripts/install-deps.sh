@@ -9,6 +9,7 @@ packages=(
   mono-runtime libmono-2.0-dev mono-mcs
   libpng-dev
   libglib2.0-dev dbus
+  libfuzzer-14-dev
 )
 
 missing=()

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -49,14 +47,23 @@ constexpr ByteOrderMark byteOrderMarks[] = {
 }  // namespace
 
 Result<std::string> readFileContents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return failure(Error::make(CocoaErrorDomain, FileReadNoSuchFileError,
-                               {{LocalizedDescriptionKey, fmt::format("The file \u201c{}\u201d couldn\u2019t be opened.",
-                                                                      path.filename().string())}}));
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failure(fileReadError(errno, path.string()));
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return failure(fileReadError(error, path.string()));
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return contents;
 }
 
 ErrorRef fileReadError(int posixError, const std::string& path) {

@@ -20,7 +20,8 @@ inline constexpr std::int64_t FileReadInapplicableStringEncodingError = 261;
 inline constexpr std::int64_t FileReadUnknownStringEncodingError = 264;
 inline constexpr std::int64_t PropertyListReadCorruptError = 3840;
 
-// The whole file as bytes; an unreadable file fails with the platform's file-read error.
+// The whole file as bytes; an unreadable file fails with the platform's file-read error for the
+// system's reason (missing, no permission, other), the POSIX error as the underlying error.
 Result<std::string> readFileContents(const std::filesystem::path& path);
 
 // The platform's error for a failed read of the file at the path, from the system's error number,

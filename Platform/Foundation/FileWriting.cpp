@@ -110,8 +110,8 @@ Result<void> writeAll(int fd, std::span<const std::uint8_t> bytes, const std::st
   return {};
 }
 
-Result<void> writeInPlace(const Data& data, const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+Result<void> writeInPlace(const Data& data, const std::string& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return failure(fileWriteError(errno, path));
   auto written = writeAll(fd, data.bytes(), path);
   if (::close(fd) != 0 && errno != EINTR && written) written = failure(fileWriteError(errno, path));
@@ -120,23 +120,23 @@ Result<void> writeInPlace(const Data& data, const std::string& path) {
 
 // A new file beside the destination; created as a plain creation would create it (the process's
 // umask applies), never following a link planted under its name.
-int createTemporarySibling(const std::string& path, std::string& temporary) {
+int createTemporarySibling(const std::string& path, mode_t mode, std::string& temporary) {
   const std::filesystem::path destination(path);
   const std::string folder = destination.parent_path().empty() ? "." : destination.parent_path().string();
   static std::atomic<std::uint64_t> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = fmt::format("{}/.{}.{}-{}-{}", folder, destination.filename().string(), ::getpid(),
                             counter.fetch_add(1), attempt);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-Result<void> writeAtomically(const Data& data, const std::string& path) {
+Result<void> writeAtomically(const Data& data, const std::string& path, mode_t mode) {
   std::string temporary;
-  const int fd = createTemporarySibling(path, temporary);
+  const int fd = createTemporarySibling(path, mode, temporary);
   if (fd < 0) return failure(fileWriteError(errno, path));
   auto result = writeAll(fd, data.bytes(), path);
   struct stat existing {};
@@ -151,9 +151,9 @@ Result<void> writeAtomically(const Data& data, const std::string& path) {
 
 }  // namespace
 
-Result<void> writeDataToFile(const Data& data, const std::string& path, bool atomically) {
+Result<void> writeDataToFile(const Data& data, const std::string& path, bool atomically, mode_t newFileMode) {
   if (path.empty() || path.find('\0') != std::string::npos) return failure(fileWriteError(EINVAL, path));
-  return atomically ? writeAtomically(data, path) : writeInPlace(data, path);
+  return atomically ? writeAtomically(data, path, newFileMode) : writeInPlace(data, path, newFileMode);
 }
 
 Result<void> createNewFile(const std::string& path, mode_t mode) {
