@@ -12,6 +12,7 @@ namespace ns {
 
 // The desktop's workspace (NSWorkspace). Files and URLs are opened by the desktop's one opener,
 // "xdg-open", found along "PATH" and given the target as its one argument, never through a shell.
+// Unlike the user-interface model it holds no state, so any thread may use it.
 class Workspace final : public objc::Object {
  public:
   static const objc::Ref<Workspace>& sharedWorkspace();

@@ -46,29 +46,13 @@ Result<void> checked(const std::string& path) {
 
 std::string home() { return homeDirectory(); }
 
-// XDG_<NAME>_DIR of user-dirs.dirs, read on each call: "$HOME/…" or an absolute path in quotes.
+// XDG_<NAME>_DIR of user-dirs.dirs, read on each call.
 std::optional<std::string> userDirectory(const std::string& name) {
   const std::string config = absoluteVariable("XDG_CONFIG_HOME").value_or(home() + "/.config");
   std::ifstream file(config + "/user-dirs.dirs");
-  const std::string key = "XDG_" + name + "_DIR=";
-  std::optional<std::string> found;
-  for (std::string line; std::getline(file, line);) {
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
-    std::string value = line.substr(start + key.size());
-    if (value.size() < 2 || value.front() != '"') continue;
-    const auto close = value.find('"', 1);
-    if (close == std::string::npos) continue;
-    value = value.substr(1, close - 1);
-    if (value == "$HOME" || value.starts_with("$HOME/"))
-      found = home() + value.substr(5);
-    else if (value.starts_with('/'))
-      found = value;
-  }
-  if (found) {
-    while (found->size() > 1 && found->ends_with('/')) found->pop_back();
-  }
-  return found;
+  if (!file) return std::nullopt;
+  const std::string contents{std::istreambuf_iterator<char>(file), {}};
+  return userDirectoryEntry(contents, name, home());
 }
 
 std::optional<std::string> folder(SearchPathDirectory directory, std::uint64_t domain) {
@@ -185,17 +169,21 @@ Result<void> copyTree(const std::string& source, const std::string& destination)
   return {};
 }
 
-std::string unescapedMountPath(std::string_view field) {
-  std::string path;
+std::string unescaped(std::string_view field) {
+  std::string text;
   for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1]))) {
-      path += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 3)), nullptr, 8));
+    const bool octal = field[i] == '\\' && i + 3 < field.size() &&
+                       std::all_of(field.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                   field.begin() + static_cast<std::ptrdiff_t>(i) + 4,
+                                   [](char c) { return c >= '0' && c <= '7'; });
+    if (octal) {
+      text += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
       i += 3;
     } else {
-      path += field[i];
+      text += field[i];
     }
   }
-  return path;
+  return text;
 }
 
 }  // namespace
@@ -209,6 +197,54 @@ OBJC_CLASS(FileManager, "NSFileManager",
                 }},
            },
            .classMethods = {{"defaultManager", &FileManager::defaultManager}});
+
+std::optional<std::string> userDirectoryEntry(std::string_view contents, std::string_view key, std::string_view home) {
+  const std::string prefix = "XDG_" + std::string(key) + "_DIR=";
+  std::optional<std::string> found;
+  std::istringstream lines{std::string(contents)};
+  for (std::string line; std::getline(lines, line);) {
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, prefix.size(), prefix) != 0) continue;
+    const std::string_view value = std::string_view(line).substr(start + prefix.size());
+    if (value.size() < 2 || value.front() != '"') continue;
+    const auto close = value.find('"', 1);
+    if (close == std::string_view::npos) continue;
+    const std::string_view path = value.substr(1, close - 1);
+    std::string entry;
+    if (path == "$HOME" || path.starts_with("$HOME/"))
+      entry = std::string(home) + std::string(path.substr(5));
+    else if (path.starts_with('/'))
+      entry = std::string(path);
+    else
+      continue;
+    while (entry.size() > 1 && entry.ends_with('/')) entry.pop_back();
+    if (entry.empty() || entry.find('\0') != std::string::npos) continue;
+    found = std::move(entry);
+  }
+  return found;
+}
+
+std::vector<MountEntry> parseMountInfo(std::string_view contents) {
+  std::vector<MountEntry> entries;
+  std::istringstream lines{std::string(contents)};
+  for (std::string line; std::getline(lines, line);) {
+    // id parent major:minor root mount-point options [optional fields] - type source super-options
+    std::istringstream fields(line);
+    std::string id, parent, device, root, mountPoint;
+    if (!(fields >> id >> parent >> device >> root >> mountPoint)) continue;
+    std::string field;
+    bool separated = false;
+    while (fields >> field)
+      if (field == "-") {
+        separated = true;
+        break;
+      }
+    std::string type, source;
+    if (!separated || !(fields >> type >> source)) continue;
+    entries.push_back({unescaped(mountPoint), unescaped(type), unescaped(source)});
+  }
+  return entries;
+}
 
 std::string homeDirectory() {
   if (auto value = absoluteVariable("HOME")) return *value;
@@ -443,24 +479,16 @@ Result<void> FileManager::setHidden(const std::string& path, bool hidden) const 
 }
 
 std::vector<std::string> FileManager::mountedVolumePaths(bool skipHiddenVolumes) const {
-  std::vector<std::string> paths;
   std::ifstream mounts("/proc/self/mountinfo");
-  for (std::string line; std::getline(mounts, line);) {
-    // id parent major:minor root mount-point options [optional fields] - type source super-options
-    std::istringstream fields(line);
-    std::string id, parent, device, root, mountPoint;
-    fields >> id >> parent >> device >> root >> mountPoint;
-    std::string field, type, source;
-    while (fields >> field && field != "-") {
-    }
-    fields >> type >> source;
-    const std::string path = unescapedMountPath(mountPoint);
-    if (path.empty() || std::ranges::find(paths, path) != paths.end()) continue;
+  const std::string contents{std::istreambuf_iterator<char>(mounts), {}};
+  std::vector<std::string> paths;
+  for (const auto& mount : parseMountInfo(contents)) {
+    if (mount.mountPoint.empty() || std::ranges::find(paths, mount.mountPoint) != paths.end()) continue;
     if (skipHiddenVolumes &&
-        (g_unix_is_system_fs_type(type.c_str()) || g_unix_is_system_device_path(unescapedMountPath(source).c_str()) ||
-         g_unix_is_mount_path_system_internal(path.c_str())))
+        (g_unix_is_system_fs_type(mount.type.c_str()) || g_unix_is_system_device_path(mount.source.c_str()) ||
+         g_unix_is_mount_path_system_internal(mount.mountPoint.c_str())))
       continue;
-    paths.push_back(path);
+    paths.push_back(mount.mountPoint);
   }
   return paths;
 }

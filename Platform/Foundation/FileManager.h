@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Foundation/URL.h"
@@ -94,6 +95,19 @@ class FileManager final : public objc::Object {
   // Whether the item lies on a CIFS or SMB2 file system.
   bool isOnSMBShare(const std::string& path) const;
 };
+
+// The value of XDG_<key>_DIR in the text of a user-dirs.dirs file: the last quoted "$HOME/…" (the
+// home folder's path put in) or absolute path, without trailing slashes; nothing otherwise.
+std::optional<std::string> userDirectoryEntry(std::string_view contents, std::string_view key, std::string_view home);
+
+// One line of /proc/self/mountinfo: the mount point, the file-system type and the source, with the
+// kernel's octal escapes undone.
+struct MountEntry {
+  std::string mountPoint;
+  std::string type;
+  std::string source;
+};
+std::vector<MountEntry> parseMountInfo(std::string_view contents);
 
 // The user's home folder: $HOME when absolute, else the password database's entry.
 std::string homeDirectory();

@@ -279,6 +279,19 @@ TEST_F(FileManagerItemTests, DisplayNamesAreGIOs) {
   EXPECT_EQ(manager().displayName(at("missing")), std::nullopt);
 }
 
+TEST(FileManagerVolumeTests, MountLinesAreParsedWithTheirEscapesUndone) {
+  const auto entries = parseMountInfo(
+      "36 35 98:0 /mnt1 /mnt/with\\040space rw,noatime master:1 shared:2 - ext3 /dev/root rw\n"
+      "broken line\n"
+      "1 2 3:4 / /no-separator rw ext4 /dev/x rw\n"
+      "7 8 9:9 / /tail\\7 rw - tmpfs none rw\n");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].mountPoint, "/mnt/with space");
+  EXPECT_EQ(entries[0].type, "ext3");
+  EXPECT_EQ(entries[0].source, "/dev/root");
+  EXPECT_EQ(entries[1].mountPoint, "/tail\\7");
+}
+
 TEST(FileManagerVolumeTests, VolumesComeFromTheMountTableAndSystemMountsCanBeSkipped) {
   const auto all = manager().mountedVolumePaths(false);
   ASSERT_FALSE(all.empty());
