@@ -1,12 +1,15 @@
 #include "CorvixNativeUI/Files/FileHash/VXObjCFileHash.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "Platform/Foundation/ChildProcess.h"
 #include "Platform/ObjC/Send.h"
+#include "testsupport/ChildProcessRun.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -37,6 +40,26 @@ TEST(VXObjCFileHashTests, DigestsEqualTheToolsAtChunkBoundaries) {
     EXPECT_EQ(sha512->size(), 128u);
     EXPECT_EQ(sha512->find_first_not_of("0123456789abcdef"), std::string::npos);
   }
+}
+
+TEST(VXObjCFileHashTests, AFileLargerThanTheMemoryLeftIsStreamed) {
+  TemporaryFolder folder;
+  const auto path = (folder / "sparse").string();
+  constexpr off_t size = off_t{256} << 20;
+  std::ofstream(path).close();
+  ASSERT_EQ(::truncate(path.c_str(), size), 0);
+  const std::string expected = opensslDigest("md5", path);
+  ASSERT_EQ(expected.size(), 32u);
+  // The child may grow by far less than the file's size.
+  const int status = runInChild([&] {
+    long pages = 0;
+    if (std::ifstream statm("/proc/self/statm"); !(statm >> pages)) return 2;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{32} << 20);
+    const rlimit cap{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    return VXObjCFileHash::md5HashOfFileAtPath(path) == expected ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(VXObjCFileHashTests, WhatCannotBeReadAsAFileHasNoDigest) {
