@@ -160,7 +160,9 @@ void Workspace::activateFileViewerSelectingURLs(const std::vector<objc::Ref<URL>
   for (const auto& url : urls) {
     if (!url || !url->isFileURL() || hasControlCharacters(url->absoluteString())) continue;
     uris.push_back(url->absoluteString());
-    const std::string folder = std::filesystem::path(url->path()).lexically_normal().parent_path().string();
+    std::filesystem::path item = std::filesystem::path(url->path()).lexically_normal();
+    if (item.filename().empty()) item = item.parent_path();  // a folder's URL ends in "/"
+    const std::string folder = item.parent_path().string();
     if (std::ranges::find(folders, folder) == folders.end()) folders.push_back(folder);
   }
   if (uris.empty() || showItemsOnTheSessionBus(uris)) return;

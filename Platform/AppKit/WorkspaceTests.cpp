@@ -78,6 +78,9 @@ TEST_F(WorkspaceTests, WithoutAFileManagerOnTheBusTheFoldersAreOpened) {
       {URL::fileURLWithPath(folder_ / "a/x"), URL::fileURLWithPath(folder_ / "a/y")});
   EXPECT_EQ(nextCall(), "opener\n" + (folder_ / "a").string() + "\n");
   EXPECT_EQ(nextCall(std::chrono::milliseconds(200)), std::nullopt);
+  // A folder's URL ends in "/": the folder holding it is opened, not the folder itself.
+  Workspace::sharedWorkspace()->activateFileViewerSelectingURLs({URL::fileURLWithPath(folder_ / "a")});
+  EXPECT_EQ(nextCall(), "opener\n" + folder_.path().string() + "\n");
 }
 
 // A file manager owning its well-known name on a private bus, answering on a thread of its own.

@@ -99,15 +99,15 @@ Result<Data> readFileData(const std::string& path, bool uncached) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return failure(fileReadError(errno, path));
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
-    const int error = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) ? ESPIPE : errno;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? errno : ESPIPE;
     ::close(fd);
     return failure(fileReadError(error, path));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (uncached) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   std::vector<std::uint8_t> bytes;
-  if (S_ISREG(status.st_mode)) bytes.reserve(static_cast<std::size_t>(status.st_size));
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
   std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t count = ::read(fd, buffer, sizeof buffer);

@@ -28,8 +28,9 @@ Result<std::string> readFileContents(const std::filesystem::path& path);
 // with the POSIX error as the underlying error.
 ErrorRef fileReadError(int posixError, const std::string& path);
 
-// The file's bytes. Only regular files and devices are read: a FIFO or a socket fails at once
-// instead of waiting for a writer. Uncached, the system is told to drop the file from its cache.
+// The file's bytes. Only regular files are read: a FIFO, a socket or a device fails at once
+// instead of waiting for a writer or reading without end. Uncached, the system is told to drop
+// the file from its cache.
 Result<Data> readFileData(const std::string& path, bool uncached = false);
 
 // The file's text: with an encoding, decoded in it; without one, the encoding its byte-order mark

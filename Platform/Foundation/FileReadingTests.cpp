@@ -39,6 +39,7 @@ TEST_F(FileReadingTests, MissingFoldersFIFOsAndNulPathsFailWithoutWaiting) {
   } cases[] = {
       {(folder_ / "missing").string(), FileReadNoSuchFileError},
       {(folder_ / "fifo").string(), FileReadUnknownError},
+      {"/dev/zero", FileReadUnknownError},
       {folder_.path().string(), FileReadUnknownError},
       {file("real", "x") + std::string(1, '\0') + "x", FileReadUnknownError},
   };

@@ -47,13 +47,14 @@ std::optional<std::string> hashWith(const std::string& path, std::uint64_t lengt
   return VXObjCFileHash::hashOfFileAtPath(path, context);
 }
 
-// Opens the file for reading without waiting on a FIFO; only regular files and devices qualify.
+// Opens the file for reading without waiting on a FIFO; only regular files qualify, so that a
+// device cannot be read without end.
 int openReadable(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return -1;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     return -1;
   }

@@ -16,7 +16,7 @@ struct _VXObjCFileHashComputationContext {
 };
 
 // Digests of a file's contents, read in 4096-byte chunks so files of any size take fixed memory.
-// Only regular files and devices are read; a folder, a FIFO or an unreadable file gives none.
+// Only regular files are read; a folder, a FIFO, a device or an unreadable file gives none.
 class VXObjCFileHash final : public objc::Object {
  public:
   OBJC_OBJECT

@@ -67,7 +67,7 @@ TEST(VXObjCFileHashTests, WhatCannotBeReadAsAFileHasNoDigest) {
   ::mkfifo((folder / "fifo").c_str(), 0600);
   std::ofstream(folder / "file") << "x";
   for (const std::string& path : {(folder / "missing").string(), folder.path().string(), (folder / "fifo").string(),
-                                  (folder / "file").string() + std::string(1, '\0'), std::string()}) {
+                                  std::string("/dev/zero"), (folder / "file").string() + std::string(1, '\0'), std::string()}) {
     EXPECT_EQ(VXObjCFileHash::md5HashOfFileAtPath(path), std::nullopt) << path;
     EXPECT_EQ(VXObjCFileHash::sha512HashOfFileAtPath(path), std::nullopt) << path;
   }
