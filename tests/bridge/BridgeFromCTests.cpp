@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/file_manager_scenario.h"
+#include "testsupport/TemporaryFolder.h"
 
 namespace {
 
@@ -11,6 +15,14 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
   const std::string console = ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << failure;
   EXPECT_EQ(console, "=!= Warning - Caf\u00e9 - from C\n");
+}
+
+TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "abc") << "abc";
+  char failure[256] = "";
+  ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 }  // namespace
