@@ -1,18 +1,41 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorsBase.h"
 #include "CorvixNativeUI/Data/VXDataType.h"
+#include "CorvixNativeUI/Schema/VXCorvaneDocumentValue.h"
 #include "Platform/ObjC/Value.h"
 
 // The document schema as data, generated with the key and accessor classes from the same table:
 // every object type with its bases and data type, and every key with its property, value kind and
-// a getter and setter that work on any accessor of the type, values as runtime values.
+// the accessor's getter and setter, callable with values as runtime values.
 struct VXCorvaneDocumentSchema {
   // As the table writes them; keyOnly is a key constant without accessor.
   enum class ValueKind { string, boolean, int32, int64, double_, date, uuid, data, stringArray, keyOnly };
+
+  template <class T>
+  struct Members {
+    typename VXCorvaneDocumentValue<T>::Getter get;
+    typename VXCorvaneDocumentValue<T>::Setter set;
+  };
+  // The getter and setter of a row, of its kind.
+  union AnyMembers {
+    std::nullptr_t keyOnly;
+    Members<std::string> string;
+    Members<bool> boolean;
+    Members<std::int32_t> int32;
+    Members<std::int64_t> int64;
+    Members<double> double_;
+    Members<ns::Date> date;
+    Members<ns::UUID> uuid;
+    Members<ns::Data> data;
+    Members<std::vector<std::string>> stringArray;
+  };
 
   struct Row {
     std::string_view key;
@@ -20,10 +43,16 @@ struct VXCorvaneDocumentSchema {
     ValueKind kind;
     // The property name departs from the naming rule on purpose.
     bool namingException;
+    // The dotted name of the type that declares the row, and the accessor as that type's class, or nil.
+    std::string_view typeName;
+    const VXDataPropertyAccessors::Base* (*accessorOfType)(const VXDataPropertyAccessor& accessor);
+    AnyMembers members;
+
     // The accessor's property and setter. The accessor must be of the row's type or one derived from
-    // it; nil for a key-only row.
-    ns::Result<objc::Value> (*get)(const VXDataPropertyAccessor& accessor);
-    ns::Result<void> (*set)(const VXDataPropertyAccessor& accessor, const objc::Value& value);
+    // it, and the row must have an accessor; else the program stops. A value of another kind, or nil,
+    // is not one of the row's: valueConversionError.
+    ns::Result<objc::Value> get(const VXDataPropertyAccessor& accessor) const;
+    ns::Result<void> set(const VXDataPropertyAccessor& accessor, const objc::Value& value) const;
   };
 
   struct Type {
@@ -45,14 +74,8 @@ struct VXCorvaneDocumentSchema {
   // The type of the dotted name, or nil.
   static const Type* type(std::string_view name);
 
-  // The accessor of a row's getter or setter as the class of the row's type.
   template <class Accessor>
-  static const Accessor& accessorAs(const VXDataPropertyAccessor& accessor, std::string_view typeName) {
-    const auto* typed = dynamic_cast<const Accessor*>(&accessor);
-    if (!typed) accessorMismatch(typeName);
-    return *typed;
+  static const VXDataPropertyAccessors::Base* accessorOfType(const VXDataPropertyAccessor& accessor) {
+    return dynamic_cast<const Accessor*>(&accessor);
   }
-
- private:
-  [[noreturn]] static void accessorMismatch(std::string_view typeName);
 };

@@ -57,16 +57,19 @@ ns::Result<void> VXCorvaneDocumentValue<T>::set(const VXDataPropertyAccessor& ac
 }
 
 template <class T>
-ns::Result<objc::Value> VXCorvaneDocumentValue<T>::erased(ns::Result<T> value) {
+ns::Result<objc::Value> VXCorvaneDocumentValue<T>::erasedGet(const VXDataPropertyAccessors::Base& accessor,
+                                                            Getter getter) {
+  auto value = (accessor.*getter)();
   if (!value) return ns::failure(std::move(value.error()));
   return objc::to(std::move(*value));
 }
 
 template <class T>
-ns::Result<T> VXCorvaneDocumentValue<T>::unerased(const objc::Value& value) {
+ns::Result<void> VXCorvaneDocumentValue<T>::erasedSet(const VXDataPropertyAccessors::Base& accessor, Setter setter,
+                                                     const objc::Value& value) {
   if (value.isNil()) return ns::failure(VXDataContainerErrors::valueConversionError());
   try {
-    return objc::from<T>(value);
+    return (accessor.*setter)(objc::from<T>(value));
   } catch (const objc::ConversionError&) {
     return ns::failure(VXDataContainerErrors::valueConversionError());
   }

@@ -285,22 +285,19 @@ def part_source(types, members):
     for t in members:
         if not t.rows:
             continue
-        accessor = f'Schema::accessorAs<Accessors::{t.cpp}>(a, {cpp_string(t.name)})'
         out.append(f"\nextern constinit const Schema::Row {t.symbol}[{len(t.rows)}] = {{\n")
+        accessor = f"Accessors::{t.cpp}"
         for row in t.rows:
             exception = "true" if row.exception else "false"
-            head = f"    {{Keys::{t.cpp}::{row.property}, {cpp_string(row.property)}, "
+            out.append(f"    {{Keys::{t.cpp}::{row.property}, {cpp_string(row.property)}, ")
             if not row.accessor:
-                out.append(head + f"Kind::keyOnly, {exception}, nullptr, nullptr}},\n")
+                out.append(f"Kind::keyOnly, {exception}, {cpp_string(t.name)}, "
+                           f"&Schema::accessorOfType<{accessor}>, {{.keyOnly = nullptr}}}},\n")
                 continue
             value, _, kind = KINDS[row.kind]
-            out.append(head + f"Kind::{kind}, {exception},\n"
-                       f"     [](const VXDataPropertyAccessor& a) {{ return Access<{value}>::erased({accessor}.{row.property}()); }},\n"
-                       f"     [](const VXDataPropertyAccessor& a, const objc::Value& v) -> ns::Result<void> {{\n"
-                       f"       const auto value = Access<{value}>::unerased(v);\n"
-                       f"       if (!value) return ns::failure(value.error());\n"
-                       f"       return {accessor}.{row.setter}(*value);\n"
-                       f"     }}}},\n")
+            out.append(f"Kind::{kind}, {exception}, {cpp_string(t.name)}, &Schema::accessorOfType<{accessor}>,\n"
+                       f"     {{.{kind} = {{static_cast<Access<{value}>::Getter>(&{accessor}::{row.property}),\n"
+                       f"                 static_cast<Access<{value}>::Setter>(&{accessor}::{row.setter})}}}}}},\n")
         out.append("};\n")
     out.append("\n}  // namespace VXCorvaneDocumentSchemaRows\n")
     return "".join(out)
