@@ -256,7 +256,7 @@ TEST(VXCorvaneDocumentSchemaTests, TheDescriptionsSettersTakeOnlyValuesOfTheirKi
   EXPECT_TRUE(container->calls().empty());
 }
 
-TEST(VXCorvaneDocumentSchemaDeathTest, ARowsGetterOnAnAccessorOfAnotherTypeStops) {
+TEST(VXCorvaneDocumentSchemaDeathTests, ARowsGetterOnAnAccessorOfAnotherTypeStops) {
   const auto credential = Schema::type("Credential")->makeAccessor(InMemoryDataContainer::make());
   const auto& folderRow = Schema::type("Folder")->rows[0];
   EXPECT_DEATH((void)folderRow.get(*credential), "the accessor is not a Folder accessor");
