@@ -100,7 +100,10 @@ TEST_F(VXCorvaneDocumentDataFromCTests, ValuesAreSharedAndCompareByRawValue) {
 
   EXPECT_EQ(vx_kind_of(send(typeClass, "new")), VX_OBJECT);
   EXPECT_FALSE(vx_responds(typeClass, "none"));
-  EXPECT_FALSE(vx_responds(typeClass, "corvaneDocument"));
+  // The groups are native only.
+  EXPECT_TRUE(vx_responds(keep(vx_class("VXDataType")), "none"));
+  EXPECT_FALSE(vx_responds(keep(vx_class("VXDataType")), "corvaneDocument"));
+  EXPECT_FALSE(vx_responds(keep(vx_class("VXDataKind")), "corvaneDocument"));
 }
 
 TEST_F(VXCorvaneDocumentDataFromCTests, NeitherNoneIsAmongTheDocumentValues) {
