@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/Schema/VXCorvaneDocumentValue.h"
 
+#include <optional>
 #include <type_traits>
 
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorErrors.h"
@@ -35,6 +36,17 @@ ns::Result<void> write(VXDataContainer& c, const T& v, const std::string& key) {
   else return c.setStringArray(v, key);
 }
 
+// A runtime value as a value of the kind; nothing for nil or a value of another kind.
+template <class T>
+std::optional<T> ofKind(const objc::Value& value) {
+  if (value.isNil()) return std::nullopt;
+  try {
+    return objc::from<T>(value);
+  } catch (const objc::ConversionError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 template <class T>
@@ -67,12 +79,9 @@ ns::Result<objc::Value> VXCorvaneDocumentValue<T>::erasedGet(const VXDataPropert
 template <class T>
 ns::Result<void> VXCorvaneDocumentValue<T>::erasedSet(const VXDataPropertyAccessors::Base& accessor, Setter setter,
                                                      const objc::Value& value) {
-  if (value.isNil()) return ns::failure(VXDataContainerErrors::valueConversionError());
-  try {
-    return (accessor.*setter)(objc::from<T>(value));
-  } catch (const objc::ConversionError&) {
-    return ns::failure(VXDataContainerErrors::valueConversionError());
-  }
+  const std::optional<T> converted = ofKind<T>(value);
+  if (!converted) return ns::failure(VXDataContainerErrors::valueConversionError());
+  return (accessor.*setter)(*converted);
 }
 
 template struct VXCorvaneDocumentValue<std::string>;
