@@ -141,6 +141,9 @@ def read_types(path, errors):
                 errors.add(where, f"{role} {base} of {name} is not declared before it")
         if data_type != NO_DATA_TYPE and not DATA_TYPE.match(data_type):
             errors.add(where, f"data type '{data_type}' of {name} is not a data type name or '{NO_DATA_TYPE}'")
+        for other in types.values():
+            if data_type != NO_DATA_TYPE and other.data_type == data_type:
+                errors.add(where, f"data type {data_type} of {name} is {other.name}'s already ({other.where})")
         types[name] = t
     return types
 

@@ -72,6 +72,7 @@ class TableErrorTests(unittest.TestCase):
         ("types", "Folder.Trash.Bin  Folder  Folder  -\n", 5, "nested in Folder.Trash"),
         ("types", "Folder  Object  Object  folder\n", 5, "type Folder is declared twice"),
         ("types", "Task  Base  Base  Command-Task\n", 5, "is not a data type name"),
+        ("types", "Folder.Document  Folder  Folder  folder\n", 5, "data type folder of Folder.Document is Folder's"),
     ]
 
     def test_a_faulty_row_fails_naming_file_and_line(self):
