@@ -69,10 +69,14 @@ class MinusOne : public Incrementer {
   std::int64_t increment(std::int64_t n) const override { return n + 2; }
 };
 
-void VirtualCall(benchmark::State& state) {
+std::vector<std::unique_ptr<Incrementer>> incrementers() {
   std::vector<std::unique_ptr<Incrementer>> objects;
   for (const auto kind : drawKinds(2))
     objects.push_back(kind == 0 ? std::unique_ptr<Incrementer>(new PlusOne) : std::make_unique<MinusOne>());
+  return objects;
+}
+
+void virtualLoop(benchmark::State& state, const std::vector<std::unique_ptr<Incrementer>>& objects) {
   std::vector<const Incrementer*> receivers;
   for (const auto& o : objects) receivers.push_back(o.get());
   benchmark::DoNotOptimize(receivers.data());
@@ -84,8 +88,26 @@ void VirtualCall(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
   reportAllocations(state, before);
+  state.SetItemsProcessed(state.iterations());
 }
+
+void VirtualCall(benchmark::State& state) { virtualLoop(state, incrementers()); }
 BENCHMARK(VirtualCall);
+
+// 1, 2, 4, … threads up to every core.
+void onEveryCoreCount(benchmark::internal::Benchmark* b) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int threads = 1; threads < cores; threads *= 2) b->Threads(threads);
+  b->Threads(cores);
+  b->UseRealTime();
+}
+
+// The same from several threads: how far the machine itself scales, to compare the sends with.
+void VirtualCallThreads(benchmark::State& state) {
+  static const auto objects = incrementers();
+  virtualLoop(state, objects);
+}
+BENCHMARK(VirtualCallThreads)->Apply(onEveryCoreCount);
 
 void StdFunctionCall(benchmark::State& state) {
   std::vector<std::function<std::int64_t(std::int64_t)>> functions;
@@ -274,11 +296,7 @@ void ObjcSendThreads(benchmark::State& state) {
   static const auto receivers = fixedReceivers();
   sendLoop(state, receivers);
 }
-BENCHMARK(ObjcSendThreads)->UseRealTime()->Apply([](benchmark::internal::Benchmark* b) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  for (int threads = 1; threads < cores; threads *= 2) b->Threads(threads);
-  b->Threads(cores);
-});
+BENCHMARK(ObjcSendThreads)->Apply(onEveryCoreCount);
 
 }  // namespace
 

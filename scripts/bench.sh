@@ -31,21 +31,24 @@ print(f'{ctx.get("num_cpus")} CPUs at {ctx.get("mhz_per_cpu")} MHz, load {ctx.ge
 print()
 print(f'| {"Call":<44} | {"ns/call":>8} | {"× virtual":>9} | {"allocs/call":>11} |')
 print(f'|{"-" * 46}|{"-" * 10}:|{"-" * 10}:|{"-" * 12}:|')
-threads = []
+threads = {}
 for name, b in runs.items():
-    if name.startswith("ObjcSendThreads"):
-        b["threads"] = int(name.rsplit(":", 1)[1])
-        threads.append(b)
+    if "Threads/" in name:
+        count = int(name.rsplit(":", 1)[1])
+        threads.setdefault(count, {})[name.split("/")[0]] = b["items_per_second"]
         continue
     t = b["cpu_time"]
     print(f'| {name:<44} | {t:8.2f} | {t / base:9.1f} | {b.get("allocs/call", 0):11.2f} |')
 if threads:
-    one = threads[0]["items_per_second"]
+    first = threads[min(threads)]
     print()
-    print(f'| {"objc::send threads":<18} | {"Mcalls/s":>9} | {"of linear":>9} |')
-    print(f'|{"-" * 20}|{"-" * 10}:|{"-" * 10}:|')
-    for b in threads:
-        n = b["threads"]
-        rate = b["items_per_second"]
-        print(f'| {n:<18} | {rate / 1e6:9.1f} | {rate / (n * one):9.2f} |')
+    print("Throughput from several threads, as a share of linear scaling from one thread:")
+    print()
+    print(f'| {"threads":<7} | {"objc::send Mcalls/s":>19} | {"of linear":>9} | {"virtual call, of linear":>23} |')
+    print(f'|{"-" * 9}|{"-" * 20}:|{"-" * 10}:|{"-" * 24}:|')
+    for n in sorted(threads):
+        send = threads[n]["ObjcSendThreads"]
+        virtual = threads[n]["VirtualCallThreads"]
+        print(f'| {n:<7} | {send / 1e6:19.1f} | {send / (n * first["ObjcSendThreads"]):9.2f} | '
+              f'{virtual / (n * first["VirtualCallThreads"]):23.2f} |')
 PY
