@@ -139,7 +139,13 @@ class Arguments {
       return;
     }
     try {
-      for (; count_ < n; ++count_) new (data_ + count_) objc::Value(*Held(items[count_]));
+      for (; count_ < n; ++count_) {
+        const vx_value* item = items[count_];
+        if (isHeap(item))
+          new (data_ + count_) objc::Value(item->value);
+        else
+          new (data_ + count_) objc::Value(item ? decode(bitsOf(item)) : objc::Value());
+      }
     } catch (...) {
       destroyInline();
       throw;
