@@ -218,6 +218,22 @@ TEST(BridgeTests, AnExceptionEscapingASendComesBackAsAValueAndTheProcessGoesOn) 
   EXPECT_EQ(calls, (std::vector<std::string>{"fail", "again"}));
 }
 
+TEST(BridgeTests, HostileSelectorsComeBackAsUnrecognised) {
+  const Handle cls(vx_class("NSObject"));
+  const Handle object(vx_send(cls.get(), "new", nullptr, 0, nullptr));
+  const Handle text(vx_string("x"));
+  const std::string huge(1 << 20, 'q');
+  for (const std::string& selector : {std::string(""), std::string(":"), std::string("::::"), std::string("a b\n"),
+                                      std::string("\xff\xfe:"), std::string("initialize"), huge}) {
+    for (vx_value* receiver : {cls.get(), object.get(), text.get()}) {
+      const Handle raised(vx_send(receiver, selector.c_str(), nullptr, 0, nullptr));
+      ASSERT_EQ(vx_kind_of(raised.get()), VX_EXCEPTION) << selector.substr(0, 20);
+      EXPECT_STREQ(vx_exception_name(raised.get()), "NSInvalidArgumentException");
+      EXPECT_NE(std::string(vx_exception_reason(raised.get())).find("unrecognized selector sent to"), std::string::npos);
+    }
+  }
+}
+
 TEST(BridgeTests, AnExceptionObjectThatIsOnlyReturnedIsNotRaised) {
   const Handle cls(vx_class("NSException"));
   vx_value* args[] = {vx_string("Made"), vx_string("not raised"), vx_nil()};
