@@ -17,8 +17,43 @@
 #include "Platform/Base/Date.h"
 #include "Platform/ObjC/Error.h"
 #include "Platform/Base/UUID.h"
-#include "Platform/ObjC/ForeignObject.h"
-#include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Protocol.h"
+
+// Identity and kind; the store holding the container (nil when there is none or the container
+// refuses it); the tree; access under a context: the container grants the access that the context
+// describes by calling the action once, before returning, with the container through which it
+// happens, or refuses with an error (the action is never kept); then the typed values by key. The
+// scalar getters answer a number value; read scalars through boolValue() and the like.
+#define VX_DATA_CONTAINER_PROTOCOL(X, C)                                                                         \
+  X(C, ns::UUID, id, "id", )                                                                                     \
+  X(C, objc::Ref<VXDataKind>, dataKind, "dataKind", )                                                            \
+  X(C, objc::Ref<VXDataType>, dataType, "dataType", )                                                            \
+  X(C, objc::Ref<VXDataStore>, dataStore, "dataStore", )                                                         \
+  X(C, bool, canHaveChildren, "canHaveChildren", )                                                               \
+  X(C, ns::Result<objc::Ref<VXDataContainer>>, parent, "parentWithError:", )                                     \
+  X(C, ns::Result<objc::Ref<VXDataContainer>>, root, "rootWithError:", )                                         \
+  X(C, ns::Result<std::vector<objc::Ref<VXDataContainer>>>, children, "childrenWithError:", )                    \
+  X(C, ns::Result<void>, withinContext, "withinContext:action:error:", , const objc::Ref<VXDataContext>&,        \
+    const Action&)                                                                                               \
+  X(C, ns::Result<std::string>, string, "stringForKey:error:", , const std::string&)                             \
+  X(C, ns::Result<void>, setString, "setString:forKey:error:", , const std::string&, const std::string&)         \
+  X(C, ns::Result<ns::UUID>, uuid, "uuidForKey:error:", , const std::string&)                                    \
+  X(C, ns::Result<void>, setUUID, "setUUID:forKey:error:", , const ns::UUID&, const std::string&)                \
+  X(C, ns::Result<ns::Date>, date, "dateForKey:error:", , const std::string&)                                    \
+  X(C, ns::Result<void>, setDate, "setDate:forKey:error:", , const ns::Date&, const std::string&)                \
+  X(C, ns::Result<std::vector<std::string>>, stringArray, "stringArrayForKey:error:", , const std::string&)      \
+  X(C, ns::Result<void>, setStringArray, "setStringArray:forKey:error:", , const std::vector<std::string>&,       \
+    const std::string&)                                                                                          \
+  X(C, ns::Result<ns::Data>, data, "dataForKey:error:", , const std::string&)                                    \
+  X(C, ns::Result<void>, setData, "setData:forKey:error:", , const ns::Data&, const std::string&)                \
+  X(C, ns::Result<objc::Value>, boolNumber, "boolNumberForKey:error:", , const std::string&)                     \
+  X(C, ns::Result<void>, setBool, "setBool:forKey:error:", , bool, const std::string&)                           \
+  X(C, ns::Result<objc::Value>, int32Number, "int32NumberForKey:error:", , const std::string&)                   \
+  X(C, ns::Result<void>, setInt32, "setInt32:forKey:error:", , std::int32_t, const std::string&)                 \
+  X(C, ns::Result<objc::Value>, int64Number, "int64NumberForKey:error:", , const std::string&)                   \
+  X(C, ns::Result<void>, setInt64, "setInt64:forKey:error:", , std::int64_t, const std::string&)                 \
+  X(C, ns::Result<objc::Value>, doubleNumber, "doubleNumberForKey:error:", , const std::string&)                 \
+  X(C, ns::Result<void>, setDouble, "setDouble:forKey:error:", , double, const std::string&)
 
 // A data object (a document node, the settings): typed values under string keys, each failure an
 // error object. A key without a value is a failure of its getter, never an empty success.
@@ -28,38 +63,7 @@ class VXDataContainer {
 
   virtual ~VXDataContainer() = default;
 
-  virtual ns::UUID id() = 0;
-  virtual objc::Ref<VXDataKind> dataKind() = 0;
-  virtual objc::Ref<VXDataType> dataType() = 0;
-  // The store holding the container; nil when there is none or the container refuses it.
-  virtual objc::Ref<VXDataStore> dataStore() = 0;
-  virtual bool canHaveChildren() = 0;
-  virtual ns::Result<objc::Ref<VXDataContainer>> parent() = 0;
-  virtual ns::Result<objc::Ref<VXDataContainer>> root() = 0;
-  virtual ns::Result<std::vector<objc::Ref<VXDataContainer>>> children() = 0;
-  // Grants the access that the context describes by calling the action once, before returning,
-  // with the container through which it happens; or refuses with an error. The action is never kept.
-  virtual ns::Result<void> withinContext(const objc::Ref<VXDataContext>& context, const Action& action) = 0;
-
-  virtual ns::Result<std::string> string(const std::string& key) = 0;
-  virtual ns::Result<void> setString(const std::string& value, const std::string& key) = 0;
-  virtual ns::Result<ns::UUID> uuid(const std::string& key) = 0;
-  virtual ns::Result<void> setUUID(const ns::UUID& value, const std::string& key) = 0;
-  virtual ns::Result<ns::Date> date(const std::string& key) = 0;
-  virtual ns::Result<void> setDate(const ns::Date& value, const std::string& key) = 0;
-  virtual ns::Result<std::vector<std::string>> stringArray(const std::string& key) = 0;
-  virtual ns::Result<void> setStringArray(const std::vector<std::string>& value, const std::string& key) = 0;
-  virtual ns::Result<ns::Data> data(const std::string& key) = 0;
-  virtual ns::Result<void> setData(const ns::Data& value, const std::string& key) = 0;
-  // The scalar getters answer a number value; read scalars through boolValue() and the like.
-  virtual ns::Result<objc::Value> boolNumber(const std::string& key) = 0;
-  virtual ns::Result<void> setBool(bool value, const std::string& key) = 0;
-  virtual ns::Result<objc::Value> int32Number(const std::string& key) = 0;
-  virtual ns::Result<void> setInt32(std::int32_t value, const std::string& key) = 0;
-  virtual ns::Result<objc::Value> int64Number(const std::string& key) = 0;
-  virtual ns::Result<void> setInt64(std::int64_t value, const std::string& key) = 0;
-  virtual ns::Result<objc::Value> doubleNumber(const std::string& key) = 0;
-  virtual ns::Result<void> setDouble(double value, const std::string& key) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_DATA_CONTAINER_PROTOCOL)
 
   // Typed getters: the number as the platform's number objects read it (any non-zero number is
   // true, a fraction is cut off), or the container's own error unchanged.
@@ -114,40 +118,7 @@ class VXDataContainer {
   static ns::ErrorRef unknownError();
 };
 
-// A container made by the managed program, called through the interface.
-class VXDataContainerForeignAdapter final : public VXDataContainer, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-
-  ns::UUID id() override;
-  objc::Ref<VXDataKind> dataKind() override;
-  objc::Ref<VXDataType> dataType() override;
-  objc::Ref<VXDataStore> dataStore() override;
-  bool canHaveChildren() override;
-  ns::Result<objc::Ref<VXDataContainer>> parent() override;
-  ns::Result<objc::Ref<VXDataContainer>> root() override;
-  ns::Result<std::vector<objc::Ref<VXDataContainer>>> children() override;
-  ns::Result<void> withinContext(const objc::Ref<VXDataContext>& context, const Action& action) override;
-
-  ns::Result<std::string> string(const std::string& key) override;
-  ns::Result<void> setString(const std::string& value, const std::string& key) override;
-  ns::Result<ns::UUID> uuid(const std::string& key) override;
-  ns::Result<void> setUUID(const ns::UUID& value, const std::string& key) override;
-  ns::Result<ns::Date> date(const std::string& key) override;
-  ns::Result<void> setDate(const ns::Date& value, const std::string& key) override;
-  ns::Result<std::vector<std::string>> stringArray(const std::string& key) override;
-  ns::Result<void> setStringArray(const std::vector<std::string>& value, const std::string& key) override;
-  ns::Result<ns::Data> data(const std::string& key) override;
-  ns::Result<void> setData(const ns::Data& value, const std::string& key) override;
-  ns::Result<objc::Value> boolNumber(const std::string& key) override;
-  ns::Result<void> setBool(bool value, const std::string& key) override;
-  ns::Result<objc::Value> int32Number(const std::string& key) override;
-  ns::Result<void> setInt32(std::int32_t value, const std::string& key) override;
-  ns::Result<objc::Value> int64Number(const std::string& key) override;
-  ns::Result<void> setInt64(std::int64_t value, const std::string& key) override;
-  ns::Result<objc::Value> doubleNumber(const std::string& key) override;
-  ns::Result<void> setDouble(double value, const std::string& key) override;
-};
+OBJC_FOREIGN_ADAPTER(VXDataContainer, VX_DATA_CONTAINER_PROTOCOL)
 
 template <class T>
 ns::Result<T> VXDataContainer::readWithinContext(const objc::Ref<VXDataContext>& context, ReadStep<T> step) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 namespace ns {
-OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = Cell::methods());
+namespace {
 
-std::vector<objc::MethodDef> Cell::methods() {
+std::vector<objc::MethodDef> cellMethods() {
   return {
       {"title", &Cell::title},
       {"setTitle:", &Cell::setTitle},
@@ -32,13 +32,21 @@ std::vector<objc::MethodDef> Cell::methods() {
   };
 }
 
-std::int64_t Cell::integerValue() const { return std::strtoll(stringValue_.c_str(), nullptr, 10); }
+}  // namespace
 
-double Cell::doubleValue() const { return std::strtod(stringValue_.c_str(), nullptr); }
+OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cellMethods());
 
-void Cell::setDoubleValue(double value) { stringValue_ = fmt::format("{}", value); }
+std::int64_t Cell::integerValue() const {
+  NS_MAIN_THREAD_ONLY();
+  return std::strtoll(stringValue_.c_str(), nullptr, 10);
+}
+
+double Cell::doubleValue() const { NS_MAIN_THREAD_ONLY(); return std::strtod(stringValue_.c_str(), nullptr); }
+
+void Cell::setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); stringValue_ = fmt::format("{}", value); }
 
 void Cell::setState(std::int64_t state) {
+  NS_MAIN_THREAD_ONLY();
   if (state == ControlState::mixed && allowsMixedState_)
     state_ = ControlState::mixed;
   else

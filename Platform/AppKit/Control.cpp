@@ -3,12 +3,9 @@
 #include "Platform/AppKit/Application.h"
 
 namespace ns {
-OBJC_CLASS(Control, "NSControl",
-         .alloc = objc::allocate<Control>,
-         .superclass = "NSView",
-         .instanceMethods = Control::methods());
+namespace {
 
-std::vector<objc::MethodDef> Control::methods() {
+std::vector<objc::MethodDef> controlMethods() {
   using C = Control;
   return {
       {"cell", &C::cell},
@@ -33,12 +30,21 @@ std::vector<objc::MethodDef> Control::methods() {
   };
 }
 
+}  // namespace
+
+OBJC_CLASS(Control, "NSControl",
+         .alloc = objc::allocate<Control>,
+         .superclass = "NSView",
+         .instanceMethods = controlMethods());
+
 bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
+  NS_MAIN_THREAD_ONLY();
   if (!action || action->empty()) return false;
   return Application::shared()->sendAction(objc::Selector(*action), objc::Value(target), objc::Value(self()));
 }
 
 void Control::performClick() {
+  NS_MAIN_THREAD_ONLY();
   if (isEnabled()) sendAction(action(), target());
 }
 

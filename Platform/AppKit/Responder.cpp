@@ -3,11 +3,9 @@
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
-OBJC_CLASS(Responder, "NSResponder",
-         .alloc = objc::allocate<Responder>,
-         .instanceMethods = Responder::methods());
+namespace {
 
-std::vector<objc::MethodDef> Responder::methods() {
+std::vector<objc::MethodDef> responderMethods() {
   return {
       {"nextResponder", &Responder::nextResponder},
       {"setNextResponder:", &Responder::setNextResponder},
@@ -28,7 +26,14 @@ std::vector<objc::MethodDef> Responder::methods() {
   };
 }
 
+}  // namespace
+
+OBJC_CLASS(Responder, "NSResponder",
+         .alloc = objc::allocate<Responder>,
+         .instanceMethods = responderMethods());
+
 bool Responder::tryToPerform(objc::Selector action, const objc::Value& argument) {
+  NS_MAIN_THREAD_ONLY();
   for (objc::Ref<Responder> r = std::static_pointer_cast<Responder>(self()); r; r = r->nextResponder()) {
     if (objc::respondsToSelector(objc::Value(r), action)) {
       objc::send<void>(objc::Value(r), action, argument);

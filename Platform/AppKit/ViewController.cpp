@@ -3,12 +3,9 @@
 #include "Platform/AppKit/Window.h"
 
 namespace ns {
-OBJC_CLASS(ViewController, "NSViewController",
-         .alloc = objc::allocate<ViewController>,
-         .superclass = "NSResponder",
-         .instanceMethods = ViewController::methods());
+namespace {
 
-std::vector<objc::MethodDef> ViewController::methods() {
+std::vector<objc::MethodDef> viewControllerMethods() {
   using C = ViewController;
   return {
       {"view", &C::view},
@@ -27,7 +24,15 @@ std::vector<objc::MethodDef> ViewController::methods() {
   };
 }
 
+}  // namespace
+
+OBJC_CLASS(ViewController, "NSViewController",
+         .alloc = objc::allocate<ViewController>,
+         .superclass = "NSResponder",
+         .instanceMethods = viewControllerMethods());
+
 const objc::Ref<View>& ViewController::view() {
+  NS_MAIN_THREAD_ONLY();
   if (!view_) {
     loadView();
     if (!view_) fatal("NSViewController: loadView did not set a view");
@@ -37,13 +42,15 @@ const objc::Ref<View>& ViewController::view() {
 }
 
 void ViewController::setView(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
   view_ = view;
   if (view) view->setNextResponder(std::static_pointer_cast<Responder>(self()));
 }
 
-void ViewController::loadView() { setView(View::make()); }
+void ViewController::loadView() { NS_MAIN_THREAD_ONLY(); setView(View::make()); }
 
 objc::Ref<Responder> ViewController::nextResponder() const {
+  NS_MAIN_THREAD_ONLY();
   if (auto explicitNext = Responder::nextResponder()) return explicitNext;
   if (!view_) return nullptr;
   if (auto parent = view_->superview()) return parent;

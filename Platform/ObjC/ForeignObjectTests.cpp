@@ -3,26 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "Platform/ObjC/Error.h"
-#include "Platform/ObjC/Registration.h"
-#include "Platform/ObjC/Send.h"
+#include "Platform/ObjC/Protocol.h"
 
 namespace objc {
 namespace {
 
+#define TEST_GREETER_PROTOCOL(X, C) X(C, std::string, greet, "greet:", , const std::string&)
+
 class TestGreeter {
  public:
   virtual ~TestGreeter() = default;
-  virtual std::string greet(const std::string& name) = 0;
+  OBJC_PROTOCOL_MEMBERS(TEST_GREETER_PROTOCOL)
 };
 
-class TestGreeterForeignAdapter final : public TestGreeter, public ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  std::string greet(const std::string& name) override { return send<std::string>(foreign().self(), "greet:", name); }
-};
+OBJC_FOREIGN_ADAPTER(TestGreeter, TEST_GREETER_PROTOCOL)
 
-const ProtocolRegistration greeterProtocol{{.name = "TestGreeter", .selectors = {"greet:"}}};
-const AdapterRegistration<TestGreeter, TestGreeterForeignAdapter> greeterAdapter{"TestGreeter"};
+}  // namespace
+
+OBJC_PROTOCOL(TestGreeter, TEST_GREETER_PROTOCOL, ForeignAnswers);
+
+namespace {
 
 // Receives a greeter the way native classes receive protocol-typed arguments.
 class TestGreeterUser final : public Object {

@@ -29,9 +29,9 @@ Value classOfReceiver(const Value& self, std::span<const Value>, ns::ErrorRef*) 
 
 const ProtocolRegistration rootProtocol{{
     .name = "NSObject",
-    .inherited = {},
     .selectors = {"isEqual:", "hash", "description", "respondsToSelector:", "conformsToProtocol:", "isKindOfClass:",
                   "class", "self"},
+    .inherited = {},
 }};
 
 const ClassRegistration registration{{

@@ -41,6 +41,7 @@ CategoryRegistration::CategoryRegistration(CategoryDef def) {
 ProtocolRegistration::ProtocolRegistration(ProtocolDef def) {
   Protocol protocol{std::move(def.name), std::move(def.inherited), {}};
   for (const auto& s : def.selectors) protocol.selectors.emplace_back(s);
+  for (const auto& s : def.initializers) protocol.selectors.emplace_back(s);
   Registry::defineProtocol(std::move(protocol));
 }
 

@@ -306,8 +306,10 @@ class CategoryRegistration {
 
 struct ProtocolDef {
   std::string name;
-  std::vector<std::string> inherited = {"NSObject"};
   std::vector<std::string> selectors = {};
+  std::vector<std::string> inherited = {"NSObject"};
+  // Selectors of the protocol that no C++ member stands for, such as the initializers its classes answer.
+  std::vector<std::string> initializers = {};
 };
 
 class ProtocolRegistration {

@@ -1,10 +1,3 @@
 #include "CorvixNativeUI/Core/Bundles/VXBundleInfoProtocol.h"
 
-#include "Platform/ObjC/Registration.h"
-
-namespace {
-
-const objc::ProtocolRegistration protocol{
-    {.name = "VXBundleInfoProtocol", .selectors = {"name", "identifier", "versionString", "shortVersionString", "copyright"}}};
-
-}  // namespace
+OBJC_NATIVE_PROTOCOL(VXBundleInfoProtocol, VX_BUNDLE_INFO_PROTOCOL);

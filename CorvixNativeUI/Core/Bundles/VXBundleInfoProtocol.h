@@ -2,13 +2,18 @@
 
 #include <string>
 
+#include "Platform/ObjC/Protocol.h"
+
+#define VX_BUNDLE_INFO_PROTOCOL(X, C)                                \
+  X(C, std::string, name, "name", const)                             \
+  X(C, std::string, identifier, "identifier", const)                 \
+  X(C, std::string, versionString, "versionString", const)           \
+  X(C, std::string, shortVersionString, "shortVersionString", const) \
+  X(C, std::string, copyright, "copyright", const)
+
 // What a bundle says about itself, as texts that are never absent.
 class VXBundleInfoProtocol {
  public:
   virtual ~VXBundleInfoProtocol() = default;
-  virtual std::string name() const = 0;
-  virtual std::string identifier() const = 0;
-  virtual std::string versionString() const = 0;
-  virtual std::string shortVersionString() const = 0;
-  virtual std::string copyright() const = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_BUNDLE_INFO_PROTOCOL)
 };

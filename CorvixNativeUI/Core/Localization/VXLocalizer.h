@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
+
+// The key localized, and the key localized with its "%@" placeholders filled by the arguments.
+#define VX_LOCALIZER_PROTOCOL(X, C)                                                                    \
+  X(C, std::string, localize, "localize:", const, const std::string&)                                  \
+  X(C, std::string, localize, "localize:arguments:", const, const std::string&, const std::vector<std::string>&)
 
 // Turns a key, the English wording of a text, into the text shown to the user.
 class VXLocalizer {
  public:
   virtual ~VXLocalizer() = default;
-  virtual std::string localize(const std::string& key) const = 0;
-  // Localizes the key, then fills its "%@" placeholders with the arguments.
-  virtual std::string localize(const std::string& key, const std::vector<std::string>& arguments) const = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_LOCALIZER_PROTOCOL)
 
   // The same with the arguments listed.
   template <class... Texts>
@@ -31,11 +34,14 @@ class VXLocalizer {
   }
 };
 
-// A localizer implemented by the managed program, called through the interface.
-class VXLocalizerForeignAdapter final : public VXLocalizer, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  using VXLocalizer::localize;
-  std::string localize(const std::string& key) const override;
-  std::string localize(const std::string& key, const std::vector<std::string>& arguments) const override;
+// A localizer that answers nil is read as having no translation: the key stands.
+struct VXLocalizerForeignAnswers {
+  template <class R, class... A>
+  static R answer(const objc::ForeignCall& call, const objc::Value& reply, const ns::ErrorRef&, const std::string& key,
+                  const A&...) {
+    if (reply.isNil()) return key;
+    return objc::resultAs<R>(reply, call.foreign.self(), call.selector);
+  }
 };
+
+OBJC_FOREIGN_ADAPTER(VXLocalizer, VX_LOCALIZER_PROTOCOL)

@@ -1,19 +1,5 @@
 #include "CorvixNativeUI/Core/Logging/VXLogger.h"
 
-#include "Platform/ObjC/Send.h"
-
-namespace {
-
-const objc::ProtocolRegistration protocol{{.name = "VXLogger", .selectors = {"logWithMessage:level:category:details:"}}};
-const objc::AdapterRegistration<VXLogger, VXLoggerForeignAdapter> adapter{"VXLogger"};
-
-const objc::Selector& logSelector() {
-  static const objc::Selector s("logWithMessage:level:category:details:");
-  return s;
-}
-
-}  // namespace
-
 std::string VXLogger::textFormattedForConsoleOutput(const std::string& message, VXLogLevel level,
                                                     const objc::Ref<VXLogCategory>& category,
                                                     const std::string& details, bool useLogLevelSymbols) {
@@ -39,7 +25,4 @@ objc::MethodDef VXLogger::logMethod() {
           }};
 }
 
-void VXLoggerForeignAdapter::log(const std::string& message, VXLogLevel level, const objc::Ref<VXLogCategory>& category,
-                                 const std::string& details) {
-  objc::send(foreign().self(), logSelector(), message, rawValue(level), category, details);
-}
+OBJC_PROTOCOL(VXLogger, VX_LOGGER_PROTOCOL, objc::ForeignAnswers);

@@ -2,12 +2,6 @@
 
 #include "Platform/Base/Fatal.h"
 
-namespace {
-
-const objc::ProtocolRegistration protocol{{.name = "VXObjCLogger", .selectors = {"logMessage:level:category:details:"}}};
-
-}  // namespace
-
 VX_CLASS(VXObjCLoggerAdapter,
          .protocols = {"VXObjCLogger"},
          .instanceMethods = {

@@ -5,24 +5,6 @@
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Send.h"
 
-namespace {
-
-const objc::ProtocolRegistration protocol{{
-    .name = "VXQueue",
-    .selectors = {"name", "qos", "init", "initWithName:", "initWithName:qos:", "addWork:"},
-}};
-const objc::AdapterRegistration<VXQueue, VXQueueForeignAdapter> adapter{"VXQueue"};
-
-}  // namespace
-
-std::string VXQueueForeignAdapter::name() const { return objc::send<std::optional<std::string>>(foreign().self(), "name").value_or(""); }
-
-VXQueueQoS VXQueueForeignAdapter::qos() const {
-  return makeVXQueueQoS(objc::send<std::uint64_t>(foreign().self(), "qos")).value_or(VXQueueQoS::defaultQoS);
-}
-
-void VXQueueForeignAdapter::addWork(std::function<void()> work) { objc::send(foreign().self(), "addWork:", std::move(work)); }
-
 void VXNamedQueue::initWithName(std::string name, VXQueueQoS qos) {
   name_ = std::move(name);
   qos_ = qos;
@@ -47,3 +29,6 @@ std::vector<objc::MethodDef> VXNamedQueue::queueMethods() {
        }},
   };
 }
+
+OBJC_PROTOCOL(VXQueue, VX_QUEUE_PROTOCOL, VXQueueForeignAnswers,
+              .initializers = {"init", "initWithName:", "initWithName:qos:"});

@@ -5,27 +5,36 @@
 #include <vector>
 
 #include "CorvixNativeUI/Core/Queues/VXQueueQoS.h"
-#include "Platform/ObjC/ForeignObject.h"
-#include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Protocol.h"
+
+#define VX_QUEUE_PROTOCOL(X, C)                       \
+  X(C, std::string, name, "name", const)              \
+  X(C, VXQueueQoS, qos, "qos", const)                 \
+  X(C, void, addWork, "addWork:", , std::function<void()>)
 
 // A named queue of work items (blocks without arguments or result). Name and class are fixed when
 // the queue is made; addWork never waits for the work.
 class VXQueue {
  public:
   virtual ~VXQueue() = default;
-  virtual std::string name() const = 0;
-  virtual VXQueueQoS qos() const = 0;
-  virtual void addWork(std::function<void()> work) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_QUEUE_PROTOCOL)
 };
 
-// A queue implemented by the managed program, called through the interface.
-class VXQueueForeignAdapter final : public VXQueue, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  std::string name() const override;
-  VXQueueQoS qos() const override;
-  void addWork(std::function<void()> work) override;
+// A queue of the managed program without a name has the empty one, and one whose class is unknown
+// the default class.
+struct VXQueueForeignAnswers {
+  template <class R, class... A>
+  static R answer(const objc::ForeignCall& call, const objc::Value& reply, const ns::ErrorRef& error, const A&... args) {
+    if constexpr (std::is_same_v<R, VXQueueQoS>)
+      return makeVXQueueQoS(objc::from<std::uint64_t>(reply)).value_or(VXQueueQoS::defaultQoS);
+    else if constexpr (std::is_same_v<R, std::string>)
+      return reply.isNil() ? std::string() : objc::resultAs<std::string>(reply, call.foreign.self(), call.selector);
+    else
+      return objc::ForeignAnswers::answer<R>(call, reply, error, args...);
+  }
 };
+
+OBJC_FOREIGN_ADAPTER(VXQueue, VX_QUEUE_PROTOCOL)
 
 // What the framework's queue classes share: the name and class, set by the initializers, which then
 // make the class's backing queue.

@@ -8,7 +8,7 @@ namespace {
 const objc::CategoryRegistration category{{
     .className = "NSString",
     .instanceMethods = {
-            {"vx_keyCode", [](const std::string& self) { return vx_keyCode(self); }},
+        {"vx_keyCode", [](const std::string& self) { return vx_keyCode(self); }},
     },
 }};
 

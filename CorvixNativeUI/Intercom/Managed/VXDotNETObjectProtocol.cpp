@@ -7,14 +7,6 @@
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
-namespace {
-
-const objc::ProtocolRegistration protocol{{.name = "VXDotNETObjectProtocol", .selectors = {"type", "objcValueWithError:"}}};
-const objc::AdapterRegistration<VXDotNETObjectProtocol, VXDotNETObjectProtocolForeignAdapter> adapter{
-    "VXDotNETObjectProtocol"};
-
-}  // namespace
-
 ns::Result<objc::Value> VXDotNETObjectProtocol::objcValue() {
   ns::ErrorRef error;
   objc::Value value = objcValueWithError(error);
@@ -37,12 +29,4 @@ objc::Ref<VXDotNETObjectProtocol> VXDotNETObjectProtocol::reference() {
   ns::fatal("VXDotNETObjectProtocol: a proxy must be a runtime object to bind wrappers");
 }
 
-objc::Ref<VXDotNETTypeProtocol> VXDotNETObjectProtocolForeignAdapter::type() {
-  static const objc::Selector selector("type");
-  return objc::send<objc::Ref<VXDotNETTypeProtocol>>(foreign().self(), selector);
-}
-
-objc::Value VXDotNETObjectProtocolForeignAdapter::objcValueWithError(ns::ErrorRef& error) {
-  static const objc::Selector selector("objcValueWithError:");
-  return objc::sendWithError(foreign().self(), selector, error);
-}
+OBJC_PROTOCOL(VXDotNETObjectProtocol, VX_DOTNET_OBJECT_PROTOCOL, objc::ForeignAnswers);

@@ -5,7 +5,7 @@
 
 #include "CorvixNativeUI/Intercom/Managed/VXWrappedDotNETPropertyProtocol.h"
 #include "Platform/ObjC/Error.h"
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
 class VXDotNETTypeProtocol;
 
@@ -19,15 +19,18 @@ concept VXDeclaresDotNETWrappers = requires {
   { &Owner::dotNETWrappers } -> std::same_as<VXDotNETWrapperList (Owner::*)()>;
 };
 
+// The object's managed type (or nullptr), and the selector form of its value: the value as a
+// platform value, or nil with the error filled.
+#define VX_DOTNET_OBJECT_PROTOCOL(X, C)                                        \
+  X(C, objc::Ref<VXDotNETTypeProtocol>, type, "type", )                        \
+  X(C, objc::Value, objcValueWithError, "objcValueWithError:", , ns::ErrorRef&)
+
 // A proxy of one managed object, implemented by the managed program.
 class VXDotNETObjectProtocol {
  public:
   virtual ~VXDotNETObjectProtocol() = default;
 
-  // The object's managed type, or nullptr.
-  virtual objc::Ref<VXDotNETTypeProtocol> type() = 0;
-  // The selector form: the value as a platform value, or nil with `error` filled.
-  virtual objc::Value objcValueWithError(ns::ErrorRef& error) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_DOTNET_OBJECT_PROTOCOL)
 
   // The value, nil for the platform's null; a read that fails passes the managed program's error on.
   ns::Result<objc::Value> objcValue();
@@ -45,9 +48,4 @@ class VXDotNETObjectProtocol {
   objc::Ref<VXDotNETObjectProtocol> reference();
 };
 
-class VXDotNETObjectProtocolForeignAdapter final : public VXDotNETObjectProtocol, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  objc::Ref<VXDotNETTypeProtocol> type() override;
-  objc::Value objcValueWithError(ns::ErrorRef& error) override;
-};
+OBJC_FOREIGN_ADAPTER(VXDotNETObjectProtocol, VX_DOTNET_OBJECT_PROTOCOL)

@@ -3,41 +3,33 @@
 #include <string>
 
 #include "Platform/ObjC/Error.h"
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
 class VXDotNETObjectProtocol;
 class VXDotNETTypeProtocol;
+
+// The property's name, type and access, and the selector forms of reading it on a target (nullptr
+// with the error filled) and writing a value to it (false with the error filled).
+#define VX_DOTNET_PROPERTY_PROTOCOL(X, C)                                                                   \
+  X(C, std::string, name, "name", )                                                                         \
+  X(C, objc::Ref<VXDotNETTypeProtocol>, type, "type", )                                                     \
+  X(C, bool, canRead, "canRead", )                                                                          \
+  X(C, bool, canWrite, "canWrite", )                                                                        \
+  X(C, objc::Ref<VXDotNETObjectProtocol>, getWithTargetObject, "getWithTargetObject:error:", ,              \
+    const objc::Ref<VXDotNETObjectProtocol>&, ns::ErrorRef&)                                                \
+  X(C, bool, set, "set:withTargetObject:error:", , const objc::Ref<VXDotNETObjectProtocol>&,                \
+    const objc::Ref<VXDotNETObjectProtocol>&, ns::ErrorRef&)
 
 // A proxy of one property of a managed type, implemented by the managed program.
 class VXDotNETPropertyProtocol {
  public:
   virtual ~VXDotNETPropertyProtocol() = default;
 
-  virtual std::string name() = 0;
-  virtual objc::Ref<VXDotNETTypeProtocol> type() = 0;
-  virtual bool canRead() = 0;
-  virtual bool canWrite() = 0;
-  // The selector forms: the value on the target (nullptr with `error` filled), and writing it (false
-  // with `error` filled).
-  virtual objc::Ref<VXDotNETObjectProtocol> getWithTargetObject(const objc::Ref<VXDotNETObjectProtocol>& target,
-                                                                ns::ErrorRef& error) = 0;
-  virtual bool set(const objc::Ref<VXDotNETObjectProtocol>& value, const objc::Ref<VXDotNETObjectProtocol>& target,
-                   ns::ErrorRef& error) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_DOTNET_PROPERTY_PROTOCOL)
 
   // The value on the target, nullptr for the managed null (the shared VXDotNETNullObject.null); a
   // read that fails passes the managed program's error on.
   ns::Result<objc::Ref<VXDotNETObjectProtocol>> get(const objc::Ref<VXDotNETObjectProtocol>& target);
 };
 
-class VXDotNETPropertyProtocolForeignAdapter final : public VXDotNETPropertyProtocol, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  std::string name() override;
-  objc::Ref<VXDotNETTypeProtocol> type() override;
-  bool canRead() override;
-  bool canWrite() override;
-  objc::Ref<VXDotNETObjectProtocol> getWithTargetObject(const objc::Ref<VXDotNETObjectProtocol>& target,
-                                                        ns::ErrorRef& error) override;
-  bool set(const objc::Ref<VXDotNETObjectProtocol>& value, const objc::Ref<VXDotNETObjectProtocol>& target,
-           ns::ErrorRef& error) override;
-};
+OBJC_FOREIGN_ADAPTER(VXDotNETPropertyProtocol, VX_DOTNET_PROPERTY_PROTOCOL)

@@ -3,30 +3,27 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
 class VXDotNETPropertyProtocol;
+
+// The managed type's name, its full name with the namespace ("System.String"), the names of its
+// properties and the properties themselves.
+#define VX_DOTNET_TYPE_PROTOCOL(X, C)                                                \
+  X(C, std::string, name, "name", )                                                  \
+  X(C, std::string, fullName, "fullName", )                                          \
+  X(C, std::vector<std::string>, propertyNames, "propertyNames", )                   \
+  X(C, std::vector<objc::Ref<VXDotNETPropertyProtocol>>, properties, "properties", )
 
 // A proxy of one managed type, implemented by the managed program.
 class VXDotNETTypeProtocol {
  public:
   virtual ~VXDotNETTypeProtocol() = default;
 
-  virtual std::string name() = 0;
-  // With its namespace: "System.String".
-  virtual std::string fullName() = 0;
-  virtual std::vector<std::string> propertyNames() = 0;
-  virtual std::vector<objc::Ref<VXDotNETPropertyProtocol>> properties() = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_DOTNET_TYPE_PROTOCOL)
 
   // The first of `properties` whose name is exactly `name` (case-sensitive), or nullptr.
   objc::Ref<VXDotNETPropertyProtocol> property(const std::string& name);
 };
 
-class VXDotNETTypeProtocolForeignAdapter final : public VXDotNETTypeProtocol, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  std::string name() override;
-  std::string fullName() override;
-  std::vector<std::string> propertyNames() override;
-  std::vector<objc::Ref<VXDotNETPropertyProtocol>> properties() override;
-};
+OBJC_FOREIGN_ADAPTER(VXDotNETTypeProtocol, VX_DOTNET_TYPE_PROTOCOL)

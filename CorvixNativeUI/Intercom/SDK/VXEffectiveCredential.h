@@ -5,33 +5,24 @@
 
 #include "Platform/Base/Data.h"
 #include "Platform/Base/UUID.h"
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
-// The credential the user picked, implemented by the managed program.
+#define VX_EFFECTIVE_CREDENTIAL_PROTOCOL(X, C) \
+  X(C, bool, requestPermissions, "requestPermissions", ) \
+  X(C, ns::UUID, credentialID, "credentialID", ) \
+  X(C, std::string, effectiveUsername, "effectiveUsername", ) \
+  X(C, std::string, effectivePassword, "effectivePassword", ) \
+  X(C, std::int64_t, effectivePrivateKeyMode, "effectivePrivateKeyMode", ) \
+  X(C, std::string, effectivePrivateKeyPath, "effectivePrivateKeyPath", ) \
+  X(C, ns::Data, effectivePrivateKeyContent, "effectivePrivateKeyContent", ) \
+  X(C, std::string, effectivePassphrase, "effectivePassphrase", )
+
+// The credential the user picked, implemented by the managed program. The private-key mode is a
+// VXEffectiveCredentialPrivateKeyMode value.
 class VXEffectiveCredential {
  public:
   virtual ~VXEffectiveCredential() = default;
-
-  virtual bool requestPermissions() = 0;
-  virtual ns::UUID credentialID() = 0;
-  virtual std::string effectiveUsername() = 0;
-  virtual std::string effectivePassword() = 0;
-  // A VXEffectiveCredentialPrivateKeyMode value.
-  virtual std::int64_t effectivePrivateKeyMode() = 0;
-  virtual std::string effectivePrivateKeyPath() = 0;
-  virtual ns::Data effectivePrivateKeyContent() = 0;
-  virtual std::string effectivePassphrase() = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_EFFECTIVE_CREDENTIAL_PROTOCOL)
 };
 
-class VXEffectiveCredentialForeignAdapter final : public VXEffectiveCredential, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  bool requestPermissions() override;
-  ns::UUID credentialID() override;
-  std::string effectiveUsername() override;
-  std::string effectivePassword() override;
-  std::int64_t effectivePrivateKeyMode() override;
-  std::string effectivePrivateKeyPath() override;
-  ns::Data effectivePrivateKeyContent() override;
-  std::string effectivePassphrase() override;
-};
+OBJC_FOREIGN_ADAPTER(VXEffectiveCredential, VX_EFFECTIVE_CREDENTIAL_PROTOCOL)

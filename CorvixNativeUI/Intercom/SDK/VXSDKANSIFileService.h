@@ -2,18 +2,17 @@
 
 #include <string>
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
+
+#define VX_SDK_ANSI_FILE_SERVICE_PROTOCOL(X, C) \
+  X(C, std::string, convertANSITextFileToPlainTextString, "convertANSITextFileToPlainTextStringWithANSIFilePath:", , const std::string&)
 
 // Turns an ANSI text file (terminal output with escape sequences) into plain text; implemented by
 // the managed program.
 class VXSDKANSIFileService {
  public:
   virtual ~VXSDKANSIFileService() = default;
-  virtual std::string convertANSITextFileToPlainTextString(const std::string& ansiFilePath) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_ANSI_FILE_SERVICE_PROTOCOL)
 };
 
-class VXSDKANSIFileServiceForeignAdapter final : public VXSDKANSIFileService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  std::string convertANSITextFileToPlainTextString(const std::string& ansiFilePath) override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKANSIFileService, VX_SDK_ANSI_FILE_SERVICE_PROTOCOL)

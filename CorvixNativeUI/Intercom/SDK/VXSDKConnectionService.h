@@ -3,41 +3,33 @@
 #include <string>
 
 #include "Platform/Base/UUID.h"
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
+
+// connect: a stored connection by identifier; connectAdHoc: a connection string, optionally with a
+// name and the identifier of a reference object; createAdHocConnection: from a parent connection
+// and a template (overwrite name, temporary mode, delete the temporary parent), answering the new
+// connection's identifier; buildConnectUsingTemplateMenu: fills the menu after its header item with
+// one item per template (target, the action selector by name, a template object type filter).
+#define VX_SDK_CONNECTION_SERVICE_PROTOCOL(X, C)                                                                   \
+  X(C, void, connect, "connectWithConnectionID:", , const ns::UUID&)                                               \
+  X(C, void, connectAdHoc, "connectAdHocWithConnectionString:", , const std::string&)                              \
+  X(C, void, connectAdHoc, "connectAdHocWithConnectionString:name:referenceObjectID:", , const std::string&,        \
+    const std::string&, const ns::UUID&)                                                                           \
+  X(C, ns::UUID, createAdHocConnection,                                                                            \
+    "createAdHocConnectionWithParentConnectionID:templateConnectionIDForResultingConnection:"                      \
+    "overwriteName:temporaryMode:parentConnectionIsTemporarySoDeleteIt:",                                          \
+    , const ns::UUID&, const ns::UUID&, const std::string&, bool, bool)                                            \
+  X(C, void, showReadOnlyDocumentFingerprintWarning, "showReadOnlyDocumentFingerprintWarningForObjectID:", ,        \
+    const ns::UUID&)                                                                                               \
+  X(C, void, buildConnectUsingTemplateMenu,                                                                        \
+    "buildConnectUsingTemplateMenu:headerItem:actionTarget:actionSelector:filterByTemplateObjectType:", ,          \
+    const objc::Id&, const objc::Id&, const objc::Id&, const std::string&, const std::string&)
 
 // Opens stored and ad hoc connections for plug-ins; implemented by the managed program.
 class VXSDKConnectionService {
  public:
   virtual ~VXSDKConnectionService() = default;
-
-  virtual void connect(const ns::UUID& connectionID) = 0;
-  virtual void connectAdHoc(const std::string& connectionString) = 0;
-  virtual void connectAdHoc(const std::string& connectionString, const std::string& name,
-                            const ns::UUID& referenceObjectID) = 0;
-  // The identifier of the created connection.
-  virtual ns::UUID createAdHocConnection(const ns::UUID& parentConnectionID,
-                                         const ns::UUID& templateConnectionIDForResultingConnection,
-                                         const std::string& overwriteName, bool temporaryMode,
-                                         bool parentConnectionIsTemporarySoDeleteIt) = 0;
-  virtual void showReadOnlyDocumentFingerprintWarning(const ns::UUID& objectID) = 0;
-  // Fills `menu` (a menu, after `headerItem`) with one item per template; the action selector crosses by name.
-  virtual void buildConnectUsingTemplateMenu(const objc::Id& menu, const objc::Id& headerItem, const objc::Id& actionTarget,
-                                             const std::string& actionSelector,
-                                             const std::string& filterByTemplateObjectType) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_CONNECTION_SERVICE_PROTOCOL)
 };
 
-class VXSDKConnectionServiceForeignAdapter final : public VXSDKConnectionService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  void connect(const ns::UUID& connectionID) override;
-  void connectAdHoc(const std::string& connectionString) override;
-  void connectAdHoc(const std::string& connectionString, const std::string& name,
-                    const ns::UUID& referenceObjectID) override;
-  ns::UUID createAdHocConnection(const ns::UUID& parentConnectionID, const ns::UUID& templateConnectionIDForResultingConnection,
-                                 const std::string& overwriteName, bool temporaryMode,
-                                 bool parentConnectionIsTemporarySoDeleteIt) override;
-  void showReadOnlyDocumentFingerprintWarning(const ns::UUID& objectID) override;
-  void buildConnectUsingTemplateMenu(const objc::Id& menu, const objc::Id& headerItem, const objc::Id& actionTarget,
-                                     const std::string& actionSelector,
-                                     const std::string& filterByTemplateObjectType) override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKConnectionService, VX_SDK_CONNECTION_SERVICE_PROTOCOL)

@@ -2,27 +2,24 @@
 
 #include <string>
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
 class VXEffectiveCredential;
+
+// showCredentialPickerModal runs the picker modally: title, subtitle, a header image object or nil,
+// whether to offer requesting permissions, the search text and a pre-filled user name and password.
+#define VX_SDK_CREDENTIAL_SERVICE_PROTOCOL(X, C)                                                               \
+  X(C, objc::Ref<VXEffectiveCredential>, showCredentialPickerModal,                                            \
+    "showCredentialPickerModalWithTitle:subtitle:customHeaderImage:showRequestPermissions:searchString:"       \
+    "preFilledUsername:preFilledPassword:",                                                                    \
+    , const std::string&, const std::string&, const objc::Id&, bool, const std::string&, const std::string&,   \
+    const std::string&)
 
 // Lets the user pick a stored credential or type one; implemented by the managed program.
 class VXSDKCredentialService {
  public:
   virtual ~VXSDKCredentialService() = default;
-  // Runs the picker modally; `customHeaderImage` is an image object or nil.
-  virtual objc::Ref<VXEffectiveCredential> showCredentialPickerModal(
-      const std::string& title, const std::string& subtitle, const objc::Id& customHeaderImage,
-      bool showRequestPermissions, const std::string& searchString, const std::string& preFilledUsername,
-      const std::string& preFilledPassword) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_CREDENTIAL_SERVICE_PROTOCOL)
 };
 
-class VXSDKCredentialServiceForeignAdapter final : public VXSDKCredentialService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  objc::Ref<VXEffectiveCredential> showCredentialPickerModal(const std::string& title, const std::string& subtitle,
-                                                             const objc::Id& customHeaderImage, bool showRequestPermissions,
-                                                             const std::string& searchString,
-                                                             const std::string& preFilledUsername,
-                                                             const std::string& preFilledPassword) override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKCredentialService, VX_SDK_CREDENTIAL_SERVICE_PROTOCOL)

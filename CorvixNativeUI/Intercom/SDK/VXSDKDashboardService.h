@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
 
 class VXDotNETTypeProtocol;
 
-// Looks up dashboards for plug-ins; implemented by the managed program.
+#define VX_SDK_DASHBOARD_SERVICE_PROTOCOL(X, C) \
+  X(C, objc::Ref<VXDotNETTypeProtocol>, dashboardType, "dashboardTypeForObjectTypeName:", , const std::string&)
+
+// Looks up dashboards for plug-ins (the managed type of the dashboard for objects of a type name);
+// implemented by the managed program.
 class VXSDKDashboardService {
  public:
   virtual ~VXSDKDashboardService() = default;
-  // The managed type of the dashboard for objects of that type.
-  virtual objc::Ref<VXDotNETTypeProtocol> dashboardType(const std::string& objectTypeName) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_DASHBOARD_SERVICE_PROTOCOL)
 };
 
-class VXSDKDashboardServiceForeignAdapter final : public VXSDKDashboardService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  objc::Ref<VXDotNETTypeProtocol> dashboardType(const std::string& objectTypeName) override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKDashboardService, VX_SDK_DASHBOARD_SERVICE_PROTOCOL)

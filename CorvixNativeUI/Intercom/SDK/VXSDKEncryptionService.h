@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
+
+#define VX_SDK_ENCRYPTION_SERVICE_PROTOCOL(X, C) \
+  X(C, std::string, encryptString, "encryptString:", , const std::string&) \
+  X(C, std::string, decryptString, "decryptString:", , const std::string&)
 
 // Encrypts and decrypts text with the application's own keys; implemented by the managed program.
 class VXSDKEncryptionService {
  public:
   virtual ~VXSDKEncryptionService() = default;
-  virtual std::string encryptString(const std::string& plainText) = 0;
-  virtual std::string decryptString(const std::string& encryptedText) = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_ENCRYPTION_SERVICE_PROTOCOL)
 };
 
-class VXSDKEncryptionServiceForeignAdapter final : public VXSDKEncryptionService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  std::string encryptString(const std::string& plainText) override;
-  std::string decryptString(const std::string& encryptedText) override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKEncryptionService, VX_SDK_ENCRYPTION_SERVICE_PROTOCOL)

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "Platform/Base/UUID.h"
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
+
+#define VX_SDK_PROPERTIES_SERVICE_PROTOCOL(X, C) \
+  X(C, void, showProperties, "showPropertiesForObjectWithID:", , const ns::UUID&) \
+  X(C, void, showAppSettings, "showAppSettings", )
 
 // Shows an object's properties or the application settings; implemented by the managed program.
 class VXSDKPropertiesService {
  public:
   virtual ~VXSDKPropertiesService() = default;
-  virtual void showProperties(const ns::UUID& objectID) = 0;
-  virtual void showAppSettings() = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_PROPERTIES_SERVICE_PROTOCOL)
 };
 
-class VXSDKPropertiesServiceForeignAdapter final : public VXSDKPropertiesService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  void showProperties(const ns::UUID& objectID) override;
-  void showAppSettings() override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKPropertiesService, VX_SDK_PROPERTIES_SERVICE_PROTOCOL)

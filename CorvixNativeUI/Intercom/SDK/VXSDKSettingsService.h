@@ -1,16 +1,14 @@
 #pragma once
 
-#include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Protocol.h"
+
+#define VX_SDK_SETTINGS_SERVICE_PROTOCOL(X, C) X(C, bool, isFuzzySearchEnabled, "isFuzzySearchEnabled", )
 
 // Reads the application settings that plug-ins follow; implemented by the managed program.
 class VXSDKSettingsService {
  public:
   virtual ~VXSDKSettingsService() = default;
-  virtual bool isFuzzySearchEnabled() = 0;
+  OBJC_PROTOCOL_MEMBERS(VX_SDK_SETTINGS_SERVICE_PROTOCOL)
 };
 
-class VXSDKSettingsServiceForeignAdapter final : public VXSDKSettingsService, public objc::ForeignAdapter {
- public:
-  using ForeignAdapter::ForeignAdapter;
-  bool isFuzzySearchEnabled() override;
-};
+OBJC_FOREIGN_ADAPTER(VXSDKSettingsService, VX_SDK_SETTINGS_SERVICE_PROTOCOL)
