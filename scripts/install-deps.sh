@@ -9,6 +9,7 @@ packages=(
   mono-runtime libmono-2.0-dev mono-mcs
   libpng-dev
   libfuzzer-14-dev
+  libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
 )
 
 missing=()
