@@ -36,13 +36,17 @@ std::vector<objc::MethodDef> cellMethods() {
 
 OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cellMethods());
 
-std::int64_t Cell::integerValue() const { return std::strtoll(stringValue_.c_str(), nullptr, 10); }
+std::int64_t Cell::integerValue() const {
+  NS_MAIN_THREAD_ONLY();
+  return std::strtoll(stringValue_.c_str(), nullptr, 10);
+}
 
-double Cell::doubleValue() const { return std::strtod(stringValue_.c_str(), nullptr); }
+double Cell::doubleValue() const { NS_MAIN_THREAD_ONLY(); return std::strtod(stringValue_.c_str(), nullptr); }
 
-void Cell::setDoubleValue(double value) { stringValue_ = fmt::format("{}", value); }
+void Cell::setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); stringValue_ = fmt::format("{}", value); }
 
 void Cell::setState(std::int64_t state) {
+  NS_MAIN_THREAD_ONLY();
   if (state == ControlState::mixed && allowsMixedState_)
     state_ = ControlState::mixed;
   else

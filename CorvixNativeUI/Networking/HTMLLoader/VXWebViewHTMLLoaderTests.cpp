@@ -164,10 +164,9 @@ TEST_F(VXWebViewHTMLLoaderTests, TheRuntimeReachesTheLoaderByNameAndSelector) {
 
 TEST(VXWebViewHTMLLoaderDeathTests, ThePlainInitializersStopTheProgram) {
   EXPECT_DEATH(objc::send(objc::Value(&objc::requireClass("VXWebViewHTMLLoader")), "init"), "init");
-  EXPECT_DEATH(objc::send(VXHTMLLoaderWebView::make(std::nullopt), "initWithCoder:", objc::Value()),
-               "init\\(coder:\\) has not been implemented");
-  EXPECT_DEATH(objc::send(VXHTMLLoaderWebView::make(std::nullopt), "initWithFrame:configuration:", objc::Array{0, 0, 1, 1},
-                          objc::Value()),
+  const objc::Value webView(&objc::requireClass("VXWebViewHTMLLoader.VXHTMLLoaderWebView"));
+  EXPECT_DEATH(objc::send(webView, "initWithCoder:", objc::Value()), "init\\(coder:\\) has not been implemented");
+  EXPECT_DEATH(objc::send(webView, "initWithFrame:configuration:", objc::Array{0, 0, 1, 1}, objc::Value()),
                "has not been implemented");
 }
 
