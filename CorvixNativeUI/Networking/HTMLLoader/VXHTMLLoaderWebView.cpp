@@ -25,6 +25,7 @@ objc::Ref<VXHTMLLoaderWebView> VXHTMLLoaderWebView::make(const std::optional<std
 }
 
 OBJC_CLASS(VXHTMLLoaderWebView, "VXWebViewHTMLLoader.VXHTMLLoaderWebView",
+    .alloc = objc::allocate<VXHTMLLoaderWebView>,
     .superclass = "WKWebView",
     .protocols = {"WKNavigationDelegate"},
     .instanceMethods =

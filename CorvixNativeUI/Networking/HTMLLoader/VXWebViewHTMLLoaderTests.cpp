@@ -166,12 +166,10 @@ TEST_F(VXWebViewHTMLLoaderTests, TheRuntimeReachesTheLoaderByNameAndSelector) {
 
 TEST(VXWebViewHTMLLoaderDeathTests, ThePlainInitializersStopTheProgram) {
   EXPECT_DEATH(objc::send(objc::Value(&objc::requireClass("VXWebViewHTMLLoader")), "init"), "init");
-  // The loader's own web view is made only by the loader: it cannot be allocated, and a made one
-  // refuses to be initialised again.
-  EXPECT_DEATH(objc::send(objc::Value(&objc::requireClass("VXWebViewHTMLLoader.VXHTMLLoaderWebView")),
-                          "initWithFrame:configuration:", objc::Array{0, 0, 1, 1}, objc::Value()),
-               "cannot be instantiated");
-  EXPECT_THROW(objc::send(VXHTMLLoaderWebView::make(std::nullopt), "initWithCoder:", objc::Value()), ns::Exception);
+  const objc::Value webView(&objc::requireClass("VXWebViewHTMLLoader.VXHTMLLoaderWebView"));
+  EXPECT_DEATH(objc::send(webView, "initWithCoder:", objc::Value()), "init\\(coder:\\) has not been implemented");
+  EXPECT_DEATH(objc::send(webView, "initWithFrame:configuration:", objc::Array{0, 0, 1, 1}, objc::Value()),
+               "has not been implemented");
 }
 
 }  // namespace
