@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/AppKit/Font.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -18,18 +19,25 @@ inline constexpr std::int64_t on = 1;
 // The value, title, state and action of a control.
 class Cell : public objc::Object {
  public:
+  Cell() = default;
   static objc::Ref<Cell> make() { return std::make_shared<Cell>(); }
   OBJC_OBJECT
 
   const std::string& title() const { return title_; }
   void setTitle(std::string title) { title_ = std::move(title); }
   const std::string& stringValue() const { return stringValue_; }
-  void setStringValue(std::string value) { stringValue_ = std::move(value); }
+  virtual void setStringValue(std::string value) { stringValue_ = std::move(value); }
   // The leading number of the text, 0 when there is none, as the platform reads it.
   std::int64_t integerValue() const;
-  void setIntegerValue(std::int64_t value) { stringValue_ = std::to_string(value); }
-  double doubleValue() const;
-  void setDoubleValue(double value);
+  void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
+  // The same within 32 bits: blanks, an optional sign, the leading digits; saturates at the limits.
+  std::int32_t intValue() const;
+  void setIntValue(std::int32_t value) { setStringValue(std::to_string(value)); }
+  virtual double doubleValue() const;
+  virtual void setDoubleValue(double value);
+  // The system font at the standard size until one is set.
+  objc::Ref<Font> font() const { return font_ ? font_ : Font::systemFont(0); }
+  void setFont(const objc::Ref<Font>& font) { font_ = font; }
   std::int64_t state() const { return state_; }
   // Mixed only when allowed; any other value but off is on.
   void setState(std::int64_t state);
@@ -55,6 +63,7 @@ class Cell : public objc::Object {
   std::int64_t tag_ = 0;
   objc::Weak<objc::Object> target_;
   std::optional<std::string> action_;
+  objc::Ref<Font> font_;
 };
 
 }  // namespace ns

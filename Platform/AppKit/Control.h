@@ -13,14 +13,18 @@ class Control : public View {
   OBJC_OBJECT
 
   const objc::Ref<Cell>& cell() const { return cell_; }
-  void setCell(objc::Ref<Cell> cell) { cell_ = cell ? std::move(cell) : Cell::make(); }
+  virtual void setCell(objc::Ref<Cell> cell) { cell_ = cell ? std::move(cell) : Cell::make(); }
 
   const std::string& stringValue() const { return cell_->stringValue(); }
   virtual void setStringValue(std::string value) { cell_->setStringValue(std::move(value)); }
   std::int64_t integerValue() const { return cell_->integerValue(); }
   void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
+  std::int32_t intValue() const { return cell_->intValue(); }
+  void setIntValue(std::int32_t value) { setStringValue(std::to_string(value)); }
   double doubleValue() const { return cell_->doubleValue(); }
-  void setDoubleValue(double value) { cell_->setDoubleValue(value); }
+  virtual void setDoubleValue(double value) { cell_->setDoubleValue(value); }
+  objc::Ref<Font> font() const { return cell_->font(); }
+  void setFont(const objc::Ref<Font>& font) { cell_->setFont(font); }
   std::int64_t state() const { return cell_->state(); }
   virtual void setState(std::int64_t state) { cell_->setState(state); }
   bool isEnabled() const { return cell_->isEnabled(); }

@@ -8,6 +8,7 @@
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Text.h"
 #include "Platform/AppKit/View.h"
 
 namespace ns {
@@ -115,6 +116,12 @@ class Window : public Responder {
   // First responder: the window itself when nothing else is.
   objc::Ref<Responder> firstResponder() const;
   virtual bool makeFirstResponder(const objc::Ref<Responder>& responder);
+  // The window's one field editor, made on first need; nothing when it does not exist yet and
+  // create is false.
+  objc::Ref<Text> fieldEditor(bool create, const objc::Id& forObject);
+  // Ends the field editor's edit (of that object, or of any with nil) without asking: the text is
+  // committed and the window becomes first responder.
+  void endEditingFor(const objc::Id& object);
   objc::Ref<View> initialFirstResponder() const { return initialFirstResponder_.lock(); }
   void setInitialFirstResponder(const objc::Ref<View>& view) { initialFirstResponder_ = view; }
 
@@ -156,6 +163,7 @@ class Window : public Responder {
     SheetHandler handler;
   };
   void presentFrontSheet();
+  void detachFieldEditor(const objc::Ref<Responder>& former);
   void resizeContentView(Size oldContentSize);
 
   Rect frame_;
@@ -172,6 +180,7 @@ class Window : public Responder {
   objc::Weak<objc::Object> delegate_;
   objc::Weak<Responder> firstResponder_;
   objc::Weak<View> initialFirstResponder_;
+  objc::Ref<Text> fieldEditor_;
   std::vector<objc::Weak<Window>> childWindows_;
   objc::Weak<Window> parentWindow_;
   std::vector<PendingSheet> sheets_;

@@ -1,0 +1,35 @@
+#include "Platform/AppKit/Slider.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ns {
+
+OBJC_CLASS(Slider, "NSSlider",
+           .alloc = objc::allocate<Slider>,
+           .superclass = "NSControl",
+           .instanceMethods = {
+               {"minValue", &Slider::minValue},
+               {"setMinValue:", &Slider::setMinValue},
+               {"maxValue", &Slider::maxValue},
+               {"setMaxValue:", &Slider::setMaxValue},
+           });
+
+void Slider::setMinValue(double value) {
+  minValue_ = value;
+  setDoubleValue(doubleValue());
+}
+
+void Slider::setMaxValue(double value) {
+  maxValue_ = value;
+  setDoubleValue(doubleValue());
+}
+
+void Slider::setDoubleValue(double value) {
+  // With the bounds crossed, the maximum wins, as the platform's slider keeps it.
+  Control::setDoubleValue(std::min(std::max(value, minValue_), maxValue_));
+}
+
+void Slider::setStringValue(std::string value) { setDoubleValue(std::strtod(value.c_str(), nullptr)); }
+
+}  // namespace ns
