@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,25 @@ TEST(StartUpTests, ConfigureMonoWithoutHomeUsesTheUserDatabase) {
       unsetenv("HOME");
     ConfigureMono("/b/Resources");
     EXPECT_EQ(std::string(std::getenv("MONO_REGISTRY_PATH")), std::string(user->pw_dir) + "/.mono/registry");
+  }
+}
+
+TEST(StartUpTests, ConfigurationTextsAreTheResourceFilesByteForByte) {
+  struct Case {
+    const char* file;
+    const char* text;
+    std::int32_t size;
+  };
+  for (const auto& c : {Case{"machine.config", machine_config, machine_config_size},
+                        Case{"CorvaneKeePass.Mac.dll.config", CorvaneKeePass_Mac_dll_config,
+                             CorvaneKeePass_Mac_dll_config_size},
+                        Case{"Corvix.exe.config", Corvix_exe_config, Corvix_exe_config_size}}) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(CORVIX_EMBED_RESOURCES_DIR) + "/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string onDisk{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(std::string(c.text, static_cast<std::size_t>(c.size)), onDisk);
+    EXPECT_EQ(c.text[c.size], '\0');
   }
 }
 

@@ -2,6 +2,13 @@
 
 option(CORVIX_WERROR "Treat compiler warnings as errors" ON)
 
+# Fuzz builds (scripts/fuzz.sh): every target's code reports its basic blocks to the coverage hook
+# in fuzz/CoverageCounters.cpp. Compile options, not flags, so CMake's compiler checks still link.
+option(CORVIX_FUZZ "Instrument the code for coverage and link the fuzz targets with libFuzzer" OFF)
+if(CORVIX_FUZZ)
+  add_compile_options(-fsanitize-coverage=trace-pc)
+endif()
+
 add_library(corvix_warnings INTERFACE)
 target_compile_options(corvix_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wimplicit-fallthrough
@@ -37,4 +44,18 @@ function(corvix_area library tests)
     endif()
   endforeach()
   corvix_add_areas()
+endfunction()
+
+# Compiles a text file into the target as `extern "C" const char symbol[]` (its bytes as they are,
+# then a NUL) and `symbol_size` (their number), regenerated whenever the file changes.
+function(corvix_embed_text target symbol file)
+  set(input "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${input}" "-DOUTPUT=${output}" "-DSYMBOL=${symbol}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
 endfunction()

@@ -8,6 +8,7 @@ packages=(
   libfmt-dev libicu-dev libssl-dev libxml2-dev libplist-dev nlohmann-json3-dev libsqlite3-dev
   mono-runtime libmono-2.0-dev mono-mcs
   libpng-dev
+  libfuzzer-14-dev
   libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
 )
 

@@ -1,6 +1,5 @@
 #include "CorvixNativeApi/Queues/HVConcurrentDispatchQueue.h"
 
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(HVConcurrentDispatchQueue,
@@ -16,22 +15,10 @@ objc::Ref<HVConcurrentDispatchQueue> HVConcurrentDispatchQueue::make(std::string
   return queue;
 }
 
-dispatch::QueueRef HVConcurrentDispatchQueue::dispatchQueue() const {
-  std::lock_guard lock(queueMutex_);
-  return dispatchQueue_;
-}
-
-void HVConcurrentDispatchQueue::setDispatchQueue(dispatch::QueueRef queue) {
-  std::lock_guard lock(queueMutex_);
-  dispatchQueue_ = std::move(queue);
-}
-
 void HVConcurrentDispatchQueue::createQueue() {
-  setDispatchQueue(dispatch::Queue::make(name(), {.concurrent = true, .qos = static_cast<dispatch::QoS>(qos())}));
+  dispatchQueue_.make(name(), {.concurrent = true, .qos = static_cast<dispatch::QoS>(qos())});
 }
 
 void HVConcurrentDispatchQueue::addWorkWithBlock(std::function<void()> block) {
-  const auto queue = dispatchQueue();
-  if (!queue) ns::fatal("HVConcurrentDispatchQueue: addWorkWithBlock: needs a dispatch queue");
-  queue->async(std::move(block));
+  dispatchQueue_.async(std::move(block), "HVConcurrentDispatchQueue: addWorkWithBlock:");
 }

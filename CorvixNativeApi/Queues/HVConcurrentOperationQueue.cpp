@@ -1,6 +1,5 @@
 #include "CorvixNativeApi/Queues/HVConcurrentOperationQueue.h"
 
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(HVConcurrentOperationQueue,
@@ -16,25 +15,8 @@ objc::Ref<HVConcurrentOperationQueue> HVConcurrentOperationQueue::make(std::stri
   return queue;
 }
 
-ns::OperationQueueRef HVConcurrentOperationQueue::operationQueue() const {
-  std::lock_guard lock(queueMutex_);
-  return operationQueue_;
-}
-
-void HVConcurrentOperationQueue::setOperationQueue(ns::OperationQueueRef queue) {
-  std::lock_guard lock(queueMutex_);
-  operationQueue_ = std::move(queue);
-}
-
-void HVConcurrentOperationQueue::createQueue() {
-  auto queue = ns::OperationQueue::make();
-  queue->setName(name());
-  queue->setQualityOfService(qualityOfService());
-  setOperationQueue(std::move(queue));
-}
+void HVConcurrentOperationQueue::createQueue() { operationQueue_.make(name(), qualityOfService()); }
 
 void HVConcurrentOperationQueue::addWorkWithBlock(std::function<void()> block) {
-  const auto queue = operationQueue();
-  if (!queue) ns::fatal("HVConcurrentOperationQueue: addWorkWithBlock: needs an operation queue");
-  queue->addOperation(std::move(block));
+  operationQueue_.addOperation(std::move(block), "HVConcurrentOperationQueue: addWorkWithBlock:");
 }

@@ -1,6 +1,5 @@
 #include "CorvixNativeApi/Queues/HVConcurrentThreadQueue.h"
 
-#include "Platform/Dispatch/Thread.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(HVConcurrentThreadQueue, .superclass = "HVConcurrentQueue");
@@ -12,8 +11,5 @@ objc::Ref<HVConcurrentThreadQueue> HVConcurrentThreadQueue::make(std::string nam
 }
 
 void HVConcurrentThreadQueue::addWorkWithBlock(std::function<void()> block) {
-  auto thread = ns::Thread::make(std::move(block));
-  thread->setName(name());
-  thread->setQualityOfService(qualityOfService());
-  thread->start();
+  threads_.start(name(), qualityOfService(), std::move(block));
 }

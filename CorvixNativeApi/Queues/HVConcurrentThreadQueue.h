@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvixNativeApi/Queues/HVConcurrentQueue.h"
+#include "Platform/Dispatch/WorkThreads.h"
 
 // Runs every block on a new thread of its own, named after the queue.
 class HVConcurrentThreadQueue : public HVConcurrentQueue {
@@ -9,4 +10,7 @@ class HVConcurrentThreadQueue : public HVConcurrentQueue {
   OBJC_OBJECT
 
   void addWorkWithBlock(std::function<void()> block) override;
+
+ private:
+  dispatch::WorkThreads threads_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <fmt/format.h>
-
+#include <string>
 #include <string_view>
 
 #include "CorvixNativeUI/Data/VXDataContainerErrors.h"
@@ -41,11 +40,11 @@ struct VXDataForeignAnswers {
   // breaks the protocol: a programming error of the foreign side.
   template <class T>
   static T property(const objc::Value& answer, std::string_view member, bool nilAllowed = false) {
-    if (answer.isNil() && !nilAllowed) ns::fatal(fmt::format("{}: answered nil", member));
+    if (answer.isNil() && !nilAllowed) ns::fatal(std::string(member) + ": answered nil");
     try {
       return objc::from<T>(answer);
     } catch (const objc::ConversionError& e) {
-      ns::fatal(fmt::format("{}: {}", member, e.what()));
+      ns::fatal(std::string(member) + ": " + e.what());
     }
   }
 
@@ -65,7 +64,7 @@ struct VXDataForeignAnswers {
       return reply;
     } else {
       constexpr bool nilAllowed = std::is_same_v<R, bool> || std::is_same_v<R, objc::Ref<VXDataStore>>;
-      return property<R>(reply, fmt::format("{} {}", call.protocol, call.selector.name()), nilAllowed);
+      return property<R>(reply, std::string(call.protocol) + " " + call.selector.name(), nilAllowed);
     }
   }
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <new>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,8 +23,9 @@ struct LoadedPackage {
   std::vector<const MonoBundledAssembly*> list;
 };
 
+// Only a regular file of at most the package limit is read; opening does not wait (a FIFO).
 bool readFile(const char* path, std::vector<unsigned char>& bytes) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info{};
   if (fstat(fd, &info) != 0) {
@@ -34,6 +37,11 @@ bool readFile(const char* path, std::vector<unsigned char>& bytes) {
   if (!S_ISREG(info.st_mode)) {
     close(fd);
     errno = S_ISDIR(info.st_mode) ? EISDIR : ENOEXEC;
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > monobjc::kMaxPackageSize) {
+    close(fd);
+    errno = EFBIG;
     return false;
   }
   bytes.resize(static_cast<size_t>(info.st_size));
@@ -53,9 +61,7 @@ bool readFile(const char* path, std::vector<unsigned char>& bytes) {
   return true;
 }
 
-}  // namespace
-
-extern "C" const MonoBundledAssembly** monobjc_get_packaged_assemblies(const char* path, int* count) {
+const MonoBundledAssembly** packagedAssemblies(const char* path, int* count) {
   auto package = std::make_unique<LoadedPackage>();
   if (path == nullptr) {
     errno = EINVAL;
@@ -82,4 +88,16 @@ extern "C" const MonoBundledAssembly** monobjc_get_packaged_assemblies(const cha
   const std::lock_guard guard(lock);
   loaded->push_back(std::move(package));
   return loaded->back()->list.data();
+}
+
+}  // namespace
+
+// Nothing escapes to the C caller: running out of memory is one more reason to answer NULL.
+extern "C" const MonoBundledAssembly** monobjc_get_packaged_assemblies(const char* path, int* count) {
+  try {
+    return packagedAssemblies(path, count);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return nullptr;
+  }
 }

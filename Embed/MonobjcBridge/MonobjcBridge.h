@@ -10,7 +10,9 @@ extern "C" {
 
 // The assemblies of the package file at path as a NULL-terminated list for
 // mono_register_bundled_assemblies; *count receives their number. The list lives as long as the
-// process. NULL when the file cannot be read (errno from the system) or is no package (ENOEXEC).
+// process. NULL when the file cannot be read (errno from the system), is not a regular file
+// (EISDIR, ENOEXEC), is larger than the package limit (EFBIG), is no package (ENOEXEC), or memory
+// runs out (ENOMEM).
 __attribute__((visibility("default"))) const MonoBundledAssembly **monobjc_get_packaged_assemblies(const char *path,
                                                                                                    int *count);
 

@@ -8,8 +8,8 @@ namespace monobjc {
 namespace {
 
 bool validName(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxNameLength && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+  return !name.empty() && name.size() <= kMaxNameLength && name != "." && name != ".." &&
+         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 class Reader {

@@ -3,8 +3,8 @@
 // Layout, integers unsigned 32-bit little-endian:
 //   magic   8 bytes "MBJPKG01"
 //   count   number of entries
-//   entry   name length, name (UTF-8 file name of the assembly, no '/', no NUL, at most
-//           kMaxNameLength bytes), data length, data (the assembly image)
+//   entry   name length, name (UTF-8 file name of the assembly, no '/', no NUL, not "." or "..",
+//           at most kMaxNameLength bytes), data length, data (the assembly image)
 // Names are unique, and nothing follows the last entry.
 #pragma once
 
@@ -19,6 +19,8 @@ namespace monobjc {
 
 inline constexpr std::string_view kPackageMagic = "MBJPKG01";
 inline constexpr size_t kMaxNameLength = 1024;
+// Larger package files are refused before they are read.
+inline constexpr size_t kMaxPackageSize = size_t{1} << 30;
 
 struct PackageEntry {
   std::string name;

@@ -1,6 +1,7 @@
 #include "Embed/MonobjcBridge/MonobjcPackage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,8 @@ TEST(MonobjcPackageTests, MalformedPackagesAreRejected) {
       {"name with a slash", withName("../Corvix.exe")},
       {"empty name", withName("")},
       {"name with a NUL", withName(std::string("a\0b", 3))},
+      {"the parent folder", withName("..")},
+      {"the package folder", withName(".")},
   };
   cases[1].second[0] = 'X';
   cases[4].second.push_back(0);
@@ -77,6 +80,7 @@ TEST(MonobjcPackageTests, EncodingRefusesNamesTheReaderWouldReject) {
   EXPECT_FALSE(encodePackage({{"A.dll", bytesOf(image)}, {"A.dll", bytesOf(image)}}).has_value());
   EXPECT_FALSE(encodePackage({{"dir/A.dll", bytesOf(image)}}).has_value());
   EXPECT_FALSE(encodePackage({{"", bytesOf(image)}}).has_value());
+  EXPECT_FALSE(encodePackage({{"..", bytesOf(image)}}).has_value());
 }
 
 class BridgeTests : public ::testing::Test {
@@ -93,6 +97,20 @@ class BridgeTests : public ::testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path.string();
+  }
+
+  std::string fifo() const {
+    const auto path = (folder_ / "fifo").string();
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+
+  // A file of the size whose pages are never written, so it takes no space.
+  std::string sparse(std::int64_t size) const {
+    const auto path = (folder_ / "huge.dat").string();
+    std::ofstream(path).put('x');
+    EXPECT_EQ(truncate(path.c_str(), size), 0);
+    return path;
   }
 
   std::filesystem::path folder_;
@@ -121,6 +139,8 @@ TEST_F(BridgeTests, UnreadablePackagesGiveNothingWithTheReason) {
       {"missing file", (folder_ / "absent.dat").string(), ENOENT},
       {"folder", folder_.string(), EISDIR},
       {"not a package", write({'j', 'u', 'n', 'k'}), ENOEXEC},
+      {"FIFO without a writer", fifo(), ENOEXEC},
+      {"larger than any package", sparse(std::int64_t{64} << 30), EFBIG},
   };
   for (const auto& test : cases) {
     int count = -1;

@@ -81,17 +81,19 @@ const objc::Ref<Application>& Application::shared() {
   return application;
 }
 
-std::vector<objc::Ref<Window>> Application::windows() const { return live(all_); }
+std::vector<objc::Ref<Window>> Application::windows() const { NS_MAIN_THREAD_ONLY(); return live(all_); }
 
-std::vector<objc::Ref<Window>> Application::orderedWindows() const { return live(order_); }
+std::vector<objc::Ref<Window>> Application::orderedWindows() const { NS_MAIN_THREAD_ONLY(); return live(order_); }
 
 void Application::activate() {
+  NS_MAIN_THREAD_ONLY();
   if (active_) return;
   active_ = true;
   notifyDelegate(didBecomeActiveNotification, "applicationDidBecomeActive:");
 }
 
 void Application::deactivate() {
+  NS_MAIN_THREAD_ONLY();
   if (!active_) return;
   active_ = false;
   notifyDelegate(didResignActiveNotification, "applicationDidResignActive:");
@@ -105,6 +107,7 @@ void Application::notifyDelegate(const char* notification, const char* selector)
 }
 
 void Application::setAppearance(const objc::Ref<Appearance>& appearance) {
+  NS_MAIN_THREAD_ONLY();
   const auto before = effectiveAppearance();
   appearance_ = appearance;
   if (effectiveAppearance() == before) return;
@@ -113,6 +116,7 @@ void Application::setAppearance(const objc::Ref<Appearance>& appearance) {
 }
 
 std::int64_t Application::runModalForWindow(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   const auto session = beginModalSession(window);
   if (!session) return ModalResponse::abort;
   const auto started = std::chrono::steady_clock::now();
@@ -136,6 +140,7 @@ std::int64_t Application::runModalForWindow(const objc::Ref<Window>& window) {
 }
 
 objc::Ref<ModalSession> Application::beginModalSession(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   if (!window) return nullptr;
   auto session = std::make_shared<ModalSession>(window);
   sessions_.push_back(session);
@@ -145,14 +150,19 @@ objc::Ref<ModalSession> Application::beginModalSession(const objc::Ref<Window>& 
 }
 
 std::int64_t Application::runModalSession(const objc::Ref<ModalSession>& session) {
+  NS_MAIN_THREAD_ONLY();
   if (!session) return ModalResponse::abort;
   if (!session->response()) RunLoop::main().runMode(RunLoop::modalPanelMode, RunLoop::Clock::now());
   return session->response().value_or(ModalResponse::continues);
 }
 
-void Application::endModalSession(const objc::Ref<ModalSession>& session) { std::erase(sessions_, session); }
+void Application::endModalSession(const objc::Ref<ModalSession>& session) {
+  NS_MAIN_THREAD_ONLY();
+  std::erase(sessions_, session);
+}
 
 void Application::stopModal(std::int64_t code) {
+  NS_MAIN_THREAD_ONLY();
   for (auto it = sessions_.rbegin(); it != sessions_.rend(); ++it) {
     if (!(*it)->response()) {
       (*it)->stop(code);
@@ -162,12 +172,14 @@ void Application::stopModal(std::int64_t code) {
 }
 
 objc::Ref<Window> Application::modalWindow() const {
+  NS_MAIN_THREAD_ONLY();
   for (auto it = sessions_.rbegin(); it != sessions_.rend(); ++it)
     if (!(*it)->response()) return (*it)->window();
   return nullptr;
 }
 
 objc::Value Application::targetForAction(objc::Selector action, const objc::Value& target) const {
+  NS_MAIN_THREAD_ONLY();
   const auto answers = [&](const objc::Value& v) { return !v.isNil() && objc::respondsToSelector(v, action); };
   if (!target.isNil()) return answers(target) ? target : objc::Value();
   const auto searchWindow = [&](const objc::Ref<Window>& window) -> objc::Value {
@@ -187,6 +199,7 @@ objc::Value Application::targetForAction(objc::Selector action, const objc::Valu
 }
 
 bool Application::sendAction(objc::Selector action, const objc::Value& target, const objc::Value& sender) {
+  NS_MAIN_THREAD_ONLY();
   const auto receiver = targetForAction(action, target);
   if (receiver.isNil()) return false;
   objc::send<void>(receiver, action, sender);
@@ -194,6 +207,7 @@ bool Application::sendAction(objc::Selector action, const objc::Value& target, c
 }
 
 void Application::setUnansweredModalTimeout(std::optional<double> seconds, TimeoutHandler handler) {
+  NS_MAIN_THREAD_ONLY();
   modalTimeout_ = seconds;
   timeoutHandler_ = std::move(handler);
 }
@@ -201,6 +215,7 @@ void Application::setUnansweredModalTimeout(std::optional<double> seconds, Timeo
 void Application::performOnMainLoop(std::function<void()> work) { RunLoop::main().perform(std::move(work)); }
 
 bool Application::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+  NS_MAIN_THREAD_ONLY();
   return RunLoop::main().runUntil(predicate, seconds(timeoutSeconds));
 }
 
@@ -231,6 +246,7 @@ bool Application::runModeUntil(const std::string& mode, const std::function<bool
 }
 
 void Application::reset() {
+  NS_MAIN_THREAD_ONLY();
   for (const auto& window : windows()) window->close();
   for (const auto& session : sessions_) session->stop(ModalResponse::abort);
   sessions_.clear();
@@ -250,6 +266,7 @@ void Application::reset() {
 }
 
 void Application::addWindow(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   eraseWindow(all_, window);
   all_.push_back(window);
   eraseWindow(order_, window);
@@ -263,29 +280,36 @@ void Application::moveInOrder(const objc::Ref<Window>& window, std::size_t index
   if (std::ranges::find(onScreen_, window) == onScreen_.end()) onScreen_.push_back(window);
 }
 
-void Application::windowOrderedFront(const objc::Ref<Window>& window) { moveInOrder(window, 0); }
+void Application::windowOrderedFront(const objc::Ref<Window>& window) { NS_MAIN_THREAD_ONLY(); moveInOrder(window, 0); }
 
-void Application::windowOrderedBack(const objc::Ref<Window>& window) { moveInOrder(window, order_.size()); }
+void Application::windowOrderedBack(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
+  moveInOrder(window, order_.size());
+}
 
 void Application::windowOrderedBelow(const objc::Ref<Window>& window, const objc::Ref<Window>& other) {
+  NS_MAIN_THREAD_ONLY();
   eraseWindow(order_, window);
   const auto it = std::ranges::find(order_, other, [](const auto& w) { return w.lock(); });
   moveInOrder(window, it == order_.end() ? order_.size() : std::size_t(it - order_.begin()) + 1);
 }
 
 void Application::windowOrderedOut(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   if (keyWindow() == window) setKeyWindow(nullptr);
   if (mainWindow() == window) setMainWindow(nullptr);
   std::erase(onScreen_, window);
 }
 
 void Application::windowClosed(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   windowOrderedOut(window);
   eraseWindow(all_, window);
   eraseWindow(order_, window);
 }
 
 void Application::setKeyWindow(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   const auto old = keyWindow();
   if (old == window) return;
   keyWindow_ = window;
@@ -294,6 +318,7 @@ void Application::setKeyWindow(const objc::Ref<Window>& window) {
 }
 
 void Application::setMainWindow(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   const auto old = mainWindow();
   if (old == window) return;
   mainWindow_ = window;
@@ -302,6 +327,7 @@ void Application::setMainWindow(const objc::Ref<Window>& window) {
 }
 
 void Application::modalWindowAppeared(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   if (!modalResponder_) return;
   // On the next turn, as a user could only answer once the window is on screen.
   performOnMainLoop([responder = modalResponder_, weak = objc::Weak<Window>(window)] {

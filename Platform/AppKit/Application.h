@@ -34,22 +34,25 @@ class Application final : public Responder {
   // Windows: all live ones in the order they were made, and front to back.
   std::vector<objc::Ref<Window>> windows() const;
   std::vector<objc::Ref<Window>> orderedWindows() const;
-  objc::Ref<Window> keyWindow() const { return keyWindow_.lock(); }
-  objc::Ref<Window> mainWindow() const { return mainWindow_.lock(); }
+  objc::Ref<Window> keyWindow() const { NS_MAIN_THREAD_ONLY(); return keyWindow_.lock(); }
+  objc::Ref<Window> mainWindow() const { NS_MAIN_THREAD_ONLY(); return mainWindow_.lock(); }
 
-  bool isActive() const { return active_; }
+  bool isActive() const { NS_MAIN_THREAD_ONLY(); return active_; }
   void activate();
   void deactivate();
-  ActivationPolicy activationPolicy() const { return policy_; }
-  void setActivationPolicy(ActivationPolicy policy) { policy_ = policy; }
+  ActivationPolicy activationPolicy() const { NS_MAIN_THREAD_ONLY(); return policy_; }
+  void setActivationPolicy(ActivationPolicy policy) { NS_MAIN_THREAD_ONLY(); policy_ = policy; }
 
-  objc::Id delegate() const { return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
 
   // Appearance: the application's own, else the system's light one.
-  const objc::Ref<Appearance>& appearance() const { return appearance_; }
+  const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
   void setAppearance(const objc::Ref<Appearance>& appearance);
-  objc::Ref<Appearance> effectiveAppearance() const { return appearance_ ? appearance_ : Appearance::aqua(); }
+  objc::Ref<Appearance> effectiveAppearance() const {
+    NS_MAIN_THREAD_ONLY();
+    return appearance_ ? appearance_ : Appearance::aqua();
+  }
 
   // Modal sessions spin the main loop until stopped; the innermost one is stopped first.
   std::int64_t runModalForWindow(const objc::Ref<Window>& window);
@@ -57,9 +60,9 @@ class Application final : public Responder {
   // One turn of the loop: the session's response once stopped, else ModalResponse::continues.
   std::int64_t runModalSession(const objc::Ref<ModalSession>& session);
   void endModalSession(const objc::Ref<ModalSession>& session);
-  void stopModal() { stopModal(ModalResponse::stop); }
+  void stopModal() { NS_MAIN_THREAD_ONLY(); stopModal(ModalResponse::stop); }
   void stopModal(std::int64_t code);
-  void abortModal() { stopModal(ModalResponse::abort); }
+  void abortModal() { NS_MAIN_THREAD_ONLY(); stopModal(ModalResponse::abort); }
   objc::Ref<Window> modalWindow() const;
 
   // Actions: to the target, or with none along the key window's responder chain, the key window
@@ -70,14 +73,14 @@ class Application final : public Responder {
   // Tests: the code that acts as the user when a modal window or sheet appears, and the limit
   // after which a modal session nobody stops fails (aborted, and the handler told) instead of
   // waiting forever.
-  void setModalResponder(ModalResponder responder) { modalResponder_ = std::move(responder); }
+  void setModalResponder(ModalResponder responder) { NS_MAIN_THREAD_ONLY(); modalResponder_ = std::move(responder); }
   void setUnansweredModalTimeout(std::optional<double> seconds, TimeoutHandler handler);
   // Tests: the code that acts as the user when a menu opens. A menu nobody closes is cancelled
   // after the same time-out, and the handler told.
-  void setMenuResponder(MenuResponder responder) { menuResponder_ = std::move(responder); }
+  void setMenuResponder(MenuResponder responder) { NS_MAIN_THREAD_ONLY(); menuResponder_ = std::move(responder); }
   // Runs the main loop in the event-tracking mode while the menu is open, until it closed.
   void trackMenu(const objc::Ref<Menu>& menu, const std::function<bool()>& closed);
-  const std::optional<double>& unansweredModalTimeout() const { return modalTimeout_; }
+  const std::optional<double>& unansweredModalTimeout() const { NS_MAIN_THREAD_ONLY(); return modalTimeout_; }
 
   // The main run loop: work queued from any thread runs on its next pass, on the main thread.
   void performOnMainLoop(std::function<void()> work);

@@ -2,10 +2,14 @@
 
 #include <png.h>
 
+#include <csetjmp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
@@ -16,6 +20,36 @@ namespace {
 
 // Larger bitmaps are refused rather than allocated.
 constexpr std::int64_t maximumPixels = std::int64_t{1} << 28;
+// Decoded images are smaller still (8192 x 4096 at most, 128 MiB): a few bytes of header must not
+// cost more, whatever size they claim. The image data's chunks are bounded on their own.
+constexpr std::int64_t maximumDecodedPixels = std::int64_t{1} << 25;
+constexpr png_uint_32 maximumDecodedSide = 16384;
+constexpr png_alloc_size_t maximumChunkBytes = 8 << 20;
+constexpr png_uint_32 maximumAncillaryChunks = 128;
+
+struct PNGSource {
+  const std::uint8_t* bytes;
+  std::size_t size;
+  std::size_t offset = 0;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PNGSource*>(png_get_io_ptr(png));
+  if (length > source->size - source->offset) png_error(png, "truncated");
+  std::memcpy(out, source->bytes + source->offset, length);
+  source->offset += length;
+}
+
+[[noreturn]] void failDecoding(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
+struct PNGReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  objc::Ref<BitmapImageRep> bitmap;
+  std::vector<png_bytep> rows;
+  ~PNGReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
 
 }  // namespace
 
@@ -34,22 +68,47 @@ objc::Ref<BitmapImageRep> BitmapImageRep::make(std::int64_t pixelsWide, std::int
   return bitmap;
 }
 
+// Decoded with libpng's limits on size, chunk count and chunk memory; any error unwinds to the
+// jump point with nothing left allocated but what the reader owns.
 objc::Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const Data& data) {
-  if (data.empty()) return nullptr;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return nullptr;
-  image.format = PNG_FORMAT_RGBA;
-  auto bitmap = make(image.width, image.height);
-  if (!bitmap) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  if (!png_image_finish_read(&image, nullptr, bitmap->pixels_.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  return bitmap;
+  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return nullptr;
+  PNGSource source{data.data(), data.size()};
+  const auto reader = std::make_unique<PNGReader>();
+  reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failDecoding, ignoreWarning);
+  if (!reader->png) return nullptr;
+  reader->info = png_create_info_struct(reader->png);
+  if (!reader->info) return nullptr;
+  if (setjmp(png_jmpbuf(reader->png))) return nullptr;
+  png_structp png = reader->png;
+  png_infop info = reader->info;
+  png_set_user_limits(png, maximumDecodedSide, maximumDecodedSide);
+  png_set_chunk_cache_max(png, maximumAncillaryChunks);
+  png_set_chunk_malloc_max(png, maximumChunkBytes);
+  png_set_read_fn(png, &source, readFromMemory);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (std::int64_t{width} * height > maximumDecodedPixels) return nullptr;
+
+  const int colorType = png_get_color_type(png, info);
+  if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (png_get_bit_depth(png, info) < 8) png_set_expand(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return nullptr;
+
+  reader->bitmap = make(width, height);
+  if (!reader->bitmap) return nullptr;
+  reader->rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y)
+    reader->rows[y] = reader->bitmap->pixels_.data() + std::size_t{y} * width * 4;
+  png_read_image(png, reader->rows.data());
+  png_read_end(png, nullptr);
+  return std::move(reader->bitmap);
 }
 
 RGBAPixel BitmapImageRep::pixelAt(std::int64_t x, std::int64_t y) const {

@@ -57,12 +57,14 @@ objc::Ref<Button> Button::makeWithTitle(std::string title, const objc::Id& targe
 }
 
 void Button::setCell(objc::Ref<Cell> cell) {
+  NS_MAIN_THREAD_ONLY();
   if (!cell) cell = ButtonCell::make();
   if (!std::dynamic_pointer_cast<ButtonCell>(cell)) fatal("NSButton: a button's cell must be an NSButtonCell");
   Control::setCell(std::move(cell));
 }
 
 void Button::performClick() {
+  NS_MAIN_THREAD_ONLY();
   if (!isEnabled()) return;
   setState(buttonCell()->nextState());
   sendAction(action(), target());

@@ -15,21 +15,21 @@ class Button : public Control {
                                          ButtonType type = ButtonType::momentaryPushIn);
   OBJC_OBJECT
 
-  objc::Ref<ButtonCell> buttonCell() const { return std::static_pointer_cast<ButtonCell>(cell()); }
+  objc::Ref<ButtonCell> buttonCell() const { NS_MAIN_THREAD_ONLY(); return std::static_pointer_cast<ButtonCell>(cell()); }
   // A button's cell is a button cell.
   void setCell(objc::Ref<Cell> cell) override;
 
-  const std::string& title() const { return cell()->title(); }
-  void setTitle(std::string title) { cell()->setTitle(std::move(title)); }
-  const objc::Ref<Image>& image() const { return buttonCell()->image(); }
-  void setImage(const objc::Ref<Image>& image) { buttonCell()->setImage(image); }
-  void setButtonType(ButtonType type) { buttonCell()->setButtonType(type); }
-  bool allowsMixedState() const { return cell()->allowsMixedState(); }
-  void setAllowsMixedState(bool allows) { cell()->setAllowsMixedState(allows); }
-  const std::string& keyEquivalent() const { return buttonCell()->keyEquivalent(); }
-  void setKeyEquivalent(std::string key) { buttonCell()->setKeyEquivalent(std::move(key)); }
-  std::uint64_t keyEquivalentModifierMask() const { return buttonCell()->keyEquivalentModifierMask(); }
-  void setKeyEquivalentModifierMask(std::uint64_t mask) { buttonCell()->setKeyEquivalentModifierMask(mask); }
+  const std::string& title() const { NS_MAIN_THREAD_ONLY(); return cell()->title(); }
+  void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); cell()->setTitle(std::move(title)); }
+  const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->image(); }
+  void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); buttonCell()->setImage(image); }
+  void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); buttonCell()->setButtonType(type); }
+  bool allowsMixedState() const { NS_MAIN_THREAD_ONLY(); return cell()->allowsMixedState(); }
+  void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); cell()->setAllowsMixedState(allows); }
+  const std::string& keyEquivalent() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalent(); }
+  void setKeyEquivalent(std::string key) { NS_MAIN_THREAD_ONLY(); buttonCell()->setKeyEquivalent(std::move(key)); }
+  std::uint64_t keyEquivalentModifierMask() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalentModifierMask(); }
+  void setKeyEquivalentModifierMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); buttonCell()->setKeyEquivalentModifierMask(mask); }
 
   // Moves the state as the button's type does, then sends the action.
   void performClick() override;

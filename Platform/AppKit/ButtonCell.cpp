@@ -31,6 +31,7 @@ OBJC_CLASS(ButtonCell, "NSButtonCell",
            .instanceMethods = buttonCellMethods());
 
 std::int64_t ButtonCell::nextState() const {
+  NS_MAIN_THREAD_ONLY();
   switch (type_) {
     case ButtonType::momentaryLight:
     case ButtonType::momentaryChange:

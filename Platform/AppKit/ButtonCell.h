@@ -36,16 +36,16 @@ class ButtonCell : public ActionCell {
   static objc::Ref<ButtonCell> make() { return std::make_shared<ButtonCell>(); }
   OBJC_OBJECT
 
-  ButtonType buttonType() const { return type_; }
-  void setButtonType(ButtonType type) { type_ = type; }
-  const objc::Ref<Image>& image() const { return image_; }
-  void setImage(const objc::Ref<Image>& image) { image_ = image; }
-  const std::string& alternateTitle() const { return alternateTitle_; }
-  void setAlternateTitle(std::string title) { alternateTitle_ = std::move(title); }
-  const std::string& keyEquivalent() const { return keyEquivalent_; }
-  void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
-  std::uint64_t keyEquivalentModifierMask() const { return modifierMask_; }
-  void setKeyEquivalentModifierMask(std::uint64_t mask) { modifierMask_ = mask; }
+  ButtonType buttonType() const { NS_MAIN_THREAD_ONLY(); return type_; }
+  void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); type_ = type; }
+  const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return image_; }
+  void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); image_ = image; }
+  const std::string& alternateTitle() const { NS_MAIN_THREAD_ONLY(); return alternateTitle_; }
+  void setAlternateTitle(std::string title) { NS_MAIN_THREAD_ONLY(); alternateTitle_ = std::move(title); }
+  const std::string& keyEquivalent() const { NS_MAIN_THREAD_ONLY(); return keyEquivalent_; }
+  void setKeyEquivalent(std::string key) { NS_MAIN_THREAD_ONLY(); keyEquivalent_ = std::move(key); }
+  std::uint64_t keyEquivalentModifierMask() const { NS_MAIN_THREAD_ONLY(); return modifierMask_; }
+  void setKeyEquivalentModifierMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); modifierMask_ = mask; }
 
   // The state after a click: momentary types keep theirs, a radio button turns on, the others
   // step on, off and, when allowed, mixed.

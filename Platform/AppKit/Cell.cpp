@@ -42,9 +42,13 @@ std::vector<objc::MethodDef> cellMethods() {
 
 OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cellMethods());
 
-std::int64_t Cell::integerValue() const { return std::strtoll(stringValue_.c_str(), nullptr, 10); }
+std::int64_t Cell::integerValue() const {
+  NS_MAIN_THREAD_ONLY();
+  return std::strtoll(stringValue_.c_str(), nullptr, 10);
+}
 
 std::int32_t Cell::intValue() const {
+  NS_MAIN_THREAD_ONLY();
   std::size_t i = stringValue_.find_first_not_of(" \t\n\r\f\v");
   if (i == std::string::npos) return 0;
   bool negative = false;
@@ -57,11 +61,12 @@ std::int32_t Cell::intValue() const {
   return static_cast<std::int32_t>(std::min(magnitude, limit - 1));
 }
 
-double Cell::doubleValue() const { return std::strtod(stringValue_.c_str(), nullptr); }
+double Cell::doubleValue() const { NS_MAIN_THREAD_ONLY(); return std::strtod(stringValue_.c_str(), nullptr); }
 
-void Cell::setDoubleValue(double value) { stringValue_ = fmt::format("{}", value); }
+void Cell::setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); stringValue_ = fmt::format("{}", value); }
 
 void Cell::setState(std::int64_t state) {
+  NS_MAIN_THREAD_ONLY();
   if (state == ControlState::mixed && allowsMixedState_)
     state_ = ControlState::mixed;
   else

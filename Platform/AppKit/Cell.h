@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -23,10 +24,10 @@ class Cell : public objc::Object {
   static objc::Ref<Cell> make() { return std::make_shared<Cell>(); }
   OBJC_OBJECT
 
-  const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
-  const std::string& stringValue() const { return stringValue_; }
-  virtual void setStringValue(std::string value) { stringValue_ = std::move(value); }
+  const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
+  void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
+  const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return stringValue_; }
+  virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); stringValue_ = std::move(value); }
   // The leading number of the text, 0 when there is none, as the platform reads it.
   std::int64_t integerValue() const;
   void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
@@ -36,22 +37,22 @@ class Cell : public objc::Object {
   virtual double doubleValue() const;
   virtual void setDoubleValue(double value);
   // The system font at the standard size until one is set.
-  objc::Ref<Font> font() const { return font_ ? font_ : Font::systemFont(0); }
-  void setFont(const objc::Ref<Font>& font) { font_ = font; }
-  std::int64_t state() const { return state_; }
+  objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return font_ ? font_ : Font::systemFont(0); }
+  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); font_ = font; }
+  std::int64_t state() const { NS_MAIN_THREAD_ONLY(); return state_; }
   // Mixed only when allowed; any other value but off is on.
   void setState(std::int64_t state);
-  bool allowsMixedState() const { return allowsMixedState_; }
-  void setAllowsMixedState(bool allows) { allowsMixedState_ = allows; }
-  bool isEnabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
-  std::int64_t tag() const { return tag_; }
-  void setTag(std::int64_t tag) { tag_ = tag; }
+  bool allowsMixedState() const { NS_MAIN_THREAD_ONLY(); return allowsMixedState_; }
+  void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); allowsMixedState_ = allows; }
+  bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
+  void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); enabled_ = enabled; }
+  std::int64_t tag() const { NS_MAIN_THREAD_ONLY(); return tag_; }
+  void setTag(std::int64_t tag) { NS_MAIN_THREAD_ONLY(); tag_ = tag; }
   // Held weakly, as the platform does.
-  objc::Id target() const { return target_.lock(); }
-  void setTarget(const objc::Id& target) { target_ = target; }
-  const std::optional<std::string>& action() const { return action_; }
-  void setAction(std::optional<std::string> action) { action_ = std::move(action); }
+  objc::Id target() const { NS_MAIN_THREAD_ONLY(); return target_.lock(); }
+  void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
+  const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
+  void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
 
 
  private:

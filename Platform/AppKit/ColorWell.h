@@ -12,8 +12,8 @@ class ColorWell : public Control {
   static objc::Ref<ColorWell> make(Rect frame = {}) { return std::make_shared<ColorWell>(frame); }
   OBJC_OBJECT
 
-  objc::Ref<Color> color() const { return color_ ? color_ : Color::white(); }
-  void setColor(const objc::Ref<Color>& color) { color_ = color; }
+  objc::Ref<Color> color() const { NS_MAIN_THREAD_ONLY(); return color_ ? color_ : Color::white(); }
+  void setColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); color_ = color; }
 
  private:
   objc::Ref<Color> color_;

@@ -45,28 +45,33 @@ OBJC_CLASS(ComboBox, "NSComboBox", .alloc = objc::allocate<ComboBox>, .superclas
            .instanceMethods = comboBoxMethods());
 
 void ComboBox::checkOwnEntries(const char* selector) const {
+  NS_MAIN_THREAD_ONLY();
   if (usesDataSource_)
     throw Exception("NSInternalInconsistencyException",
                     fmt::format("*** -[NSComboBox {}]: this method is not valid while using a data source", selector));
 }
 
 void ComboBox::checkIndex(std::int64_t index, std::int64_t count, const char* selector) const {
+  NS_MAIN_THREAD_ONLY();
   if (index < 0 || index >= count)
     throw Exception("NSRangeException",
                     fmt::format("*** -[NSComboBox {}]: index {} beyond bounds of {} items", selector, index, count));
 }
 
 void ComboBox::addItem(const objc::Value& value) {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("addItemWithObjectValue:");
   items_.push_back(value);
 }
 
 void ComboBox::addItems(const objc::Array& values) {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("addItemsWithObjectValues:");
   items_.insert(items_.end(), values.begin(), values.end());
 }
 
 void ComboBox::insertItem(const objc::Value& value, std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("insertItemWithObjectValue:atIndex:");
   checkIndex(index, std::int64_t(items_.size()) + 1, "insertItemWithObjectValue:atIndex:");
   items_.insert(items_.begin() + index, value);
@@ -74,11 +79,13 @@ void ComboBox::insertItem(const objc::Value& value, std::int64_t index) {
 }
 
 void ComboBox::removeItem(const objc::Value& value) {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("removeItemWithObjectValue:");
   if (const auto index = indexOfItem(value); index != notFound) removeItemAtIndex(index);
 }
 
 void ComboBox::removeItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("removeItemAtIndex:");
   checkIndex(index, std::int64_t(items_.size()), "removeItemAtIndex:");
   items_.erase(items_.begin() + index);
@@ -89,17 +96,20 @@ void ComboBox::removeItemAtIndex(std::int64_t index) {
 }
 
 void ComboBox::removeAllItems() {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("removeAllItems");
   items_.clear();
   selected_ = -1;
 }
 
 const objc::Array& ComboBox::objectValues() const {
+  NS_MAIN_THREAD_ONLY();
   checkOwnEntries("objectValues");
   return items_;
 }
 
 std::int64_t ComboBox::numberOfItems() const {
+  NS_MAIN_THREAD_ONLY();
   if (!usesDataSource_) return std::int64_t(items_.size());
   const auto source = dataSource();
   if (!source || !objc::respondsToSelector(objc::Value(source), "numberOfItemsInComboBox:")) return 0;
@@ -107,6 +117,7 @@ std::int64_t ComboBox::numberOfItems() const {
 }
 
 objc::Value ComboBox::itemObjectValue(std::int64_t index) const {
+  NS_MAIN_THREAD_ONLY();
   checkIndex(index, numberOfItems(), "itemObjectValueAtIndex:");
   if (!usesDataSource_) return items_[std::size_t(index)];
   const auto source = dataSource();
@@ -115,6 +126,7 @@ objc::Value ComboBox::itemObjectValue(std::int64_t index) const {
 }
 
 std::int64_t ComboBox::indexOfItem(const objc::Value& value) const {
+  NS_MAIN_THREAD_ONLY();
   const auto count = numberOfItems();
   for (std::int64_t i = 0; i < count; ++i)
     if (objc::send<bool>(itemObjectValue(i), "isEqual:", value)) return i;
@@ -122,6 +134,7 @@ std::int64_t ComboBox::indexOfItem(const objc::Value& value) const {
 }
 
 void ComboBox::selectItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   if (index < 0 || index >= numberOfItems()) {
     selected_ = -1;
     return;
@@ -131,10 +144,12 @@ void ComboBox::selectItemAtIndex(std::int64_t index) {
 }
 
 void ComboBox::deselectItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   if (index == selected_) selected_ = -1;
 }
 
 objc::Value ComboBox::objectValueOfSelectedItem() const {
+  NS_MAIN_THREAD_ONLY();
   return selected_ < 0 || selected_ >= numberOfItems() ? objc::Value() : itemObjectValue(selected_);
 }
 

@@ -35,15 +35,15 @@ class ComboBox : public TextField {
   // Choosing an entry shows its text in the field; -1 or an index past the entries deselects.
   void selectItemAtIndex(std::int64_t index);
   void deselectItemAtIndex(std::int64_t index);
-  std::int64_t indexOfSelectedItem() const { return selected_; }
+  std::int64_t indexOfSelectedItem() const { NS_MAIN_THREAD_ONLY(); return selected_; }
   objc::Value objectValueOfSelectedItem() const;
 
-  bool usesDataSource() const { return usesDataSource_; }
-  void setUsesDataSource(bool uses) { usesDataSource_ = uses; }
-  objc::Id dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const objc::Id& source) { dataSource_ = source; }
-  std::int64_t numberOfVisibleItems() const { return visibleItems_; }
-  void setNumberOfVisibleItems(std::int64_t count) { visibleItems_ = count; }
+  bool usesDataSource() const { NS_MAIN_THREAD_ONLY(); return usesDataSource_; }
+  void setUsesDataSource(bool uses) { NS_MAIN_THREAD_ONLY(); usesDataSource_ = uses; }
+  objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
+  void setDataSource(const objc::Id& source) { NS_MAIN_THREAD_ONLY(); dataSource_ = source; }
+  std::int64_t numberOfVisibleItems() const { NS_MAIN_THREAD_ONLY(); return visibleItems_; }
+  void setNumberOfVisibleItems(std::int64_t count) { NS_MAIN_THREAD_ONLY(); visibleItems_ = count; }
 
  private:
   void checkOwnEntries(const char* selector) const;

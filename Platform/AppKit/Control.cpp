@@ -42,11 +42,13 @@ OBJC_CLASS(Control, "NSControl",
          .instanceMethods = controlMethods());
 
 bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
+  NS_MAIN_THREAD_ONLY();
   if (!action || action->empty()) return false;
   return Application::shared()->sendAction(objc::Selector(*action), objc::Value(target), objc::Value(self()));
 }
 
 void Control::performClick() {
+  NS_MAIN_THREAD_ONLY();
   if (isEnabled()) sendAction(action(), target());
 }
 

@@ -12,35 +12,35 @@ class Control : public View {
   static objc::Ref<Control> make(Rect frame = {}) { return std::make_shared<Control>(frame); }
   OBJC_OBJECT
 
-  const objc::Ref<Cell>& cell() const { return cell_; }
-  virtual void setCell(objc::Ref<Cell> cell) { cell_ = cell ? std::move(cell) : Cell::make(); }
+  const objc::Ref<Cell>& cell() const { NS_MAIN_THREAD_ONLY(); return cell_; }
+  virtual void setCell(objc::Ref<Cell> cell) { NS_MAIN_THREAD_ONLY(); cell_ = cell ? std::move(cell) : Cell::make(); }
 
-  const std::string& stringValue() const { return cell_->stringValue(); }
-  virtual void setStringValue(std::string value) { cell_->setStringValue(std::move(value)); }
-  std::int64_t integerValue() const { return cell_->integerValue(); }
-  void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
-  std::int32_t intValue() const { return cell_->intValue(); }
-  void setIntValue(std::int32_t value) { setStringValue(std::to_string(value)); }
-  double doubleValue() const { return cell_->doubleValue(); }
-  virtual void setDoubleValue(double value) { cell_->setDoubleValue(value); }
-  objc::Ref<Font> font() const { return cell_->font(); }
-  void setFont(const objc::Ref<Font>& font) { cell_->setFont(font); }
-  std::int64_t state() const { return cell_->state(); }
-  virtual void setState(std::int64_t state) { cell_->setState(state); }
-  bool isEnabled() const { return cell_->isEnabled(); }
-  virtual void setEnabled(bool enabled) { cell_->setEnabled(enabled); }
-  std::int64_t tag() const override { return cell_->tag(); }
-  void setTag(std::int64_t tag) { cell_->setTag(tag); }
-  objc::Id target() const { return cell_->target(); }
-  void setTarget(const objc::Id& target) { cell_->setTarget(target); }
-  const std::optional<std::string>& action() const { return cell_->action(); }
-  void setAction(std::optional<std::string> action) { cell_->setAction(std::move(action)); }
+  const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return cell_->stringValue(); }
+  virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); cell_->setStringValue(std::move(value)); }
+  std::int64_t integerValue() const { NS_MAIN_THREAD_ONLY(); return cell_->integerValue(); }
+  void setIntegerValue(std::int64_t value) { NS_MAIN_THREAD_ONLY(); setStringValue(std::to_string(value)); }
+  std::int32_t intValue() const { NS_MAIN_THREAD_ONLY(); return cell_->intValue(); }
+  void setIntValue(std::int32_t value) { NS_MAIN_THREAD_ONLY(); setStringValue(std::to_string(value)); }
+  double doubleValue() const { NS_MAIN_THREAD_ONLY(); return cell_->doubleValue(); }
+  virtual void setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); cell_->setDoubleValue(value); }
+  objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return cell_->font(); }
+  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); cell_->setFont(font); }
+  std::int64_t state() const { NS_MAIN_THREAD_ONLY(); return cell_->state(); }
+  virtual void setState(std::int64_t state) { NS_MAIN_THREAD_ONLY(); cell_->setState(state); }
+  bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return cell_->isEnabled(); }
+  virtual void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); cell_->setEnabled(enabled); }
+  std::int64_t tag() const override { NS_MAIN_THREAD_ONLY(); return cell_->tag(); }
+  void setTag(std::int64_t tag) { NS_MAIN_THREAD_ONLY(); cell_->setTag(tag); }
+  objc::Id target() const { NS_MAIN_THREAD_ONLY(); return cell_->target(); }
+  void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); cell_->setTarget(target); }
+  const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return cell_->action(); }
+  void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); cell_->setAction(std::move(action)); }
 
   // Sends the action through the application; whether some object received it.
   bool sendAction(const std::optional<std::string>& action, const objc::Id& target);
   // What a click does: nothing when disabled, else the control's action.
   virtual void performClick();
-  bool acceptsFirstResponder() const override { return isEnabled(); }
+  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return isEnabled(); }
 
 
  private:

@@ -15,17 +15,20 @@ OBJC_CLASS(DatePicker, "NSDatePicker",
            });
 
 void DatePicker::setDateValue(Date date) {
+  NS_MAIN_THREAD_ONLY();
   if (minDate_ && date < *minDate_) date = *minDate_;
   if (maxDate_ && date > *maxDate_) date = *maxDate_;
   date_ = date;
 }
 
 void DatePicker::setMinDate(std::optional<Date> date) {
+  NS_MAIN_THREAD_ONLY();
   minDate_ = date;
   setDateValue(date_);
 }
 
 void DatePicker::setMaxDate(std::optional<Date> date) {
+  NS_MAIN_THREAD_ONLY();
   maxDate_ = date;
   setDateValue(date_);
 }

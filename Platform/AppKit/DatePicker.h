@@ -15,11 +15,11 @@ class DatePicker : public Control {
   static objc::Ref<DatePicker> make(Rect frame = {}) { return std::make_shared<DatePicker>(frame); }
   OBJC_OBJECT
 
-  Date dateValue() const { return date_; }
+  Date dateValue() const { NS_MAIN_THREAD_ONLY(); return date_; }
   void setDateValue(Date date);
-  const std::optional<Date>& minDate() const { return minDate_; }
+  const std::optional<Date>& minDate() const { NS_MAIN_THREAD_ONLY(); return minDate_; }
   void setMinDate(std::optional<Date> date);
-  const std::optional<Date>& maxDate() const { return maxDate_; }
+  const std::optional<Date>& maxDate() const { NS_MAIN_THREAD_ONLY(); return maxDate_; }
   void setMaxDate(std::optional<Date> date);
 
  private:

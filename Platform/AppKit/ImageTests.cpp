@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <png.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/CIImageRep.h"
@@ -39,6 +46,69 @@ TEST(BitmapImageRepTests, RefusesWhatIsNoImageAndEmptySizes) {
   EXPECT_FALSE(BitmapImageRep::make(0, 5));
   EXPECT_FALSE(BitmapImageRep::make(5, -1));
   EXPECT_FALSE(BitmapImageRep::make(std::int64_t{1} << 40, 1));
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xffffffff;
+  for (const char c : bytes) {
+    crc ^= static_cast<std::uint8_t>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string bigEndian(std::uint32_t n) {
+  return {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
+}
+
+std::string chunk(std::string_view type, std::string_view body) {
+  const std::string typed = std::string(type) + std::string(body);
+  return bigEndian(static_cast<std::uint32_t>(body.size())) + typed + bigEndian(crc32(typed));
+}
+
+// A well-formed PNG header for an image of the given size, with no image data after it.
+Data headerOnly(std::uint32_t width, std::uint32_t height) {
+  const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  return Data::fromString("\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", "") + chunk("IEND", ""));
+}
+
+TEST(BitmapImageRepTests, GreyAndOpaqueImagesDecodeToRGBA) {
+  for (const png_uint_32 format : {png_uint_32{PNG_FORMAT_GRAY}, png_uint_32{PNG_FORMAT_RGB}, png_uint_32{PNG_FORMAT_GA}}) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 3;
+    image.height = 2;
+    image.format = format;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image), 0x80);
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    std::vector<std::uint8_t> bytes(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
+    const auto decoded = BitmapImageRep::imageRepWithData(Data(std::move(bytes)));
+    ASSERT_TRUE(decoded) << format;
+    EXPECT_EQ(decoded->pixelsWide(), 3);
+    const std::uint8_t alpha = format == PNG_FORMAT_GA ? 0x80 : 0xff;
+    EXPECT_EQ(decoded->pixelAt(2, 1), (RGBAPixel{0x80, 0x80, 0x80, alpha})) << format;
+  }
+}
+
+// Measured in a child, whose peak resident size starts where it was forked.
+TEST(BitmapImageRepTests, AHeaderClaimingAHugeImageIsRefusedBeforeAnythingIsAllocated) {
+  const Data claims = headerOnly(16384, 16384);
+  EXPECT_LT(claims.size(), 70u);
+  EXPECT_EXIT(
+      {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        for (const auto& data : {claims, headerOnly(8192, 8192), headerOnly(1u << 30, 1)})
+          if (BitmapImageRep::imageRepWithData(data)) std::exit(2);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long grownKB = after.ru_maxrss - before.ru_maxrss;
+        std::fprintf(stderr, "grew by %ld KB\n", grownKB);
+        std::exit(grownKB < 32 * 1024 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "grew by");
 }
 
 TEST(BitmapImageRepTests, ScalingKeepsFlatColourAndDoesNotBleedFromTransparentPixels) {

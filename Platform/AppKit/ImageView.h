@@ -13,8 +13,8 @@ class ImageView : public Control {
   static objc::Ref<ImageView> makeWithImage(const objc::Ref<Image>& image);
   OBJC_OBJECT
 
-  const objc::Ref<Image>& image() const { return image_; }
-  void setImage(const objc::Ref<Image>& image) { image_ = image; }
+  const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return image_; }
+  void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); image_ = image; }
 
  private:
   objc::Ref<Image> image_;

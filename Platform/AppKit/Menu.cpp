@@ -76,10 +76,10 @@ std::vector<objc::ClassMethodDef> menuClassMethods() {
 }
 
 // Whether the item's action would reach a receiver that agrees to it.
-bool validate(const MenuItem& item) {
+bool validate(const MenuItem& item, bool enablesActionless) {
   if (item.isSeparatorItem()) return false;
   if (item.hasSubmenu()) return true;
-  if (!item.action()) return false;
+  if (!item.action()) return enablesActionless;
   const auto receiver =
       Application::shared()->targetForAction(objc::Selector(*item.action()), objc::Value(item.target()));
   if (receiver.isNil()) return false;
@@ -104,48 +104,57 @@ objc::Ref<Menu> Menu::make(std::string title) {
 }
 
 void Menu::checkIndex(std::int64_t index, std::int64_t count, const char* selector) const {
+  NS_MAIN_THREAD_ONLY();
   if (index < 0 || index >= count)
     throw Exception("NSRangeException", fmt::format("*** -[NSMenu {}]: index ({}) beyond bounds ({})", selector, index,
                                                     numberOfItems()));
 }
 
 objc::Ref<MenuItem> Menu::itemAtIndex(std::int64_t index) const {
+  NS_MAIN_THREAD_ONLY();
   checkIndex(index, numberOfItems(), "itemAtIndex:");
   return items_[std::size_t(index)];
 }
 
 std::int64_t Menu::indexOfItem(const objc::Ref<MenuItem>& item) const {
+  NS_MAIN_THREAD_ONLY();
   const auto it = std::ranges::find(items_, item);
   return item && it != items_.end() ? it - items_.begin() : -1;
 }
 
 std::int64_t Menu::indexOfItemWithTitle(const std::string& title) const {
+  NS_MAIN_THREAD_ONLY();
   const auto it = std::ranges::find_if(items_, [&](const auto& i) { return i->title() == title; });
   return it == items_.end() ? -1 : it - items_.begin();
 }
 
 std::int64_t Menu::indexOfItemWithTag(std::int64_t tag) const {
+  NS_MAIN_THREAD_ONLY();
   const auto it = std::ranges::find_if(items_, [&](const auto& i) { return i->tag() == tag; });
   return it == items_.end() ? -1 : it - items_.begin();
 }
 
 std::int64_t Menu::indexOfItemWithRepresentedObject(const objc::Value& object) const {
+  NS_MAIN_THREAD_ONLY();
   const auto it = std::ranges::find_if(
       items_, [&](const auto& i) { return objc::send<bool>(i->representedObject(), "isEqual:", object); });
   return it == items_.end() ? -1 : it - items_.begin();
 }
 
 std::int64_t Menu::indexOfItemWithSubmenu(const objc::Ref<Menu>& submenu) const {
+  NS_MAIN_THREAD_ONLY();
   const auto it = std::ranges::find_if(items_, [&](const auto& i) { return submenu && i->submenu() == submenu; });
   return it == items_.end() ? -1 : it - items_.begin();
 }
 
 objc::Ref<MenuItem> Menu::itemWithTitle(const std::string& title) const {
+  NS_MAIN_THREAD_ONLY();
   const auto index = indexOfItemWithTitle(title);
   return index < 0 ? nullptr : items_[std::size_t(index)];
 }
 
 objc::Ref<MenuItem> Menu::itemWithTag(std::int64_t tag) const {
+  NS_MAIN_THREAD_ONLY();
   const auto index = indexOfItemWithTag(tag);
   return index < 0 ? nullptr : items_[std::size_t(index)];
 }
@@ -153,6 +162,7 @@ objc::Ref<MenuItem> Menu::itemWithTag(std::int64_t tag) const {
 void Menu::addItem(const objc::Ref<MenuItem>& item) { insertItem(item, numberOfItems()); }
 
 void Menu::insertItem(const objc::Ref<MenuItem>& item, std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   if (!item) throw Exception("NSInvalidArgumentException", "*** -[NSMenu insertItem:atIndex:]: item to insert is nil");
   if (item->menu())
     throw Exception("NSInternalInconsistencyException",
@@ -163,21 +173,25 @@ void Menu::insertItem(const objc::Ref<MenuItem>& item, std::int64_t index) {
 }
 
 objc::Ref<MenuItem> Menu::addItemWithTitle(std::string title, std::optional<std::string> action, std::string key) {
+  NS_MAIN_THREAD_ONLY();
   return insertItemWithTitle(std::move(title), std::move(action), std::move(key), numberOfItems());
 }
 
 objc::Ref<MenuItem> Menu::insertItemWithTitle(std::string title, std::optional<std::string> action, std::string key,
                                               std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   auto item = MenuItem::make(std::move(title), std::move(action), std::move(key));
   insertItem(item, index);
   return item;
 }
 
 void Menu::removeItem(const objc::Ref<MenuItem>& item) {
+  NS_MAIN_THREAD_ONLY();
   if (const auto index = indexOfItem(item); index >= 0) removeItemAtIndex(index);
 }
 
 void Menu::removeItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   checkIndex(index, numberOfItems(), "removeItemAtIndex:");
   const auto item = items_[std::size_t(index)];
   items_.erase(items_.begin() + index);
@@ -185,30 +199,35 @@ void Menu::removeItemAtIndex(std::int64_t index) {
 }
 
 void Menu::removeAllItems() {
+  NS_MAIN_THREAD_ONLY();
   const auto removed = std::exchange(items_, {});
   for (const auto& item : removed) item->setMenu(nullptr);
 }
 
 void Menu::update() {
+  NS_MAIN_THREAD_ONLY();
   const auto keep = self();
   for (const auto& item : std::vector(items_)) {
-    if (autoenables_) item->setEnabled(validate(*item));
+    if (autoenables_) item->setEnabled(validate(*item, enablesActionless_));
     if (const auto& submenu = item->submenu()) submenu->update();
   }
 }
 
 void Menu::send(const char* selector) {
+  NS_MAIN_THREAD_ONLY();
   if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), selector))
     objc::send<void>(objc::Value(d), selector, self());
 }
 
 void Menu::prepareToOpen() {
+  NS_MAIN_THREAD_ONLY();
   send("menuNeedsUpdate:");
   send("menuWillOpen:");
   update();
 }
 
 objc::Ref<MenuItem> Menu::track(const objc::Ref<MenuItem>& positioningItem, Point location, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
   if (tracking_) return nullptr;
   const auto keep = self();
   view_ = view;
@@ -228,6 +247,7 @@ objc::Ref<MenuItem> Menu::track(const objc::Ref<MenuItem>& positioningItem, Poin
 }
 
 bool Menu::popUp(const objc::Ref<MenuItem>& positioningItem, Point location, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
   const auto chosen = track(positioningItem, location, view);
   if (chosen) perform(chosen);
   return chosen != nullptr;
@@ -245,16 +265,19 @@ void Menu::popUpContextMenu(const objc::Ref<Menu>& menu, const objc::Ref<Event>&
 }
 
 void Menu::cancelTracking() {
+  NS_MAIN_THREAD_ONLY();
   if (tracking_) closed_ = true;
 }
 
 bool Menu::containsItem(const objc::Ref<MenuItem>& item) const {
+  NS_MAIN_THREAD_ONLY();
   for (const auto& own : items_)
     if (own == item || (own->submenu() && own->submenu()->containsItem(item))) return true;
   return false;
 }
 
 bool Menu::choose(const objc::Ref<MenuItem>& item) {
+  NS_MAIN_THREAD_ONLY();
   if (!tracking_ || closed_ || !item || !containsItem(item) || !item->isEnabled() || item->isHidden() ||
       item->isSeparatorItem() || item->hasSubmenu())
     return false;
@@ -264,11 +287,13 @@ bool Menu::choose(const objc::Ref<MenuItem>& item) {
 }
 
 void Menu::performActionForItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   checkIndex(index, numberOfItems(), "performActionForItemAtIndex:");
   perform(items_[std::size_t(index)]);
 }
 
 void Menu::perform(const objc::Ref<MenuItem>& item) {
+  NS_MAIN_THREAD_ONLY();
   if (!item->action()) return;
   Application::shared()->sendAction(objc::Selector(*item->action()), objc::Value(item->target()), objc::Value(item));
 }

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Event.h"
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/AppKit/MenuItem.h"
 
 namespace ns {
@@ -25,12 +26,12 @@ class Menu final : public objc::Object {
   Menu() = default;
   static objc::Ref<Menu> make(std::string title = "");
   OBJC_OBJECT
-  void initWithTitle(std::string title) { title_ = std::move(title); }
+  void initWithTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
 
-  const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
-  const std::vector<objc::Ref<MenuItem>>& items() const { return items_; }
-  std::int64_t numberOfItems() const { return std::int64_t(items_.size()); }
+  const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
+  void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
+  const std::vector<objc::Ref<MenuItem>>& items() const { NS_MAIN_THREAD_ONLY(); return items_; }
+  std::int64_t numberOfItems() const { NS_MAIN_THREAD_ONLY(); return std::int64_t(items_.size()); }
   // Raises NSRangeException past the items.
   objc::Ref<MenuItem> itemAtIndex(std::int64_t index) const;
   // Indexes are -1 when no item matches.
@@ -55,21 +56,24 @@ class Menu final : public objc::Object {
 
   // On by default: an update enables each item whose action its target or the responder chain
   // answers (and validates). Off, each item keeps its own flag.
-  bool autoenablesItems() const { return autoenables_; }
-  void setAutoenablesItems(bool autoenables) { autoenables_ = autoenables; }
+  bool autoenablesItems() const { NS_MAIN_THREAD_ONLY(); return autoenables_; }
+  void setAutoenablesItems(bool autoenables) { NS_MAIN_THREAD_ONLY(); autoenables_ = autoenables; }
   void update();
+  // A pop-up button's menu: the pop-up answers its items that have no action of their own.
+  bool enablesItemsWithoutAction() const { NS_MAIN_THREAD_ONLY(); return enablesActionless_; }
+  void setEnablesItemsWithoutAction(bool enables) { NS_MAIN_THREAD_ONLY(); enablesActionless_ = enables; }
 
   // Held weakly; sent menuNeedsUpdate:, menuWillOpen: and menuDidClose: when it answers them.
-  objc::Id delegate() const { return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
-  objc::Ref<Menu> supermenu() const { return supermenu_.lock(); }
-  void setSupermenu(const objc::Ref<Menu>& menu) { supermenu_ = menu; }
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
+  objc::Ref<Menu> supermenu() const { NS_MAIN_THREAD_ONLY(); return supermenu_.lock(); }
+  void setSupermenu(const objc::Ref<Menu>& menu) { NS_MAIN_THREAD_ONLY(); supermenu_ = menu; }
   // The menu font until one is set.
-  objc::Ref<Font> font() const { return font_ ? font_ : Font::menuFont(0); }
-  void setFont(const objc::Ref<Font>& font) { font_ = font; }
-  objc::Ref<View> trackedView() const { return view_.lock(); }
-  Point trackedLocation() const { return location_; }
-  objc::Ref<MenuItem> positioningItem() const { return positioningItem_; }
+  objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return font_ ? font_ : Font::menuFont(0); }
+  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); font_ = font; }
+  objc::Ref<View> trackedView() const { NS_MAIN_THREAD_ONLY(); return view_.lock(); }
+  Point trackedLocation() const { NS_MAIN_THREAD_ONLY(); return location_; }
+  objc::Ref<MenuItem> positioningItem() const { NS_MAIN_THREAD_ONLY(); return positioningItem_; }
 
   // Opens the menu and returns the chosen item once it closed, without sending its action.
   objc::Ref<MenuItem> track(const objc::Ref<MenuItem>& positioningItem, Point location, const objc::Ref<View>& view);
@@ -77,7 +81,7 @@ class Menu final : public objc::Object {
   bool popUp(const objc::Ref<MenuItem>& positioningItem, Point location, const objc::Ref<View>& view);
   static void popUpContextMenu(const objc::Ref<Menu>& menu, const objc::Ref<Event>& event,
                                const objc::Ref<View>& view, const objc::Ref<Font>& font);
-  bool isTracking() const { return tracking_; }
+  bool isTracking() const { NS_MAIN_THREAD_ONLY(); return tracking_; }
   void cancelTracking();
   // What the user does while the menu is open: the item (of this menu or a submenu) is chosen and
   // the menu closes. A disabled, hidden or separator item cannot be chosen.
@@ -95,6 +99,7 @@ class Menu final : public objc::Object {
   std::string title_;
   std::vector<objc::Ref<MenuItem>> items_;
   bool autoenables_ = true;
+  bool enablesActionless_ = false;
   objc::Weak<objc::Object> delegate_;
   objc::Weak<Menu> supermenu_;
   objc::Ref<Font> font_;

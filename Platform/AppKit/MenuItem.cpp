@@ -59,6 +59,7 @@ objc::Ref<MenuItem> MenuItem::make(std::string title, std::optional<std::string>
 }
 
 void MenuItem::initWithTitle(std::string title, std::optional<std::string> action, std::string keyEquivalent) {
+  NS_MAIN_THREAD_ONLY();
   title_ = std::move(title);
   action_ = action && !action->empty() ? std::move(action) : std::nullopt;
   keyEquivalent_ = std::move(keyEquivalent);
@@ -72,17 +73,20 @@ objc::Ref<MenuItem> MenuItem::separatorItem() {
 }
 
 void MenuItem::setAttributedTitle(const objc::Ref<AttributedString>& title) {
+  NS_MAIN_THREAD_ONLY();
   attributedTitle_ = title;
   if (title) title_ = title->string();
 }
 
 void MenuItem::setSubmenu(const objc::Ref<Menu>& submenu) {
+  NS_MAIN_THREAD_ONLY();
   if (submenu_) submenu_->setSupermenu(nullptr);
   submenu_ = submenu;
   if (submenu) submenu->setSupermenu(menu());
 }
 
 void MenuItem::setMenu(const objc::Ref<Menu>& menu) {
+  NS_MAIN_THREAD_ONLY();
   menu_ = menu;
   if (submenu_) submenu_->setSupermenu(menu);
 }

@@ -59,18 +59,21 @@ OBJC_CLASS(PopUpButton, "NSPopUpButton",
 PopUpButton::PopUpButton(Rect frame, bool pullsDown) : Button(frame, PopUpButtonCell::make()) { setPullsDown(pullsDown); }
 
 void PopUpButton::setCell(objc::Ref<Cell> cell) {
+  NS_MAIN_THREAD_ONLY();
   if (!cell) cell = PopUpButtonCell::make();
   if (!std::dynamic_pointer_cast<PopUpButtonCell>(cell)) fatal("NSPopUpButton: a pop-up button's cell must be an NSPopUpButtonCell");
   Button::setCell(std::move(cell));
 }
 
 void PopUpButton::setMenu(const objc::Ref<Menu>& menu) {
+  NS_MAIN_THREAD_ONLY();
   popUpCell()->setMenu(menu ? menu : Menu::make());
   popUpCell()->setSelectedItem(nullptr);
   adoptFirstItemIfNoneSelected();
 }
 
 void PopUpButton::adoptFirstItemIfNoneSelected() {
+  NS_MAIN_THREAD_ONLY();
   if (!selectedItem() && numberOfItems() > 0)
     selectItemAtIndex(0);
   else
@@ -78,6 +81,7 @@ void PopUpButton::adoptFirstItemIfNoneSelected() {
 }
 
 void PopUpButton::addItemWithTitle(std::string title) {
+  NS_MAIN_THREAD_ONLY();
   // The platform keeps titles unique: an item of the same title makes way.
   removeItemWithTitle(title);
   menu()->addItemWithTitle(std::move(title), std::nullopt, "");
@@ -85,20 +89,24 @@ void PopUpButton::addItemWithTitle(std::string title) {
 }
 
 void PopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
+  NS_MAIN_THREAD_ONLY();
   for (const auto& title : titles) addItemWithTitle(title);
 }
 
 void PopUpButton::insertItemWithTitle(std::string title, std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   removeItemWithTitle(title);
   menu()->insertItemWithTitle(std::move(title), std::nullopt, "", index);
   adoptFirstItemIfNoneSelected();
 }
 
 void PopUpButton::removeItemWithTitle(const std::string& title) {
+  NS_MAIN_THREAD_ONLY();
   if (const auto index = menu()->indexOfItemWithTitle(title); index >= 0) removeItemAtIndex(index);
 }
 
 void PopUpButton::removeItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   const bool wasSelected = index == indexOfSelectedItem();
   menu()->removeItemAtIndex(index);
   if (wasSelected) popUpCell()->setSelectedItem(nullptr);
@@ -106,18 +114,21 @@ void PopUpButton::removeItemAtIndex(std::int64_t index) {
 }
 
 void PopUpButton::removeAllItems() {
+  NS_MAIN_THREAD_ONLY();
   menu()->removeAllItems();
   popUpCell()->setSelectedItem(nullptr);
   synchronizeTitleAndSelectedItem();
 }
 
 std::vector<std::string> PopUpButton::itemTitles() const {
+  NS_MAIN_THREAD_ONLY();
   std::vector<std::string> titles;
   for (const auto& item : menu()->items()) titles.push_back(item->title());
   return titles;
 }
 
 void PopUpButton::selectItem(const objc::Ref<MenuItem>& item) {
+  NS_MAIN_THREAD_ONLY();
   if (item && menu()->indexOfItem(item) < 0) return;
   if (const auto old = selectedItem(); old && !pullsDown()) old->setState(ControlState::off);
   popUpCell()->setSelectedItem(item);
@@ -126,10 +137,12 @@ void PopUpButton::selectItem(const objc::Ref<MenuItem>& item) {
 }
 
 void PopUpButton::selectItemAtIndex(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
   selectItem(index >= 0 && index < numberOfItems() ? menu()->itemAtIndex(index) : nullptr);
 }
 
 bool PopUpButton::selectItemWithTag(std::int64_t tag) {
+  NS_MAIN_THREAD_ONLY();
   const auto item = menu()->itemWithTag(tag);
   selectItem(item);
   return item != nullptr;
@@ -138,6 +151,7 @@ bool PopUpButton::selectItemWithTag(std::int64_t tag) {
 void PopUpButton::selectItemWithTitle(const std::string& title) { selectItem(menu()->itemWithTitle(title)); }
 
 objc::Ref<MenuItem> PopUpButton::selectedItem() const {
+  NS_MAIN_THREAD_ONLY();
   const auto& item = popUpCell()->selectedItem();
   return item && menu()->indexOfItem(item) >= 0 ? item : nullptr;
 }
@@ -145,11 +159,13 @@ objc::Ref<MenuItem> PopUpButton::selectedItem() const {
 std::int64_t PopUpButton::indexOfSelectedItem() const { return menu()->indexOfItem(selectedItem()); }
 
 std::string PopUpButton::titleOfSelectedItem() const {
+  NS_MAIN_THREAD_ONLY();
   const auto item = selectedItem();
   return item ? item->title() : "";
 }
 
 void PopUpButton::synchronizeTitleAndSelectedItem() {
+  NS_MAIN_THREAD_ONLY();
   if (pullsDown())
     setTitle(numberOfItems() ? menu()->items().front()->title() : "");
   else
@@ -157,6 +173,7 @@ void PopUpButton::synchronizeTitleAndSelectedItem() {
 }
 
 void PopUpButton::performClick() {
+  NS_MAIN_THREAD_ONLY();
   if (!isEnabled()) return;
   const auto keep = self();
   const auto chosen = menu()->track(selectedItem(), frame().origin, std::static_pointer_cast<View>(self()));

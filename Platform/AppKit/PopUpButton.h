@@ -15,16 +15,16 @@ class PopUpButton : public Button {
   }
   OBJC_OBJECT
 
-  objc::Ref<PopUpButtonCell> popUpCell() const { return std::static_pointer_cast<PopUpButtonCell>(cell()); }
+  objc::Ref<PopUpButtonCell> popUpCell() const { NS_MAIN_THREAD_ONLY(); return std::static_pointer_cast<PopUpButtonCell>(cell()); }
   void setCell(objc::Ref<Cell> cell) override;
 
   // Nothing selected until an item is added; then the first.
-  const objc::Ref<Menu>& menu() const { return popUpCell()->menu(); }
+  const objc::Ref<Menu>& menu() const { NS_MAIN_THREAD_ONLY(); return popUpCell()->menu(); }
   void setMenu(const objc::Ref<Menu>& menu);
-  bool pullsDown() const { return popUpCell()->pullsDown(); }
-  void setPullsDown(bool pullsDown) { popUpCell()->setPullsDown(pullsDown); }
-  bool autoenablesItems() const { return menu()->autoenablesItems(); }
-  void setAutoenablesItems(bool autoenables) { menu()->setAutoenablesItems(autoenables); }
+  bool pullsDown() const { NS_MAIN_THREAD_ONLY(); return popUpCell()->pullsDown(); }
+  void setPullsDown(bool pullsDown) { NS_MAIN_THREAD_ONLY(); popUpCell()->setPullsDown(pullsDown); }
+  bool autoenablesItems() const { NS_MAIN_THREAD_ONLY(); return menu()->autoenablesItems(); }
+  void setAutoenablesItems(bool autoenables) { NS_MAIN_THREAD_ONLY(); menu()->setAutoenablesItems(autoenables); }
 
   void addItemWithTitle(std::string title);
   void addItemsWithTitles(const std::vector<std::string>& titles);
@@ -32,8 +32,8 @@ class PopUpButton : public Button {
   void removeItemWithTitle(const std::string& title);
   void removeItemAtIndex(std::int64_t index);
   void removeAllItems();
-  std::vector<objc::Ref<MenuItem>> itemArray() const { return menu()->items(); }
-  std::int64_t numberOfItems() const { return menu()->numberOfItems(); }
+  std::vector<objc::Ref<MenuItem>> itemArray() const { NS_MAIN_THREAD_ONLY(); return menu()->items(); }
+  std::int64_t numberOfItems() const { NS_MAIN_THREAD_ONLY(); return menu()->numberOfItems(); }
   std::vector<std::string> itemTitles() const;
 
   // -1 or an index past the items, and a nil item, deselect; an item of another menu is ignored.

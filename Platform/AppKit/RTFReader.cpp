@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <tuple>
 
@@ -22,15 +23,37 @@ namespace {
 
 enum class Destination { text, fontTable, colorTable, skipped };
 
+// Groups nest no deeper than this; braces past it still pair up, but share the deepest group's state.
+constexpr std::size_t maximumGroupDepth = 512;
+// Longer font names are cut: real ones are short, and every group and run refers to one.
+constexpr std::size_t maximumFontNameLength = 255;
+
+// Character attributes as groups and runs share them: the font name is one of the reader's
+// interned names (nullptr for the default font), so copying a group's state copies no text.
+struct Style {
+  const std::string* fontName = nullptr;
+  double fontSize = 12;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
+  std::optional<TextColor> foregroundColor;
+  friend bool operator==(const Style&, const Style&) = default;
+
+  TextAttributes attributes() const {
+    return {fontName ? *fontName : "", fontSize, bold, italic, underline, strikethrough, foregroundColor};
+  }
+};
+
 // A run of equal attributes; location and length count UTF-16 units.
 struct AttributeRun {
   std::size_t location = 0;
   std::size_t length = 0;
-  TextAttributes attributes;
+  Style attributes;
 };
 
 struct GroupState {
-  TextAttributes attributes;
+  Style attributes;
   Destination destination = Destination::text;
   int unicodeSkip = 1;  // fallback characters after \u
 };
@@ -56,12 +79,18 @@ class Reader {
         case '{':
           flushBytes();
           skipping_ = 0;
-          stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
+          if (stack_.size() < maximumGroupDepth)
+            stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
+          else
+            ++groupsPastLimit_;
           break;
         case '}':
           flushBytes();
           skipping_ = 0;
-          closeGroup();
+          if (groupsPastLimit_ > 0)
+            --groupsPastLimit_;
+          else
+            closeGroup();
           break;
         case '\\':
           controlWord();
@@ -77,7 +106,7 @@ class Reader {
     std::string text;
     output_.toUTF8String(text);
     std::vector<AttributedString::Run> runs;
-    for (const auto& run : runs_) runs.push_back({{run.location, run.length}, dictionary(run.attributes)});
+    for (const auto& run : runs_) runs.push_back({{run.location, run.length}, dictionary(run.attributes.attributes())});
     return AttributedString::make(std::move(text), std::move(runs));
   }
 
@@ -133,6 +162,12 @@ class Reader {
 
     if (word != "u" && consumeSkipped()) return;
     if (word != "u") flushBytes();
+    if (word == "bin") {
+      // Binary data of the given length follows, whatever it holds; it is never text.
+      const auto length = static_cast<std::size_t>(std::max<long>(parameter.value_or(0), 0));
+      position_ += std::min(length, source_.size() - position_);
+      return;
+    }
     apply(word, parameter);
   }
 
@@ -147,7 +182,7 @@ class Reader {
         if (consumeSkipped()) return;
         if (state().destination == Destination::text)
           pendingBytes_ += static_cast<char>(std::stoi(hex, nullptr, 16));
-        else if (state().destination == Destination::fontTable)
+        else if (state().destination == Destination::fontTable && fontName_.size() < maximumFontNameLength)
           fontName_ += static_cast<char>(std::stoi(hex, nullptr, 16));
         return;
       }
@@ -255,12 +290,12 @@ class Reader {
       s.attributes.fontSize = static_cast<double>(*parameter) / 2;
     } else if (word == "f" && parameter) {
       const auto it = fonts_.find(*parameter);
-      s.attributes.fontName = it == fonts_.end() ? "" : it->second;
+      s.attributes.fontName = it == fonts_.end() ? nullptr : it->second;
     } else if (word == "cf" && parameter) {
       const auto index = static_cast<std::size_t>(std::max<long>(*parameter, 0));
       s.attributes.foregroundColor = index < colors_.size() ? colors_[index] : std::nullopt;
     } else if (word == "plain") {
-      s.attributes = TextAttributes{};
+      s.attributes = Style{};
     }
   }
 
@@ -279,7 +314,7 @@ class Reader {
       case Destination::fontTable:
         if (c == ';')
           endFontEntry();
-        else
+        else if (fontName_.size() < maximumFontNameLength)
           fontName_ += c;
         return;
       case Destination::colorTable:
@@ -295,7 +330,8 @@ class Reader {
 
   void endFontEntry() {
     const auto begin = fontName_.find_first_not_of(' ');
-    fonts_[fontNumber_] = begin == std::string::npos ? "" : decode(fontName_.substr(begin));
+    const auto name = begin == std::string::npos ? std::string() : decode(fontName_.substr(begin));
+    fonts_[fontNumber_] = name.empty() ? nullptr : &*fontNames_.insert(name).first;
     fontName_.clear();
   }
 
@@ -349,7 +385,9 @@ class Reader {
   std::string pendingBytes_;
   std::string codePage_ = "windows-1252";
   int skipping_ = 0;
-  std::map<long, std::string> fonts_;
+  std::size_t groupsPastLimit_ = 0;
+  std::set<std::string> fontNames_;
+  std::map<long, const std::string*> fonts_;
   long fontNumber_ = 0;
   std::string fontName_;
   std::map<std::tuple<std::string, double, bool, bool>, objc::Ref<Font>> fontObjects_;

@@ -1,6 +1,10 @@
 #include "Platform/AppKit/RTFReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/Font.h"
@@ -81,6 +85,41 @@ TEST(RTFReaderTests, CharacterAttributesFollowTheGroups) {
     covered += run.range.length;
   }
   EXPECT_EQ(covered, result->length());
+}
+
+TEST(RTFReaderTests, BinaryDataIsSkippedByItsLength) {
+  using namespace std::string_literals;
+  const std::string source = "{\\rtf1 before{\\*\\blipuid x}{\\pict\\bin6 }}{\0\\}}"s + " after}";
+  const auto result = rtf(source);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->string(), "before after");
+}
+
+TEST(RTFReaderTests, DeepGroupsAreReadWithTheirText) {
+  const std::string source = "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + " after}";
+  const auto result = rtf(source);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->string(), "deep after");
+}
+
+// Measured in a child, whose peak resident size starts where it was forked.
+TEST(RTFReaderTests, MemoryStaysProportionalToTheDocument) {
+  std::string source = "{\\rtf1{\\fonttbl{\\f0 " + std::string(80000, 'N') + ";}}\\f0 ";
+  for (int i = 0; i < 20000; ++i) source += i % 2 ? "{\\b x}" : "{y}";
+  source += std::string(80000 - source.size() % 1000, '{') + "}";
+  ASSERT_GT(source.size(), 160000u);
+  EXPECT_EXIT(
+      {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto result = rtf(source);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long grownKB = after.ru_maxrss - before.ru_maxrss;
+        std::fprintf(stderr, "grew by %ld KB\n", grownKB);
+        std::exit(result && grownKB < 200 * 1024 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "grew by");
 }
 
 TEST(RTFReaderTests, TextThatIsNotRTFGivesNothing) {

@@ -33,6 +33,7 @@ OBJC_CLASS(Responder, "NSResponder",
          .instanceMethods = responderMethods());
 
 bool Responder::tryToPerform(objc::Selector action, const objc::Value& argument) {
+  NS_MAIN_THREAD_ONLY();
   for (objc::Ref<Responder> r = std::static_pointer_cast<Responder>(self()); r; r = r->nextResponder()) {
     if (objc::respondsToSelector(objc::Value(r), action)) {
       objc::send<void>(objc::Value(r), action, argument);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AppKit/Event.h"
+#include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -11,21 +12,21 @@ class Responder : public objc::Object {
  public:
   OBJC_OBJECT
 
-  virtual objc::Ref<Responder> nextResponder() const { return nextResponder_.lock(); }
-  void setNextResponder(const objc::Ref<Responder>& next) { nextResponder_ = next; }
+  virtual objc::Ref<Responder> nextResponder() const { NS_MAIN_THREAD_ONLY(); return nextResponder_.lock(); }
+  void setNextResponder(const objc::Ref<Responder>& next) { NS_MAIN_THREAD_ONLY(); nextResponder_ = next; }
 
-  virtual bool acceptsFirstResponder() const { return false; }
-  virtual bool becomeFirstResponder() { return true; }
-  virtual bool resignFirstResponder() { return true; }
+  virtual bool acceptsFirstResponder() const { NS_MAIN_THREAD_ONLY(); return false; }
+  virtual bool becomeFirstResponder() { NS_MAIN_THREAD_ONLY(); return true; }
+  virtual bool resignFirstResponder() { NS_MAIN_THREAD_ONLY(); return true; }
 
-  virtual void mouseDown(const objc::Ref<Event>& event) { forward("mouseDown:", event); }
-  virtual void mouseUp(const objc::Ref<Event>& event) { forward("mouseUp:", event); }
-  virtual void mouseDragged(const objc::Ref<Event>& event) { forward("mouseDragged:", event); }
-  virtual void mouseMoved(const objc::Ref<Event>& event) { forward("mouseMoved:", event); }
-  virtual void mouseEntered(const objc::Ref<Event>& event) { forward("mouseEntered:", event); }
-  virtual void mouseExited(const objc::Ref<Event>& event) { forward("mouseExited:", event); }
-  virtual void keyDown(const objc::Ref<Event>& event) { forward("keyDown:", event); }
-  virtual void keyUp(const objc::Ref<Event>& event) { forward("keyUp:", event); }
+  virtual void mouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseDown:", event); }
+  virtual void mouseUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseUp:", event); }
+  virtual void mouseDragged(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseDragged:", event); }
+  virtual void mouseMoved(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseMoved:", event); }
+  virtual void mouseEntered(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseEntered:", event); }
+  virtual void mouseExited(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseExited:", event); }
+  virtual void keyDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("keyDown:", event); }
+  virtual void keyUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("keyUp:", event); }
 
   // Sends the action to this responder when it answers it, else along the chain; whether one did.
   bool tryToPerform(objc::Selector action, const objc::Value& argument);

@@ -7,6 +7,7 @@ namespace ns {
 OBJC_CLASS(SecureTextField, "NSSecureTextField", .alloc = objc::allocate<SecureTextField>, .superclass = "NSTextField");
 
 std::string SecureTextField::displayedString() const {
+  NS_MAIN_THREAD_ONLY();
   const auto cell = std::dynamic_pointer_cast<SecureTextFieldCell>(this->cell());
   if (cell && !cell->echosBullets()) return {};
   std::string bullets;

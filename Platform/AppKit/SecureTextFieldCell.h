@@ -10,8 +10,8 @@ class SecureTextFieldCell : public TextFieldCell {
   static objc::Ref<SecureTextFieldCell> make() { return std::make_shared<SecureTextFieldCell>(); }
   OBJC_OBJECT
 
-  bool echosBullets() const { return echosBullets_; }
-  void setEchosBullets(bool echos) { echosBullets_ = echos; }
+  bool echosBullets() const { NS_MAIN_THREAD_ONLY(); return echosBullets_; }
+  void setEchosBullets(bool echos) { NS_MAIN_THREAD_ONLY(); echosBullets_ = echos; }
 
  private:
   bool echosBullets_ = true;

@@ -16,16 +16,19 @@ OBJC_CLASS(Slider, "NSSlider",
            });
 
 void Slider::setMinValue(double value) {
+  NS_MAIN_THREAD_ONLY();
   minValue_ = value;
   setDoubleValue(doubleValue());
 }
 
 void Slider::setMaxValue(double value) {
+  NS_MAIN_THREAD_ONLY();
   maxValue_ = value;
   setDoubleValue(doubleValue());
 }
 
 void Slider::setDoubleValue(double value) {
+  NS_MAIN_THREAD_ONLY();
   // With the bounds crossed, the maximum wins, as the platform's slider keeps it.
   Control::setDoubleValue(std::min(std::max(value, minValue_), maxValue_));
 }

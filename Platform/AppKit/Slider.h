@@ -11,9 +11,9 @@ class Slider : public Control {
   static objc::Ref<Slider> make(Rect frame = {}) { return std::make_shared<Slider>(frame); }
   OBJC_OBJECT
 
-  double minValue() const { return minValue_; }
+  double minValue() const { NS_MAIN_THREAD_ONLY(); return minValue_; }
   void setMinValue(double value);
-  double maxValue() const { return maxValue_; }
+  double maxValue() const { NS_MAIN_THREAD_ONLY(); return maxValue_; }
   void setMaxValue(double value);
   void setDoubleValue(double value) override;
   void setStringValue(std::string value) override;

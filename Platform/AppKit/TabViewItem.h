@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
@@ -16,13 +17,13 @@ class TabViewItem final : public objc::Object {
   }
   OBJC_OBJECT
 
-  const objc::Value& identifier() const { return identifier_; }
-  void setIdentifier(objc::Value identifier) { identifier_ = std::move(identifier); }
-  const std::string& label() const { return label_; }
-  void setLabel(std::string label) { label_ = std::move(label); }
+  const objc::Value& identifier() const { NS_MAIN_THREAD_ONLY(); return identifier_; }
+  void setIdentifier(objc::Value identifier) { NS_MAIN_THREAD_ONLY(); identifier_ = std::move(identifier); }
+  const std::string& label() const { NS_MAIN_THREAD_ONLY(); return label_; }
+  void setLabel(std::string label) { NS_MAIN_THREAD_ONLY(); label_ = std::move(label); }
 
   // The runtime's initWithIdentifier: on an allocated instance.
-  void initWithIdentifier(objc::Value identifier) { identifier_ = std::move(identifier); }
+  void initWithIdentifier(objc::Value identifier) { NS_MAIN_THREAD_ONLY(); identifier_ = std::move(identifier); }
 
  private:
   objc::Value identifier_;

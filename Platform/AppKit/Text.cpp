@@ -43,33 +43,39 @@ std::vector<objc::MethodDef> textMethods() {
 OBJC_CLASS(Text, "NSText", .alloc = objc::allocate<Text>, .superclass = "NSView", .instanceMethods = textMethods());
 
 void Text::setString(std::string text) {
+  NS_MAIN_THREAD_ONLY();
   text_ = std::move(text);
   length_ = text::utf16Length(text_);
   selection_ = {length_, 0};
 }
 
 void Text::setEditable(bool editable) {
+  NS_MAIN_THREAD_ONLY();
   editable_ = editable;
   if (editable) selectable_ = true;
 }
 
 void Text::setSelectable(bool selectable) {
+  NS_MAIN_THREAD_ONLY();
   selectable_ = selectable;
   if (!selectable) editable_ = false;
 }
 
 void Text::checkRange(Range range, const char* selector) const {
+  NS_MAIN_THREAD_ONLY();
   if (range.location > length_ || range.length > length_ - range.location)
     throw Exception("NSRangeException", fmt::format("-[{} {}]: range {{{}, {}}} out of bounds; string length {}",
                                                     objcClass().name(), selector, range.location, range.length, length_));
 }
 
 void Text::setSelectedRange(Range range) {
+  NS_MAIN_THREAD_ONLY();
   checkRange(range, "setSelectedRange:");
   selection_ = range;
 }
 
 void Text::replaceCharacters(Range range, const std::string& text) {
+  NS_MAIN_THREAD_ONLY();
   checkRange(range, "replaceCharactersInRange:withString:");
   auto units = icu::UnicodeString::fromUTF8(text_);
   const auto inserted = icu::UnicodeString::fromUTF8(text);
@@ -82,12 +88,14 @@ void Text::replaceCharacters(Range range, const std::string& text) {
 }
 
 void Text::insertText(const std::string& text) {
+  NS_MAIN_THREAD_ONLY();
   if (!editable_) return;
   replaceCharacters(selection_, text);
   edited();
 }
 
 void Text::edited() {
+  NS_MAIN_THREAD_ONLY();
   if (!began_) {
     began_ = true;
     notify(didBeginEditingNotification, "textDidBeginEditing:");
@@ -96,16 +104,19 @@ void Text::edited() {
 }
 
 bool Text::resignFirstResponder() {
+  NS_MAIN_THREAD_ONLY();
   if (fieldEditor_) endEditing();
   return true;
 }
 
 void Text::endEditing() {
+  NS_MAIN_THREAD_ONLY();
   began_ = false;
   notify(didEndEditingNotification, "textDidEndEditing:");
 }
 
 void Text::notify(const char* notification, const char* delegateSelector) {
+  NS_MAIN_THREAD_ONLY();
   const auto n = Notification::make(notification, objc::Value(self()));
   NotificationCenter::defaultCenter()->post(n);
   if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))

@@ -20,36 +20,36 @@ class Text : public View {
   using View::View;
   OBJC_OBJECT
 
-  const std::string& string() const { return text_; }
+  const std::string& string() const { NS_MAIN_THREAD_ONLY(); return text_; }
   // Replaces the whole text; the caret goes to its end.
   void setString(std::string text);
-  std::size_t length() const { return length_; }
-  bool isEditable() const { return editable_; }
+  std::size_t length() const { NS_MAIN_THREAD_ONLY(); return length_; }
+  bool isEditable() const { NS_MAIN_THREAD_ONLY(); return editable_; }
   void setEditable(bool editable);
-  bool isSelectable() const { return selectable_; }
+  bool isSelectable() const { NS_MAIN_THREAD_ONLY(); return selectable_; }
   void setSelectable(bool selectable);
-  bool isFieldEditor() const { return fieldEditor_; }
-  void setFieldEditor(bool fieldEditor) { fieldEditor_ = fieldEditor; }
+  bool isFieldEditor() const { NS_MAIN_THREAD_ONLY(); return fieldEditor_; }
+  void setFieldEditor(bool fieldEditor) { NS_MAIN_THREAD_ONLY(); fieldEditor_ = fieldEditor; }
   // The text colour, the system's text colour until one is set.
-  objc::Ref<Color> textColor() const { return textColor_ ? textColor_ : Color::system("textColor"); }
-  void setTextColor(const objc::Ref<Color>& color) { textColor_ = color; }
-  objc::Ref<Font> font() const { return font_ ? font_ : Font::systemFont(12); }
-  void setFont(const objc::Ref<Font>& font) { font_ = font; }
+  objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textColor_ ? textColor_ : Color::system("textColor"); }
+  void setTextColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textColor_ = color; }
+  objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return font_ ? font_ : Font::systemFont(12); }
+  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); font_ = font; }
   // Held weakly; sent textDidBeginEditing:, textDidChange: and textDidEndEditing:.
-  objc::Id delegate() const { return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
 
-  Range selectedRange() const { return selection_; }
+  Range selectedRange() const { NS_MAIN_THREAD_ONLY(); return selection_; }
   // Raises NSRangeException for a range past the text.
   void setSelectedRange(Range range);
-  void selectAll() { selection_ = {0, length_}; }
+  void selectAll() { NS_MAIN_THREAD_ONLY(); selection_ = {0, length_}; }
   // What typing does: the text replaces the selection and the caret follows it. Nothing when not
   // editable.
   void insertText(const std::string& text);
   // Raises NSRangeException for a range past the text.
   void replaceCharacters(Range range, const std::string& text);
 
-  bool acceptsFirstResponder() const override { return editable_ || selectable_; }
+  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return editable_ || selectable_; }
   // A field editor ends its edit when it gives up the focus.
   bool resignFirstResponder() override;
   // Ends the edit in progress: the end notification when the text is a field editor.

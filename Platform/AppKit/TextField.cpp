@@ -71,17 +71,20 @@ objc::Ref<TextField> TextField::makeWithString(std::string text) {
 }
 
 void TextField::setCell(objc::Ref<Cell> cell) {
+  NS_MAIN_THREAD_ONLY();
   if (!cell) cell = TextFieldCell::make();
   if (!std::dynamic_pointer_cast<TextFieldCell>(cell)) fatal("NSTextField: a text field's cell must be an NSTextFieldCell");
   Control::setCell(std::move(cell));
 }
 
 void TextField::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
   if (const auto editor = currentEditor()) editor->setString(value);
   Control::setStringValue(std::move(value));
 }
 
 objc::Ref<Text> TextField::currentEditor() const {
+  NS_MAIN_THREAD_ONLY();
   const auto w = window();
   if (!w) return nullptr;
   const auto editor = std::dynamic_pointer_cast<Text>(w->firstResponder());
@@ -90,6 +93,7 @@ objc::Ref<Text> TextField::currentEditor() const {
 }
 
 void TextField::beginEditing(const objc::Ref<Text>& editor) {
+  NS_MAIN_THREAD_ONLY();
   editor->setDelegate(self());
   editor->setString(stringValue());
   editor->setFont(font());
@@ -100,20 +104,24 @@ void TextField::beginEditing(const objc::Ref<Text>& editor) {
 }
 
 void TextField::textDidBeginEditing(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
   notify(didBeginEditingNotification, "controlTextDidBeginEditing:", editorOf(notification));
 }
 
 void TextField::textDidChange(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
   notify(didChangeNotification, "controlTextDidChange:", editorOf(notification));
 }
 
 void TextField::textDidEndEditing(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
   const auto editor = editorOf(notification);
   if (editor) Control::setStringValue(editor->string());
   notify(didEndEditingNotification, "controlTextDidEndEditing:", editor);
 }
 
 void TextField::notify(const char* notification, const char* delegateSelector, const objc::Ref<Text>& editor) {
+  NS_MAIN_THREAD_ONLY();
   objc::Dictionary info;
   if (editor) info.emplace("NSFieldEditor", objc::Value(editor));
   const auto n = Notification::make(notification, objc::Value(self()), std::move(info));

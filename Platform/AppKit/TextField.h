@@ -24,30 +24,30 @@ class TextField : public Control {
   static objc::Ref<TextField> makeWithString(std::string text);
   OBJC_OBJECT
 
-  objc::Ref<TextFieldCell> textFieldCell() const { return std::static_pointer_cast<TextFieldCell>(cell()); }
+  objc::Ref<TextFieldCell> textFieldCell() const { NS_MAIN_THREAD_ONLY(); return std::static_pointer_cast<TextFieldCell>(cell()); }
   // A text field's cell is a text field cell.
   void setCell(objc::Ref<Cell> cell) override;
 
   // While editing, the field editor shows the new text too.
   void setStringValue(std::string value) override;
   // What the user sees of the text.
-  virtual std::string displayedString() const { return stringValue(); }
-  const std::optional<std::string>& placeholderString() const { return textFieldCell()->placeholderString(); }
-  void setPlaceholderString(std::optional<std::string> text) { textFieldCell()->setPlaceholderString(std::move(text)); }
-  bool isEditable() const { return textFieldCell()->isEditable(); }
-  void setEditable(bool editable) { textFieldCell()->setEditable(editable); }
-  bool isSelectable() const { return textFieldCell()->isSelectable(); }
-  void setSelectable(bool selectable) { textFieldCell()->setSelectable(selectable); }
-  objc::Ref<Color> textColor() const { return textFieldCell()->textColor(); }
-  void setTextColor(const objc::Ref<Color>& color) { textFieldCell()->setTextColor(color); }
+  virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }
+  const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->placeholderString(); }
+  void setPlaceholderString(std::optional<std::string> text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderString(std::move(text)); }
+  bool isEditable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isEditable(); }
+  void setEditable(bool editable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setEditable(editable); }
+  bool isSelectable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isSelectable(); }
+  void setSelectable(bool selectable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setSelectable(selectable); }
+  objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->textColor(); }
+  void setTextColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setTextColor(color); }
 
   // Held weakly; sent the NSTextFieldDelegate selectors it answers.
-  objc::Id delegate() const { return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
 
   // The field editor while this field is being edited, else nothing.
   objc::Ref<Text> currentEditor() const;
-  bool acceptsFirstResponder() const override { return isEnabled() && isSelectable(); }
+  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return isEnabled() && isSelectable(); }
 
   // Called by the window as its field editor starts and stops standing in for this field.
   virtual void beginEditing(const objc::Ref<Text>& editor);

@@ -31,11 +31,13 @@ OBJC_CLASS(TextFieldCell, "NSTextFieldCell",
            .instanceMethods = textFieldCellMethods());
 
 void TextFieldCell::setEditable(bool editable) {
+  NS_MAIN_THREAD_ONLY();
   editable_ = editable;
   if (editable) selectable_ = true;
 }
 
 void TextFieldCell::setSelectable(bool selectable) {
+  NS_MAIN_THREAD_ONLY();
   selectable_ = selectable;
   if (!selectable) editable_ = false;
 }

@@ -90,6 +90,7 @@ OBJC_CLASS(View, "NSView",
          .instanceMethods = viewMethods());
 
 void View::setFrame(Rect frame) {
+  NS_MAIN_THREAD_ONLY();
   const Point oldOrigin = frame_.origin;
   const Size oldSize = frame_.size;
   frame_.origin = frame.origin;
@@ -99,11 +100,12 @@ void View::setFrame(Rect frame) {
   if (oldSize != frame.size || oldOrigin != frame.origin) frameChanged();
 }
 
-void View::setFrameSize(Size size) { setFrame({frame_.origin, size}); }
+void View::setFrameSize(Size size) { NS_MAIN_THREAD_ONLY(); setFrame({frame_.origin, size}); }
 
-void View::setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+void View::setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origin, frame_.size}); }
 
 void View::setBoundsOrigin(Point origin) {
+  NS_MAIN_THREAD_ONLY();
   boundsOrigin_ = origin;
   needsDisplay_ = true;
 }
@@ -114,11 +116,13 @@ void View::frameChanged() {
 }
 
 void View::resizeSubviewsWithOldSize(Size oldSize) {
+  NS_MAIN_THREAD_ONLY();
   const auto children = subviews_;
   for (const auto& child : children) child->resizeWithOldSuperviewSize(oldSize);
 }
 
 void View::resizeWithOldSuperviewSize(Size oldSize) {
+  NS_MAIN_THREAD_ONLY();
   const auto parent = superview();
   if (!parent || autoresizingMask_ == notSizable) return;
   const Size newSize = parent->bounds().size;
@@ -131,15 +135,20 @@ void View::resizeWithOldSuperviewSize(Size oldSize) {
 }
 
 bool View::isDescendantOf(const objc::Ref<View>& view) const {
+  NS_MAIN_THREAD_ONLY();
   if (!view) return false;
   for (const View* v = this; v; v = v->superview_.lock().get())
     if (v == view.get()) return true;
   return false;
 }
 
-void View::addSubview(const objc::Ref<View>& view) { addSubview(view, WindowOrdering::above, nullptr); }
+void View::addSubview(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  addSubview(view, WindowOrdering::above, nullptr);
+}
 
 void View::addSubview(const objc::Ref<View>& view, WindowOrdering place, const objc::Ref<View>& relativeTo) {
+  NS_MAIN_THREAD_ONLY();
   if (!view) return;
   if (isDescendantOf(view)) fatal("NSView: a view cannot be added to itself or to one of its own subviews");
   if (view->superview()) view->removeFromSuperview();
@@ -162,6 +171,7 @@ void View::insertSubview(const objc::Ref<View>& view, std::size_t index) {
 }
 
 void View::removeFromSuperview() {
+  NS_MAIN_THREAD_ONLY();
   const auto parent = superview();
   if (!parent) return;
   if (const auto w = window()) {
@@ -177,6 +187,7 @@ void View::removeFromSuperview() {
 }
 
 void View::setSubviews(const std::vector<objc::Ref<View>>& views) {
+  NS_MAIN_THREAD_ONLY();
   const auto old = subviews_;
   for (const auto& v : old)
     if (std::ranges::find(views, v) == views.end()) v->removeFromSuperview();
@@ -184,6 +195,7 @@ void View::setSubviews(const std::vector<objc::Ref<View>>& views) {
 }
 
 void View::setWindow(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   if (window_.lock() == window) return;
   viewWillMoveToWindow(window);
   window_ = window;
@@ -192,6 +204,7 @@ void View::setWindow(const objc::Ref<Window>& window) {
 }
 
 objc::Ref<Responder> View::nextResponder() const {
+  NS_MAIN_THREAD_ONLY();
   if (auto explicitNext = Responder::nextResponder()) return explicitNext;
   if (auto parent = superview()) return parent;
   if (auto w = window(); w && w->contentView().get() == this) return w;
@@ -199,6 +212,7 @@ objc::Ref<Responder> View::nextResponder() const {
 }
 
 objc::Ref<View> View::hitTest(Point point) {
+  NS_MAIN_THREAD_ONLY();
   if (hidden_ || !frame_.contains(point)) return nullptr;
   const Point local = convertPointFromView(point, superview());
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
@@ -234,27 +248,32 @@ Point View::fromWindow(Point p) const {
 }
 
 Point View::convertPointToView(Point point, const objc::Ref<View>& view) const {
+  NS_MAIN_THREAD_ONLY();
   const Point inWindow = toWindow(point);
   return view ? view->fromWindow(inWindow) : inWindow;
 }
 
 Point View::convertPointFromView(Point point, const objc::Ref<View>& view) const {
+  NS_MAIN_THREAD_ONLY();
   return fromWindow(view ? view->toWindow(point) : point);
 }
 
 Rect View::convertRectToView(Rect rect, const objc::Ref<View>& view) const {
+  NS_MAIN_THREAD_ONLY();
   const Point a = convertPointToView(rect.origin, view);
   const Point b = convertPointToView({rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}, view);
   return Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
 }
 
 Rect View::convertRectFromView(Rect rect, const objc::Ref<View>& view) const {
+  NS_MAIN_THREAD_ONLY();
   const Point a = convertPointFromView(rect.origin, view);
   const Point b = convertPointFromView({rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}, view);
   return Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
 }
 
 void View::setHidden(bool hidden) {
+  NS_MAIN_THREAD_ONLY();
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   if (hidden) {
@@ -267,12 +286,14 @@ void View::setHidden(bool hidden) {
 }
 
 bool View::isHiddenOrHasHiddenAncestor() const {
+  NS_MAIN_THREAD_ONLY();
   for (const View* v = this; v; v = v->superview_.lock().get())
     if (v->hidden_) return true;
   return false;
 }
 
 objc::Ref<View> View::viewWithTag(std::int64_t tag) {
+  NS_MAIN_THREAD_ONLY();
   if (this->tag() == tag) return std::static_pointer_cast<View>(self());
   for (const auto& child : subviews_)
     if (auto found = child->viewWithTag(tag)) return found;
@@ -280,6 +301,7 @@ objc::Ref<View> View::viewWithTag(std::int64_t tag) {
 }
 
 objc::Ref<View> View::viewWithIdentifier(const std::string& identifier) {
+  NS_MAIN_THREAD_ONLY();
   if (identifier_ == identifier) return std::static_pointer_cast<View>(self());
   for (const auto& child : subviews_)
     if (auto found = child->viewWithIdentifier(identifier)) return found;
@@ -287,12 +309,14 @@ objc::Ref<View> View::viewWithIdentifier(const std::string& identifier) {
 }
 
 void View::setAppearance(const objc::Ref<Appearance>& appearance) {
+  NS_MAIN_THREAD_ONLY();
   const auto before = effectiveAppearance();
   appearance_ = appearance;
   if (effectiveAppearance() != before) effectiveAppearanceChanged();
 }
 
 objc::Ref<Appearance> View::effectiveAppearance() const {
+  NS_MAIN_THREAD_ONLY();
   if (appearance_) return appearance_;
   if (const auto parent = superview()) return parent->effectiveAppearance();
   if (const auto w = window()) return w->effectiveAppearance();
@@ -300,6 +324,7 @@ objc::Ref<Appearance> View::effectiveAppearance() const {
 }
 
 void View::effectiveAppearanceChanged() {
+  NS_MAIN_THREAD_ONLY();
   needsDisplay_ = true;
   viewDidChangeEffectiveAppearance();
   for (const auto& child : subviews_)
@@ -307,20 +332,26 @@ void View::effectiveAppearanceChanged() {
 }
 
 void View::addTrackingArea(const objc::Ref<TrackingArea>& area) {
+  NS_MAIN_THREAD_ONLY();
   if (area && std::ranges::find(trackingAreas_, area) == trackingAreas_.end()) trackingAreas_.push_back(area);
 }
 
-void View::removeTrackingArea(const objc::Ref<TrackingArea>& area) { std::erase(trackingAreas_, area); }
+void View::removeTrackingArea(const objc::Ref<TrackingArea>& area) {
+  NS_MAIN_THREAD_ONLY();
+  std::erase(trackingAreas_, area);
+}
 
-void View::draw(Rect) {}
+void View::draw(Rect) { NS_MAIN_THREAD_ONLY(); }
 
 objc::Ref<GraphicsContext> View::display() {
+  NS_MAIN_THREAD_ONLY();
   auto context = GraphicsContext::make();
   displayIn(*context, {});
   return context;
 }
 
 void View::displayIn(GraphicsContext& context, Point origin) {
+  NS_MAIN_THREAD_ONLY();
   if (hidden_) return;
   {
     const GraphicsContext::Scope scope(context, {origin.x - boundsOrigin_.x, origin.y - boundsOrigin_.y});

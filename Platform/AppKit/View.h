@@ -37,35 +37,35 @@ class View : public Responder {
   OBJC_OBJECT
 
   // Geometry.
-  Rect frame() const { return frame_; }
+  Rect frame() const { NS_MAIN_THREAD_ONLY(); return frame_; }
   void setFrame(Rect frame);
   virtual void setFrameSize(Size size);
   virtual void setFrameOrigin(Point origin);
-  Rect bounds() const { return {boundsOrigin_, boundsSize_}; }
+  Rect bounds() const { NS_MAIN_THREAD_ONLY(); return {boundsOrigin_, boundsSize_}; }
   void setBoundsOrigin(Point origin);
-  virtual bool isFlipped() const { return false; }
+  virtual bool isFlipped() const { NS_MAIN_THREAD_ONLY(); return false; }
 
-  std::uint64_t autoresizingMask() const { return autoresizingMask_; }
-  void setAutoresizingMask(std::uint64_t mask) { autoresizingMask_ = mask; }
-  bool autoresizesSubviews() const { return autoresizesSubviews_; }
-  void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
+  std::uint64_t autoresizingMask() const { NS_MAIN_THREAD_ONLY(); return autoresizingMask_; }
+  void setAutoresizingMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { NS_MAIN_THREAD_ONLY(); return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool resizes) { NS_MAIN_THREAD_ONLY(); autoresizesSubviews_ = resizes; }
   // The platform's springs and struts: along each axis the size change is shared evenly among the
   // flexible parts (left margin, width, right margin); with none flexible the frame is kept.
   virtual void resizeWithOldSuperviewSize(Size oldSize);
   virtual void resizeSubviewsWithOldSize(Size oldSize);
 
-  bool postsFrameChangedNotifications() const { return postsFrameChanged_; }
-  void setPostsFrameChangedNotifications(bool posts) { postsFrameChanged_ = posts; }
+  bool postsFrameChangedNotifications() const { NS_MAIN_THREAD_ONLY(); return postsFrameChanged_; }
+  void setPostsFrameChangedNotifications(bool posts) { NS_MAIN_THREAD_ONLY(); postsFrameChanged_ = posts; }
 
   // Hierarchy.
-  objc::Ref<View> superview() const { return superview_.lock(); }
-  const std::vector<objc::Ref<View>>& subviews() const { return subviews_; }
+  objc::Ref<View> superview() const { NS_MAIN_THREAD_ONLY(); return superview_.lock(); }
+  const std::vector<objc::Ref<View>>& subviews() const { NS_MAIN_THREAD_ONLY(); return subviews_; }
   void addSubview(const objc::Ref<View>& view);
   void addSubview(const objc::Ref<View>& view, WindowOrdering place, const objc::Ref<View>& relativeTo);
   void removeFromSuperview();
   void setSubviews(const std::vector<objc::Ref<View>>& views);
   bool isDescendantOf(const objc::Ref<View>& view) const;
-  objc::Ref<Window> window() const { return window_.lock(); }
+  objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
@@ -77,34 +77,37 @@ class View : public Responder {
   Rect convertRectFromView(Rect rect, const objc::Ref<View>& view) const;
 
   // State shown to the user.
-  bool isHidden() const { return hidden_; }
+  bool isHidden() const { NS_MAIN_THREAD_ONLY(); return hidden_; }
   void setHidden(bool hidden);
   bool isHiddenOrHasHiddenAncestor() const;
-  double alphaValue() const { return alphaValue_; }
-  void setAlphaValue(double alpha) { alphaValue_ = alpha; }
-  const std::optional<std::string>& identifier() const { return identifier_; }
-  void setIdentifier(std::optional<std::string> identifier) { identifier_ = std::move(identifier); }
-  const std::optional<std::string>& toolTip() const { return toolTip_; }
-  void setToolTip(std::optional<std::string> toolTip) { toolTip_ = std::move(toolTip); }
-  virtual std::int64_t tag() const { return -1; }
+  double alphaValue() const { NS_MAIN_THREAD_ONLY(); return alphaValue_; }
+  void setAlphaValue(double alpha) { NS_MAIN_THREAD_ONLY(); alphaValue_ = alpha; }
+  const std::optional<std::string>& identifier() const { NS_MAIN_THREAD_ONLY(); return identifier_; }
+  void setIdentifier(std::optional<std::string> identifier) {
+    NS_MAIN_THREAD_ONLY();
+    identifier_ = std::move(identifier);
+  }
+  const std::optional<std::string>& toolTip() const { NS_MAIN_THREAD_ONLY(); return toolTip_; }
+  void setToolTip(std::optional<std::string> toolTip) { NS_MAIN_THREAD_ONLY(); toolTip_ = std::move(toolTip); }
+  virtual std::int64_t tag() const { NS_MAIN_THREAD_ONLY(); return -1; }
   objc::Ref<View> viewWithTag(std::int64_t tag);
   objc::Ref<View> viewWithIdentifier(const std::string& identifier);
 
   // Appearance: the view's own, else its superview's, window's or the application's.
-  const objc::Ref<Appearance>& appearance() const { return appearance_; }
+  const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
   void setAppearance(const objc::Ref<Appearance>& appearance);
   objc::Ref<Appearance> effectiveAppearance() const;
   virtual void viewDidChangeEffectiveAppearance() {}
 
   // Tracking areas.
-  const std::vector<objc::Ref<TrackingArea>>& trackingAreas() const { return trackingAreas_; }
+  const std::vector<objc::Ref<TrackingArea>>& trackingAreas() const { NS_MAIN_THREAD_ONLY(); return trackingAreas_; }
   void addTrackingArea(const objc::Ref<TrackingArea>& area);
   void removeTrackingArea(const objc::Ref<TrackingArea>& area);
   virtual void updateTrackingAreas() {}
 
   // Drawing.
-  bool needsDisplay() const { return needsDisplay_; }
-  void setNeedsDisplay(bool needs) { needsDisplay_ = needs; }
+  bool needsDisplay() const { NS_MAIN_THREAD_ONLY(); return needsDisplay_; }
+  void setNeedsDisplay(bool needs) { NS_MAIN_THREAD_ONLY(); needsDisplay_ = needs; }
   // Draws into GraphicsContext::current(), in the view's own coordinates.
   virtual void draw(Rect dirtyRect);
   // Draws this view and its visible subviews into a new recording context.

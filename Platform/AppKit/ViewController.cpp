@@ -32,6 +32,7 @@ OBJC_CLASS(ViewController, "NSViewController",
          .instanceMethods = viewControllerMethods());
 
 const objc::Ref<View>& ViewController::view() {
+  NS_MAIN_THREAD_ONLY();
   if (!view_) {
     loadView();
     if (!view_) fatal("NSViewController: loadView did not set a view");
@@ -41,13 +42,15 @@ const objc::Ref<View>& ViewController::view() {
 }
 
 void ViewController::setView(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
   view_ = view;
   if (view) view->setNextResponder(std::static_pointer_cast<Responder>(self()));
 }
 
-void ViewController::loadView() { setView(View::make()); }
+void ViewController::loadView() { NS_MAIN_THREAD_ONLY(); setView(View::make()); }
 
 objc::Ref<Responder> ViewController::nextResponder() const {
+  NS_MAIN_THREAD_ONLY();
   if (auto explicitNext = Responder::nextResponder()) return explicitNext;
   if (!view_) return nullptr;
   if (auto parent = view_->superview()) return parent;

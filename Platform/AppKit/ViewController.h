@@ -14,7 +14,7 @@ class ViewController : public Responder {
 
   const objc::Ref<View>& view();
   void setView(const objc::Ref<View>& view);
-  bool isViewLoaded() const { return view_ != nullptr; }
+  bool isViewLoaded() const { NS_MAIN_THREAD_ONLY(); return view_ != nullptr; }
   // Builds the view; the default is an empty one.
   virtual void loadView();
   virtual void viewDidLoad() {}
@@ -23,10 +23,10 @@ class ViewController : public Responder {
   virtual void viewWillDisappear() {}
   virtual void viewDidDisappear() {}
 
-  const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
-  const objc::Value& representedObject() const { return representedObject_; }
-  void setRepresentedObject(objc::Value object) { representedObject_ = std::move(object); }
+  const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
+  void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
+  const objc::Value& representedObject() const { NS_MAIN_THREAD_ONLY(); return representedObject_; }
+  void setRepresentedObject(objc::Value object) { NS_MAIN_THREAD_ONLY(); representedObject_ = std::move(object); }
 
   // After its view: the view's superview or window.
   objc::Ref<Responder> nextResponder() const override;

@@ -113,6 +113,7 @@ objc::Ref<Window> Window::make(Rect contentRect, std::uint64_t styleMask) {
 }
 
 void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask) {
+  NS_MAIN_THREAD_ONLY();
   styleMask_ = styleMask;
   frame_ = frameRectForContentRect(contentRect);
   auto content = View::make({0, 0, contentRect.size.width, contentRect.size.height});
@@ -122,18 +123,21 @@ void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask) {
 }
 
 Rect Window::contentRectForFrameRect(Rect frame) const {
+  NS_MAIN_THREAD_ONLY();
   const bool hasTitleBar = (styleMask_ & titled) && !(styleMask_ & fullSizeContentView);
   return hasTitleBar ? Rect{frame.origin.x, frame.origin.y, frame.size.width, std::max(0.0, frame.size.height - titleBarHeight)}
                      : frame;
 }
 
 Rect Window::frameRectForContentRect(Rect content) const {
+  NS_MAIN_THREAD_ONLY();
   const bool hasTitleBar = (styleMask_ & titled) && !(styleMask_ & fullSizeContentView);
   return hasTitleBar ? Rect{content.origin.x, content.origin.y, content.size.width, content.size.height + titleBarHeight}
                      : content;
 }
 
 void Window::setFrame(Rect frame, bool) {
+  NS_MAIN_THREAD_ONLY();
   const Rect old = frame_;
   const Size oldContent = contentRectForFrameRect(old).size;
   frame_ = frame;
@@ -148,6 +152,7 @@ void Window::setFrame(Rect frame, bool) {
 }
 
 void Window::setContentSize(Size size) {
+  NS_MAIN_THREAD_ONLY();
   const Rect content = contentRectForFrameRect(frame_);
   const Rect frame = frameRectForContentRect({content.origin, size});
   // The top edge stays where it is, as the platform keeps it.
@@ -159,12 +164,14 @@ void Window::resizeContentView(Size) {
 }
 
 void Window::setStyleMask(std::uint64_t mask) {
+  NS_MAIN_THREAD_ONLY();
   const Rect content = contentRectForFrameRect(frame_);
   styleMask_ = mask;
   frame_ = frameRectForContentRect(content);
 }
 
 void Window::setContentView(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
   if (view == contentView_) return;
   if (contentView_) {
     makeFirstResponder(nullptr);
@@ -179,21 +186,24 @@ void Window::setContentView(const objc::Ref<View>& view) {
 }
 
 void Window::setContentViewController(const objc::Ref<ViewController>& controller) {
+  NS_MAIN_THREAD_ONLY();
   contentViewController_ = controller;
   if (controller) setContentView(controller->view());
 }
 
-bool Window::isKeyWindow() const { return Application::shared()->keyWindow().get() == this; }
+bool Window::isKeyWindow() const { NS_MAIN_THREAD_ONLY(); return Application::shared()->keyWindow().get() == this; }
 
-bool Window::isMainWindow() const { return Application::shared()->mainWindow().get() == this; }
+bool Window::isMainWindow() const { NS_MAIN_THREAD_ONLY(); return Application::shared()->mainWindow().get() == this; }
 
-bool Window::canBecomeKeyWindow() const { return isSheet_ || (styleMask_ & titled); }
+bool Window::canBecomeKeyWindow() const { NS_MAIN_THREAD_ONLY(); return isSheet_ || (styleMask_ & titled); }
 
 bool Window::canBecomeMainWindow() const {
+  NS_MAIN_THREAD_ONLY();
   return visible_ && (styleMask_ & titled) && !(styleMask_ & utilityWindow) && !isSheet_ && !parentWindow();
 }
 
 void Window::orderFront() {
+  NS_MAIN_THREAD_ONLY();
   closed_ = false;
   const bool appearing = !visible_;
   if (appearing && contentViewController_) contentViewController_->viewWillAppear();
@@ -206,12 +216,14 @@ void Window::orderFront() {
 }
 
 void Window::orderBack() {
+  NS_MAIN_THREAD_ONLY();
   closed_ = false;
   visible_ = true;
   Application::shared()->windowOrderedBack(std::static_pointer_cast<Window>(self()));
 }
 
 void Window::orderOut() {
+  NS_MAIN_THREAD_ONLY();
   if (!visible_) return;
   if (contentViewController_) contentViewController_->viewWillDisappear();
   visible_ = false;
@@ -221,11 +233,13 @@ void Window::orderOut() {
 }
 
 void Window::makeKeyAndOrderFront() {
+  NS_MAIN_THREAD_ONLY();
   orderFront();
   makeKeyWindow();
 }
 
 void Window::makeKeyWindow() {
+  NS_MAIN_THREAD_ONLY();
   if (!canBecomeKeyWindow()) return;
   const auto me = std::static_pointer_cast<Window>(self());
   Application::shared()->setKeyWindow(me);
@@ -233,10 +247,12 @@ void Window::makeKeyWindow() {
 }
 
 void Window::makeMainWindow() {
+  NS_MAIN_THREAD_ONLY();
   if (canBecomeMainWindow()) Application::shared()->setMainWindow(std::static_pointer_cast<Window>(self()));
 }
 
 void Window::performClose() {
+  NS_MAIN_THREAD_ONLY();
   const auto d = delegate();
   if (d && objc::respondsToSelector(objc::Value(d), "windowShouldClose:") &&
       !objc::send<bool>(objc::Value(d), "windowShouldClose:", self()))
@@ -245,6 +261,7 @@ void Window::performClose() {
 }
 
 void Window::close() {
+  NS_MAIN_THREAD_ONLY();
   if (closed_) return;
   const auto keep = self();
   notify(willCloseNotification, "windowWillClose:");
@@ -255,11 +272,13 @@ void Window::close() {
 }
 
 objc::Ref<Responder> Window::firstResponder() const {
+  NS_MAIN_THREAD_ONLY();
   if (auto r = firstResponder_.lock()) return r;
   return std::static_pointer_cast<Responder>(self());
 }
 
 bool Window::makeFirstResponder(const objc::Ref<Responder>& responder) {
+  NS_MAIN_THREAD_ONLY();
   const auto current = firstResponder();
   const auto target = responder ? responder : std::static_pointer_cast<Responder>(self());
   if (target == current) return true;
@@ -304,6 +323,7 @@ void Window::endEditingFor(const objc::Id& object) {
 }
 
 std::vector<objc::Ref<Window>> Window::childWindows() const {
+  NS_MAIN_THREAD_ONLY();
   std::vector<objc::Ref<Window>> result;
   for (const auto& weak : childWindows_)
     if (auto child = weak.lock()) result.push_back(child);
@@ -311,6 +331,7 @@ std::vector<objc::Ref<Window>> Window::childWindows() const {
 }
 
 void Window::addChildWindow(const objc::Ref<Window>& child, View::WindowOrdering ordering) {
+  NS_MAIN_THREAD_ONLY();
   if (!child || child.get() == this) return;
   if (const auto old = child->parentWindow()) old->removeChildWindow(child);
   std::erase_if(childWindows_, [](const auto& w) { return w.expired(); });
@@ -327,12 +348,14 @@ void Window::addChildWindow(const objc::Ref<Window>& child, View::WindowOrdering
 }
 
 void Window::removeChildWindow(const objc::Ref<Window>& child) {
+  NS_MAIN_THREAD_ONLY();
   if (!child) return;
   std::erase_if(childWindows_, [&](const auto& w) { return w.expired() || w.lock() == child; });
   if (child->parentWindow_.lock().get() == this) child->parentWindow_.reset();
 }
 
 void Window::beginSheet(const objc::Ref<Window>& sheet, SheetHandler handler) {
+  NS_MAIN_THREAD_ONLY();
   if (!sheet || sheet.get() == this || sheet->isSheet_ || sheet->sheetParent_.lock()) return;
   sheets_.push_back({sheet, std::move(handler)});
   sheet->sheetParent_ = std::static_pointer_cast<Window>(self());
@@ -355,6 +378,7 @@ void Window::presentFrontSheet() {
 }
 
 void Window::endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode) {
+  NS_MAIN_THREAD_ONLY();
   const auto it = std::ranges::find_if(sheets_, [&](const PendingSheet& p) { return p.sheet == sheet; });
   if (!sheet || it == sheets_.end()) return;
   const PendingSheet ended = *it;
@@ -373,36 +397,42 @@ void Window::endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode) {
 }
 
 objc::Ref<Window> Window::attachedSheet() const {
+  NS_MAIN_THREAD_ONLY();
   if (sheets_.empty() || !sheets_.front().sheet->isSheet_) return nullptr;
   return sheets_.front().sheet;
 }
 
 std::vector<objc::Ref<Window>> Window::sheets() const {
+  NS_MAIN_THREAD_ONLY();
   std::vector<objc::Ref<Window>> result;
   for (const auto& p : sheets_) result.push_back(p.sheet);
   return result;
 }
 
 void Window::setAppearance(const objc::Ref<Appearance>& appearance) {
+  NS_MAIN_THREAD_ONLY();
   const auto before = effectiveAppearance();
   appearance_ = appearance;
   if (effectiveAppearance() != before) effectiveAppearanceChanged();
 }
 
 objc::Ref<Appearance> Window::effectiveAppearance() const {
+  NS_MAIN_THREAD_ONLY();
   return appearance_ ? appearance_ : Application::shared()->effectiveAppearance();
 }
 
 void Window::effectiveAppearanceChanged() {
+  NS_MAIN_THREAD_ONLY();
   if (contentView_ && !contentView_->appearance()) contentView_->effectiveAppearanceChanged();
 }
 
-void Window::becameKey() { notify(didBecomeKeyNotification, "windowDidBecomeKey:"); }
-void Window::resignedKey() { notify(didResignKeyNotification, "windowDidResignKey:"); }
-void Window::becameMain() { notify(didBecomeMainNotification, "windowDidBecomeMain:"); }
-void Window::resignedMain() { notify(didResignMainNotification, "windowDidResignMain:"); }
+void Window::becameKey() { NS_MAIN_THREAD_ONLY(); notify(didBecomeKeyNotification, "windowDidBecomeKey:"); }
+void Window::resignedKey() { NS_MAIN_THREAD_ONLY(); notify(didResignKeyNotification, "windowDidResignKey:"); }
+void Window::becameMain() { NS_MAIN_THREAD_ONLY(); notify(didBecomeMainNotification, "windowDidBecomeMain:"); }
+void Window::resignedMain() { NS_MAIN_THREAD_ONLY(); notify(didResignMainNotification, "windowDidResignMain:"); }
 
 void Window::notify(const char* notification, const char* delegateSelector) {
+  NS_MAIN_THREAD_ONLY();
   const auto n = Notification::make(notification, objc::Value(self()));
   NotificationCenter::defaultCenter()->post(n);
   if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))

@@ -63,37 +63,49 @@ class Window : public Responder {
   void initWithContentRect(Rect contentRect, std::uint64_t styleMask);
 
   // Geometry, in screen coordinates; a titled window's frame includes its title bar.
-  Rect frame() const { return frame_; }
+  Rect frame() const { NS_MAIN_THREAD_ONLY(); return frame_; }
   void setFrame(Rect frame, bool display = true);
-  void setFrameOrigin(Point origin) { setFrame({origin, frame_.size}); }
+  void setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origin, frame_.size}); }
   void setContentSize(Size size);
   Rect contentRectForFrameRect(Rect frame) const;
   Rect frameRectForContentRect(Rect content) const;
-  Rect convertRectToScreen(Rect rect) const { return rect.offsetBy(frame_.origin.x, frame_.origin.y); }
-  Rect convertRectFromScreen(Rect rect) const { return rect.offsetBy(-frame_.origin.x, -frame_.origin.y); }
-  Point convertPointToScreen(Point p) const { return {p.x + frame_.origin.x, p.y + frame_.origin.y}; }
+  Rect convertRectToScreen(Rect rect) const {
+    NS_MAIN_THREAD_ONLY();
+    return rect.offsetBy(frame_.origin.x, frame_.origin.y);
+  }
+  Rect convertRectFromScreen(Rect rect) const {
+    NS_MAIN_THREAD_ONLY();
+    return rect.offsetBy(-frame_.origin.x, -frame_.origin.y);
+  }
+  Point convertPointToScreen(Point p) const {
+    NS_MAIN_THREAD_ONLY();
+    return {p.x + frame_.origin.x, p.y + frame_.origin.y};
+  }
 
-  std::uint64_t styleMask() const { return styleMask_; }
+  std::uint64_t styleMask() const { NS_MAIN_THREAD_ONLY(); return styleMask_; }
   void setStyleMask(std::uint64_t mask);
-  std::int64_t level() const { return level_; }
-  void setLevel(std::int64_t level) { level_ = level; }
-  const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
-  double alphaValue() const { return alphaValue_; }
-  void setAlphaValue(double alpha) { alphaValue_ = alpha; }
-  bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
-  void setIgnoresMouseEvents(bool ignores) { ignoresMouseEvents_ = ignores; }
+  std::int64_t level() const { NS_MAIN_THREAD_ONLY(); return level_; }
+  void setLevel(std::int64_t level) { NS_MAIN_THREAD_ONLY(); level_ = level; }
+  const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
+  void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
+  double alphaValue() const { NS_MAIN_THREAD_ONLY(); return alphaValue_; }
+  void setAlphaValue(double alpha) { NS_MAIN_THREAD_ONLY(); alphaValue_ = alpha; }
+  bool ignoresMouseEvents() const { NS_MAIN_THREAD_ONLY(); return ignoresMouseEvents_; }
+  void setIgnoresMouseEvents(bool ignores) { NS_MAIN_THREAD_ONLY(); ignoresMouseEvents_ = ignores; }
 
   // Content.
-  const objc::Ref<View>& contentView() const { return contentView_; }
+  const objc::Ref<View>& contentView() const { NS_MAIN_THREAD_ONLY(); return contentView_; }
   void setContentView(const objc::Ref<View>& view);
-  objc::Ref<ViewController> contentViewController() const { return contentViewController_; }
+  objc::Ref<ViewController> contentViewController() const { NS_MAIN_THREAD_ONLY(); return contentViewController_; }
   void setContentViewController(const objc::Ref<ViewController>& controller);
-  objc::Ref<WindowController> windowController() const { return windowController_.lock(); }
-  void setWindowController(const objc::Ref<WindowController>& controller) { windowController_ = controller; }
+  objc::Ref<WindowController> windowController() const { NS_MAIN_THREAD_ONLY(); return windowController_.lock(); }
+  void setWindowController(const objc::Ref<WindowController>& controller) {
+    NS_MAIN_THREAD_ONLY();
+    windowController_ = controller;
+  }
 
   // Ordering and state.
-  bool isVisible() const { return visible_; }
+  bool isVisible() const { NS_MAIN_THREAD_ONLY(); return visible_; }
   bool isKeyWindow() const;
   bool isMainWindow() const;
   virtual bool canBecomeKeyWindow() const;
@@ -107,11 +119,11 @@ class Window : public Responder {
   // Asks the delegate (windowShouldClose:) and closes when it agrees.
   void performClose();
   virtual void close();
-  bool isClosed() const { return closed_; }
+  bool isClosed() const { NS_MAIN_THREAD_ONLY(); return closed_; }
 
   // The delegate is held weakly and sent the platform's delegate selectors when it answers them.
-  objc::Id delegate() const { return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate) { delegate_ = delegate; }
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
 
   // First responder: the window itself when nothing else is.
   objc::Ref<Responder> firstResponder() const;
@@ -122,26 +134,26 @@ class Window : public Responder {
   // Ends the field editor's edit (of that object, or of any with nil) without asking: the text is
   // committed and the window becomes first responder.
   void endEditingFor(const objc::Id& object);
-  objc::Ref<View> initialFirstResponder() const { return initialFirstResponder_.lock(); }
-  void setInitialFirstResponder(const objc::Ref<View>& view) { initialFirstResponder_ = view; }
+  objc::Ref<View> initialFirstResponder() const { NS_MAIN_THREAD_ONLY(); return initialFirstResponder_.lock(); }
+  void setInitialFirstResponder(const objc::Ref<View>& view) { NS_MAIN_THREAD_ONLY(); initialFirstResponder_ = view; }
 
   // Child windows move with their parent and are ordered with it.
   std::vector<objc::Ref<Window>> childWindows() const;
   void addChildWindow(const objc::Ref<Window>& child, View::WindowOrdering ordering);
   void removeChildWindow(const objc::Ref<Window>& child);
-  objc::Ref<Window> parentWindow() const { return parentWindow_.lock(); }
+  objc::Ref<Window> parentWindow() const { NS_MAIN_THREAD_ONLY(); return parentWindow_.lock(); }
 
   // Sheets: one is attached at a time; sheets begun while one is shown wait their turn.
   void beginSheet(const objc::Ref<Window>& sheet, SheetHandler handler);
-  void endSheet(const objc::Ref<Window>& sheet) { endSheet(sheet, ModalResponse::stop); }
+  void endSheet(const objc::Ref<Window>& sheet) { NS_MAIN_THREAD_ONLY(); endSheet(sheet, ModalResponse::stop); }
   void endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode);
   objc::Ref<Window> attachedSheet() const;
   std::vector<objc::Ref<Window>> sheets() const;
-  bool isSheet() const { return isSheet_; }
-  objc::Ref<Window> sheetParent() const { return isSheet_ ? sheetParent_.lock() : nullptr; }
+  bool isSheet() const { NS_MAIN_THREAD_ONLY(); return isSheet_; }
+  objc::Ref<Window> sheetParent() const { NS_MAIN_THREAD_ONLY(); return isSheet_ ? sheetParent_.lock() : nullptr; }
 
   // Appearance: the window's own, else the application's.
-  const objc::Ref<Appearance>& appearance() const { return appearance_; }
+  const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
   void setAppearance(const objc::Ref<Appearance>& appearance);
   objc::Ref<Appearance> effectiveAppearance() const;
   void effectiveAppearanceChanged();

@@ -36,6 +36,7 @@ objc::Ref<WindowController> WindowController::make(const objc::Ref<Window>& wind
 }
 
 objc::Ref<Window> WindowController::window() {
+  NS_MAIN_THREAD_ONLY();
   if (!window_ && !loading_) {
     loading_ = true;
     windowWillLoad();
@@ -47,25 +48,30 @@ objc::Ref<Window> WindowController::window() {
 }
 
 void WindowController::setWindow(const objc::Ref<Window>& window) {
+  NS_MAIN_THREAD_ONLY();
   if (window_ && window_ != window) window_->setWindowController(nullptr);
   window_ = window;
   if (window) window->setWindowController(std::static_pointer_cast<WindowController>(self()));
 }
 
 void WindowController::showWindow() {
+  NS_MAIN_THREAD_ONLY();
   if (const auto w = window()) w->makeKeyAndOrderFront();
 }
 
 void WindowController::close() {
+  NS_MAIN_THREAD_ONLY();
   if (window_) window_->close();
 }
 
 objc::Ref<ViewController> WindowController::contentViewController() {
+  NS_MAIN_THREAD_ONLY();
   const auto w = window();
   return w ? w->contentViewController() : nullptr;
 }
 
 void WindowController::setContentViewController(const objc::Ref<ViewController>& controller) {
+  NS_MAIN_THREAD_ONLY();
   if (const auto w = window()) w->setContentViewController(controller);
 }
 

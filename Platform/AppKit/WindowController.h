@@ -12,11 +12,11 @@ class WindowController : public Responder {
  public:
   static objc::Ref<WindowController> make(const objc::Ref<Window>& window = nullptr);
   OBJC_OBJECT
-  void initWithWindow(const objc::Ref<Window>& window) { setWindow(window); }
+  void initWithWindow(const objc::Ref<Window>& window) { NS_MAIN_THREAD_ONLY(); setWindow(window); }
 
   objc::Ref<Window> window();
   void setWindow(const objc::Ref<Window>& window);
-  bool isWindowLoaded() const { return window_ != nullptr; }
+  bool isWindowLoaded() const { NS_MAIN_THREAD_ONLY(); return window_ != nullptr; }
   virtual void windowWillLoad() {}
   // Builds the window and sets it; the default builds none.
   virtual void loadWindow() {}

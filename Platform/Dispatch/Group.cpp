@@ -1,7 +1,8 @@
 #include "Platform/Dispatch/Group.h"
 
-#include "Platform/Dispatch/Queue.h"
 #include "Platform/Base/Fatal.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/WorkerPool.h"
 
 namespace dispatch {
 
@@ -25,6 +26,8 @@ void Group::leave() {
 bool Group::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
   std::unique_lock lock(mutex_);
   const auto isEmpty = [this] { return count_ == 0; };
+  if (isEmpty()) return true;
+  const detail::BlockedInWait blocked;
   if (!deadline) {
     empty_.wait(lock, isEmpty);
     return true;

@@ -17,19 +17,52 @@
 #include "Platform/ObjC/Registration.h"
 
 namespace dispatch {
+
+// Hands a sync its turn on the queue; the waiting thread then runs the work itself.
+struct SyncTurn {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool granted = false;
+};
+
 namespace {
 
-// The queues whose work the calling thread is running, innermost last.
+// The queues whose work the calling thread is running, innermost last, including those whose
+// work waits in a sync for what this thread runs: a sync back to any of them would never return.
 thread_local std::vector<const Queue*> runningQueues;
 
 struct RunningQueue {
-  explicit RunningQueue(const Queue* queue) { runningQueues.push_back(queue); }
-  ~RunningQueue() { runningQueues.pop_back(); }
+  RunningQueue(const std::vector<const Queue*>& waiting, const Queue* queue) {
+    runningQueues.insert(runningQueues.end(), waiting.begin(), waiting.end());
+    runningQueues.push_back(queue);
+    added_ = waiting.size() + 1;
+  }
+  ~RunningQueue() { runningQueues.resize(runningQueues.size() - added_); }
   RunningQueue(const RunningQueue&) = delete;
   RunningQueue& operator=(const RunningQueue&) = delete;
+
+ private:
+  std::size_t added_;
 };
 
 bool isRunning(const Queue* queue) { return std::find(runningQueues.begin(), runningQueues.end(), queue) != runningQueues.end(); }
+
+// What a thread that waits in a sync holds up: its queues, and the main queue on the main thread.
+std::vector<const Queue*> waitingQueues() {
+  std::vector<const Queue*> waiting = runningQueues;
+  if (ns::Thread::isMainThread() && !isRunning(&Queue::main())) waiting.insert(waiting.begin(), &Queue::main());
+  return waiting;
+}
+
+// "\"A\" -> \"B\" -> \"A\"": the waits from the queue's own work to the sync that would wait for it.
+std::string waitCycle(const Queue* queue) {
+  const auto waiting = waitingQueues();
+  std::string cycle;
+  for (auto it = std::find(waiting.begin(), waiting.end(), queue); it != waiting.end(); ++it)
+    cycle += fmt::format("\"{}\" -> ", (*it)->label());
+  return cycle + fmt::format("\"{}\"", queue->label());
+}
+
 
 // Delayed submissions, handed to their queues by one timer thread when due. Never destroyed, as the
 // thread may outlive static destruction.
@@ -115,7 +148,7 @@ Queue::Queue(std::string label, Attributes attributes, bool isMain)
 
 std::string Queue::description() const { return fmt::format("<OS_dispatch_queue: {}>", label_); }
 
-void Queue::async(std::function<void()> work) { submit({std::move(work), false}); }
+void Queue::async(std::function<void()> work) { submit({std::move(work), false, nullptr, {}}); }
 
 void Queue::async(const GroupRef& group, std::function<void()> work) {
   group->enter();
@@ -123,10 +156,10 @@ void Queue::async(const GroupRef& group, std::function<void()> work) {
             detail::runWorkItem(work);
             group->leave();
           },
-          false});
+          false, nullptr, {}});
 }
 
-void Queue::asyncBarrier(std::function<void()> work) { submit({std::move(work), true}); }
+void Queue::asyncBarrier(std::function<void()> work) { submit({std::move(work), true, nullptr, {}}); }
 
 void Queue::sync(const std::function<void()>& work) { syncItem(work, false); }
 
@@ -142,8 +175,11 @@ void Queue::asyncAfter(std::chrono::steady_clock::duration delay, std::function<
 }
 
 void Queue::syncItem(const std::function<void()>& work, bool barrier) {
-  if (isMain_ ? ns::Thread::isMainThread() : (isRunning(this) && (!attributes_.concurrent || barrier)))
-    ns::fatal(fmt::format("dispatch: sync on queue \"{}\" from work it is running would never return", label_));
+  const bool alone = !attributes_.concurrent || barrier;
+  if (isMain_ ? ns::Thread::isMainThread() || isRunning(this) : isRunning(this) && alone)
+    ns::fatal(fmt::format("dispatch: sync on queue \"{}\" from work it is running would never return (waiting: {})",
+                          label_, waitCycle(this)));
+  if (!isMain_) return syncOnCaller(work, alone);
   std::mutex doneMutex;
   std::condition_variable doneChanged;
   bool done = false;
@@ -158,9 +194,40 @@ void Queue::syncItem(const std::function<void()>& work, bool barrier) {
             done = true;
             doneChanged.notify_one();
           },
-          barrier});
+          barrier, nullptr, waitingQueues()});
+  const detail::BlockedInWait blocked;
   std::unique_lock lock(doneMutex);
   doneChanged.wait(lock, [&] { return done; });
+  if (failure) std::rethrow_exception(failure);
+}
+
+// As the platform does, a sync runs its work on the calling thread once the queue gives it its
+// turn, so it needs no worker of its own.
+void Queue::syncOnCaller(const std::function<void()>& work, bool alone) {
+  SyncTurn turn;
+  submit({nullptr, alone, &turn, {}});
+  {
+    std::unique_lock lock(turn.mutex);
+    if (!turn.granted) {
+      const detail::BlockedInWait blocked;
+      turn.changed.wait(lock, [&] { return turn.granted; });
+    }
+  }
+  std::exception_ptr failure;
+  {
+    const RunningQueue running({}, this);
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  {
+    std::unique_lock lock(mutex_);
+    --running_;
+    if (alone) exclusive_ = false;
+    pump(lock);
+  }
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -183,18 +250,26 @@ void Queue::pump(std::unique_lock<std::mutex>&) {
     pending_.pop_front();
     ++running_;
     exclusive_ = alone;
-    detail::submitToPool([queue = std::static_pointer_cast<Queue>(self()), item = std::move(item), alone] {
-      queue->run(item);
-      std::unique_lock relock(queue->mutex_);
-      --queue->running_;
-      if (alone) queue->exclusive_ = false;
-      queue->pump(relock);
-    });
+    if (item.turn) {
+      std::lock_guard granting(item.turn->mutex);
+      item.turn->granted = true;
+      item.turn->changed.notify_one();
+      continue;
+    }
+    detail::submitToPool(
+        [queue = std::static_pointer_cast<Queue>(self()), item = std::move(item), alone] {
+          queue->run(item);
+          std::unique_lock relock(queue->mutex_);
+          --queue->running_;
+          if (alone) queue->exclusive_ = false;
+          queue->pump(relock);
+        },
+        !attributes_.concurrent);
   }
 }
 
 void Queue::run(const Item& item) {
-  const RunningQueue running(this);
+  const RunningQueue running(item.waiting, this);
   const QoS previous = detail::exchangeCurrentQoS(attributes_.qos == QoS::unspecified ? QoS::defaultClass : attributes_.qos);
   detail::runWorkItem(item.work);
   detail::exchangeCurrentQoS(previous);

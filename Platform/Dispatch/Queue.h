@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Platform/Dispatch/QoS.h"
 #include "Platform/ObjC/Object.h"
@@ -14,6 +15,7 @@ namespace dispatch {
 
 class Group;
 class Queue;
+struct SyncTurn;
 using GroupRef = std::shared_ptr<Group>;
 using QueueRef = std::shared_ptr<Queue>;
 
@@ -45,7 +47,8 @@ class Queue : public objc::Object {
   void async(std::function<void()> work);
   void async(const GroupRef& group, std::function<void()> work);
   // Runs the work and returns when it has finished; an exception it throws reaches the caller.
-  // Waiting on the queue that runs the caller would never end: a programming error.
+  // Work of other queues runs on the calling thread, in the queue's turn. Waiting on a queue whose
+  // work runs or waits for the caller (A -> B -> A) would never end: a programming error.
   void sync(const std::function<void()>& work);
   // On a concurrent queue the work runs alone, after the items before it and before those after it.
   void asyncBarrier(std::function<void()> work);
@@ -60,11 +63,16 @@ class Queue : public objc::Object {
   struct Item {
     std::function<void()> work;
     bool barrier;
+    // A sync's turn: the waiting thread runs the work itself.
+    SyncTurn* turn;
+    // The queues held up by the sync that submitted the item, for main-queue work.
+    std::vector<const Queue*> waiting;
   };
   void submit(Item item);
   void pump(std::unique_lock<std::mutex>& lock);
   void run(const Item& item);
   void syncItem(const std::function<void()>& work, bool barrier);
+  void syncOnCaller(const std::function<void()>& work, bool alone);
 
   const std::string label_;
   const Attributes attributes_;

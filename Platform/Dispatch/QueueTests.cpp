@@ -12,6 +12,7 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Semaphore.h"
 #include "Platform/Dispatch/Thread.h"
+#include "Platform/Dispatch/WorkerPool.h"
 
 namespace {
 
@@ -156,6 +157,33 @@ TEST(QueueTests, MainQueueWorkRunsOnTheMainThreadWhenTheMainLoopRuns) {
   EXPECT_EQ(value, 5);
 }
 
+TEST(QueueTests, ABurstOfBlockingItemsStaysWithinTheWorkerCapAndFinishes) {
+  const auto limits = dispatch::detail::poolLimits();
+  ASSERT_GT(limits.threads, limits.width);
+  constexpr int items = 4000;
+  auto queue = dispatch::Queue::make("burst", {.concurrent = true});
+  auto serial = dispatch::Queue::make("counter");
+  auto group = dispatch::Group::make();
+  dispatch::Semaphore arrived, gate;
+  std::atomic<int> inFlight{0}, mostInFlight{0}, counted{0};
+  for (int i = 0; i < items; ++i)
+    queue->async(group, [&] {
+      serial->sync([&] { ++counted; });  // runs on this worker: needs no thread of its own
+      const int now = ++inFlight;
+      for (int most = mostInFlight; now > most && !mostInFlight.compare_exchange_weak(most, now);) {
+      }
+      arrived.signal();
+      gate.wait(patience);
+      --inFlight;
+    });
+  // Blocked items are overcommitted past the core count, up to the cap.
+  for (std::size_t i = 0; i < limits.threads; ++i) ASSERT_EQ(arrived.wait(patience), 0) << i;
+  for (int i = 0; i < items; ++i) gate.signal();
+  ASSERT_TRUE(group->wait(deadline()));
+  EXPECT_EQ(counted.load(), items);
+  EXPECT_EQ(static_cast<std::size_t>(mostInFlight.load()), limits.threads);
+}
+
 TEST(QueueDeathTests, SyncFromTheQueueItselfIsAProgrammingError) {
   EXPECT_DEATH(
       {
@@ -164,6 +192,30 @@ TEST(QueueDeathTests, SyncFromTheQueueItselfIsAProgrammingError) {
       },
       "sync on queue \"self\"");
   EXPECT_DEATH(dispatch::Queue::main().sync([] {}), "would never return");
+}
+
+TEST(QueueDeathTests, ACycleOfSyncsAcrossQueuesStopsNamingTheQueues) {
+  EXPECT_DEATH(
+      {
+        auto a = dispatch::Queue::make("A");
+        auto b = dispatch::Queue::make("B");
+        a->sync([&] { b->sync([&] { a->sync([] {}); }); });
+      },
+      "sync on queue \"A\" .*would never return \\(waiting: \"A\" -> \"B\" -> \"A\"\\)");
+  EXPECT_DEATH(
+      {
+        auto a = dispatch::Queue::make("A");
+        a->sync([] { dispatch::Queue::main().sync([] {}); });
+      },
+      "\"main\" -> \"A\" -> \"main\"");
+  // Through the main thread: work of A waits for the main queue, whose work syncs back to A.
+  EXPECT_DEATH(
+      {
+        auto a = dispatch::Queue::make("A");
+        a->async([a] { dispatch::Queue::main().sync([a] { a->sync([] {}); }); });
+        ns::RunLoop::main().runUntil([] { return false; }, patience);
+      },
+      "\"A\" -> \"main\" -> \"A\"");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Platform/Dispatch/Semaphore.h"
 
 #include "Platform/Base/Fatal.h"
+#include "Platform/Dispatch/WorkerPool.h"
 
 namespace dispatch {
 
@@ -26,6 +27,7 @@ std::int64_t Semaphore::wait(std::optional<std::chrono::steady_clock::time_point
     return 0;
   }
   ++waiters_;
+  const detail::BlockedInWait blocked;
   const auto woken = [this] { return wakeups_ > 0; };
   bool taken = true;
   if (deadline)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,29 +18,64 @@ namespace dispatch {
 namespace {
 
 thread_local QoS threadQoS = QoS::unspecified;
+thread_local bool isPoolWorker = false;
 
 class Pool {
  public:
-  void submit(std::function<void()> task) {
+  Pool() {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    limits_ = {cores, std::max<std::size_t>(64, 16 * cores)};
+  }
+
+  const detail::PoolLimits& limits() const { return limits_; }
+
+  void submit(std::function<void()> task, bool overcommit) {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    if (idle_ >= tasks_.size()) {
-      available_.notify_one();
-    } else {
+    (overcommit ? overcommit_ : constrained_).push_back(std::move(task));
+    schedule();
+  }
+
+  void block(bool entering) {
+    std::lock_guard lock(mutex_);
+    if (entering)
+      ++blocked_;
+    else
+      --blocked_;
+    schedule();
+  }
+
+ private:
+  std::size_t running() const { return threads_ - idle_ - blocked_; }
+  std::size_t startableConstrained() const {
+    return running() < limits_.width ? std::min(constrained_.size(), limits_.width - running()) : 0;
+  }
+  bool hasStartableWork() const { return !overcommit_.empty() || startableConstrained() > 0; }
+
+  // Wakes idle workers for the work that may start now, and starts workers where none is idle.
+  void schedule() {
+    const std::size_t startable = overcommit_.size() + startableConstrained();
+    if (startable == 0) return;
+    if (idle_ > 0) available_.notify_all();
+    for (std::size_t n = idle_; n < startable && threads_ < limits_.threads; ++n) {
+      ++threads_;
       std::thread([this] { work(); }).detach();
     }
   }
 
- private:
   void work() {
+    isPoolWorker = true;
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idle_;
-      const bool woken = available_.wait_for(lock, idleLimit, [this] { return !tasks_.empty(); });
+      const bool woken = available_.wait_for(lock, idleLimit, [this] { return hasStartableWork(); });
       --idle_;
-      if (!woken) return;
-      auto task = std::move(tasks_.front());
-      tasks_.pop_front();
+      if (!woken) {
+        --threads_;
+        return;
+      }
+      auto& tasks = overcommit_.empty() ? constrained_ : overcommit_;
+      auto task = std::move(tasks.front());
+      tasks.pop_front();
       lock.unlock();
       task();
       task = nullptr;
@@ -48,10 +84,14 @@ class Pool {
   }
 
   static constexpr std::chrono::seconds idleLimit{5};
+  detail::PoolLimits limits_;
   std::mutex mutex_;
   std::condition_variable available_;
-  std::deque<std::function<void()>> tasks_;
+  std::deque<std::function<void()>> overcommit_;
+  std::deque<std::function<void()>> constrained_;
+  std::size_t threads_ = 0;
   std::size_t idle_ = 0;
+  std::size_t blocked_ = 0;
 };
 
 // Never destroyed: detached workers may still be leaving when the process exits.
@@ -90,7 +130,17 @@ namespace detail {
 
 QoS exchangeCurrentQoS(QoS qos) { return std::exchange(threadQoS, qos); }
 
-void submitToPool(std::function<void()> task) { pool().submit(std::move(task)); }
+PoolLimits poolLimits() { return pool().limits(); }
+
+void submitToPool(std::function<void()> task, bool overcommit) { pool().submit(std::move(task), overcommit); }
+
+BlockedInWait::BlockedInWait() : worker_(isPoolWorker) {
+  if (worker_) pool().block(true);
+}
+
+BlockedInWait::~BlockedInWait() {
+  if (worker_) pool().block(false);
+}
 
 void runWorkItem(const std::function<void()>& work) {
   try {

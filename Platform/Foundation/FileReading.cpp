@@ -1,21 +1,50 @@
 #include "Platform/Foundation/FileReading.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
 namespace ns {
+namespace {
+
+ErrorRef fileReadError(int posixError, const std::filesystem::path& path) {
+  const std::int64_t code = posixError == ENOENT || posixError == ENOTDIR ? FileReadNoSuchFileError
+                            : posixError == EACCES || posixError == EPERM  ? FileReadNoPermissionError
+                                                                           : FileReadUnknownError;
+  const std::string name = path.filename().string();
+  const std::string description =
+      code == FileReadNoPermissionError
+          ? fmt::format("The file \u201c{}\u201d couldn\u2019t be opened because you don\u2019t have permission to view it.", name)
+          : fmt::format("The file \u201c{}\u201d couldn\u2019t be opened.", name);
+  const ErrorRef underlying =
+      Error::make("NSPOSIXErrorDomain", posixError, {{LocalizedDescriptionKey, std::string(std::strerror(posixError))}});
+  return Error::make(CocoaErrorDomain, code,
+                     {{LocalizedDescriptionKey, description}, {"NSFilePath", path.string()}, {UnderlyingErrorKey, underlying}});
+}
+
+}  // namespace
 
 Result<std::string> readFileContents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return failure(Error::make(CocoaErrorDomain, FileReadNoSuchFileError,
-                               {{LocalizedDescriptionKey, fmt::format("The file \u201c{}\u201d couldn\u2019t be opened.",
-                                                                      path.filename().string())}}));
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failure(fileReadError(errno, path));
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return failure(fileReadError(error, path));
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return contents;
 }
 
 }  // namespace ns

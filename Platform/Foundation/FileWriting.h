@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Platform/Base/Data.h"
+#include "Platform/Foundation/FileReading.h"
 #include "Platform/ObjC/Error.h"
 
 namespace ns {
 
-inline constexpr const char* CocoaErrorDomain = "NSCocoaErrorDomain";
 inline constexpr const char* POSIXErrorDomain = "NSPOSIXErrorDomain";
 inline constexpr const char* FilePathErrorKey = "NSFilePath";
 

@@ -1,87 +1,251 @@
 #include "Platform/Foundation/PropertyListWriter.h"
 
-#include <plist/plist.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
-#include <cmath>
-#include <memory>
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UnicodeText.h"
 
 namespace ns {
 namespace {
 
-struct PlistDeleter {
-  void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
-
-plist_t build(const objc::Value& value) {
-  switch (value.kind()) {
-    case objc::Kind::boolean: return plist_new_bool(value.boolValue() ? 1 : 0);
-    // The library keeps every integer as its 64-bit pattern; reading turns it back into a signed one.
-    case objc::Kind::integer: return plist_new_uint(static_cast<uint64_t>(value.int64Value()));
-    case objc::Kind::unsignedInteger: return plist_new_uint(value.uint64Value());
-    case objc::Kind::real: return plist_new_real(value.doubleValue());
-    case objc::Kind::string: return plist_new_string(value.string()->c_str());
-    case objc::Kind::data:
-      return plist_new_data(reinterpret_cast<const char*>(value.data()->data()), value.data()->size());
-    case objc::Kind::date: {
-      const double seconds = value.date()->timeIntervalSinceReferenceDate();
-      double whole = std::floor(seconds);
-      auto micro = static_cast<int32_t>(std::llround((seconds - whole) * 1e6));
-      if (micro == 1000000) {
-        whole += 1;
-        micro = 0;
+// The nesting height of a value, or nothing when it holds anything a property list cannot. Shared
+// arrays and dictionaries are looked at once, so a value read from a file costs what the file does.
+class Checker {
+ public:
+  std::optional<std::size_t> height(const objc::Value& value) {
+    switch (value.kind()) {
+      case objc::Kind::boolean:
+      case objc::Kind::integer:
+      case objc::Kind::unsignedInteger:
+      case objc::Kind::real:
+      case objc::Kind::data:
+      case objc::Kind::date: return 0;
+      case objc::Kind::string: return text::isValidUTF8(*value.string()) ? std::optional<std::size_t>(0) : std::nullopt;
+      case objc::Kind::array:
+      case objc::Kind::dictionary: break;
+      default: return std::nullopt;
+    }
+    const void* identity = value.array() ? static_cast<const void*>(value.array()) : value.dictionary();
+    if (const auto it = seen_.find(identity); it != seen_.end()) return it->second;
+    if (++depth_ > maximumPropertyListDepth) return std::nullopt;
+    bool valid = true;
+    std::size_t tallest = 0;
+    auto include = [&](const objc::Value& item) {
+      const auto h = valid ? height(item) : std::nullopt;
+      valid = valid && h;
+      if (h) tallest = std::max(tallest, *h);
+    };
+    if (const auto* items = value.array())
+      for (const auto& item : *items) include(item);
+    if (const auto* entries = value.dictionary())
+      for (const auto& [key, item] : *entries) {
+        valid = valid && text::isValidUTF8(key);
+        include(item);
       }
-      return plist_new_date(static_cast<int32_t>(whole), micro);
-    }
-    case objc::Kind::array: {
-      plist_t array = plist_new_array();
-      for (const auto& item : *value.array()) plist_array_append_item(array, build(item));
-      return array;
-    }
-    case objc::Kind::dictionary: {
-      plist_t dict = plist_new_dict();
-      for (const auto& [key, item] : *value.dictionary()) plist_dict_set_item(dict, key.c_str(), build(item));
-      return dict;
-    }
-    default: return nullptr;
+    const auto result = valid ? std::optional(tallest + 1) : std::nullopt;
+    --depth_;
+    seen_.emplace(identity, result);
+    return result;
   }
-}
+
+ private:
+  std::size_t depth_ = 0;
+  std::map<const void*, std::optional<std::size_t>> seen_;
+};
+
+// Objects are written in the order they are first met; shared arrays and dictionaries, equal
+// texts and keys are written once.
+class BinaryWriter {
+ public:
+  std::string write(const objc::Value& root) {
+    out_ = "bplist00";
+    const std::uint64_t top = add(root);
+    const std::uint64_t tableOffset = out_.size();
+    const std::uint8_t offsetSize = bytesFor(tableOffset);
+    for (const auto offset : offsets_) appendUnsigned(offset, offsetSize);
+    out_.append(6, '\0');
+    out_.push_back(static_cast<char>(offsetSize));
+    out_.push_back(static_cast<char>(refSize_));
+    appendUnsigned(offsets_.size(), 8);
+    appendUnsigned(top, 8);
+    appendUnsigned(tableOffset, 8);
+    return std::move(out_);
+  }
+
+  explicit BinaryWriter(const objc::Value& root) { refSize_ = bytesFor(countObjects(root)); }
+
+ private:
+  static std::uint8_t bytesFor(std::uint64_t n) {
+    if (n <= 0xff) return 1;
+    if (n <= 0xffff) return 2;
+    if (n <= 0xffffffff) return 4;
+    return 8;
+  }
+
+  // An upper bound of the objects written, enough to size the references.
+  std::uint64_t countObjects(const objc::Value& value) {
+    const void* identity = value.array() ? static_cast<const void*>(value.array()) : value.dictionary();
+    if (identity && !counted_.insert(identity).second) return 0;
+    std::uint64_t n = 1;
+    if (const auto* items = value.array())
+      for (const auto& item : *items) n += countObjects(item);
+    if (const auto* entries = value.dictionary())
+      for (const auto& [key, item] : *entries) n += 1 + countObjects(item);
+    return n;
+  }
+
+  void appendUnsigned(std::uint64_t n, std::size_t size) {
+    for (std::size_t i = size; i-- > 0;) out_.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
+  }
+
+  void appendMarker(std::uint8_t kind, std::uint64_t length) {
+    if (length < 0x0f) {
+      out_.push_back(static_cast<char>(kind | length));
+      return;
+    }
+    out_.push_back(static_cast<char>(kind | 0x0f));
+    appendInteger(length);
+  }
+
+  void appendInteger(std::uint64_t n) {
+    const std::uint8_t size = bytesFor(n);
+    out_.push_back(static_cast<char>(0x10 | std::countr_zero(size)));
+    appendUnsigned(n, size);
+  }
+
+  std::uint64_t begin() {
+    offsets_.push_back(out_.size());
+    return offsets_.size() - 1;
+  }
+
+  std::uint64_t addText(const std::string& text) {
+    if (const auto it = texts_.find(text); it != texts_.end()) return it->second;
+    const std::uint64_t index = begin();
+    texts_.emplace(text, index);
+    bool ascii = true;
+    for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      appendMarker(0x50, text.size());
+      out_ += text;
+      return index;
+    }
+    std::u16string units;
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int64_t>(text.size());
+    for (std::int64_t i = 0; i < length;) {
+      UChar32 c = 0;
+      U8_NEXT_UNSAFE(s, i, c);
+      if (U_IS_BMP(c)) {
+        units.push_back(static_cast<char16_t>(c));
+      } else {
+        units.push_back(static_cast<char16_t>(U16_LEAD(c)));
+        units.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+      }
+    }
+    appendMarker(0x60, units.size());
+    for (const char16_t unit : units) appendUnsigned(unit, 2);
+    return index;
+  }
+
+  std::uint64_t add(const objc::Value& value) {
+    switch (value.kind()) {
+      case objc::Kind::string: return addText(*value.string());
+      case objc::Kind::array: {
+        const void* identity = value.array();
+        if (const auto it = containers_.find(identity); it != containers_.end()) return it->second;
+        std::vector<std::uint64_t> refs;
+        for (const auto& item : *value.array()) refs.push_back(add(item));
+        const std::uint64_t index = begin();
+        appendMarker(0xa0, refs.size());
+        for (const auto ref : refs) appendUnsigned(ref, refSize_);
+        containers_.emplace(identity, index);
+        return index;
+      }
+      case objc::Kind::dictionary: {
+        const void* identity = value.dictionary();
+        if (const auto it = containers_.find(identity); it != containers_.end()) return it->second;
+        std::vector<std::uint64_t> keys, refs;
+        for (const auto& [key, item] : *value.dictionary()) {
+          keys.push_back(addText(key));
+          refs.push_back(add(item));
+        }
+        const std::uint64_t index = begin();
+        appendMarker(0xd0, keys.size());
+        for (const auto ref : keys) appendUnsigned(ref, refSize_);
+        for (const auto ref : refs) appendUnsigned(ref, refSize_);
+        containers_.emplace(identity, index);
+        return index;
+      }
+      default: break;
+    }
+    const std::uint64_t index = begin();
+    switch (value.kind()) {
+      case objc::Kind::boolean: out_.push_back(value.boolValue() ? '\x09' : '\x08'); break;
+      case objc::Kind::integer: {
+        const std::int64_t n = value.int64Value();
+        if (n < 0) {
+          out_.push_back('\x13');
+          appendUnsigned(static_cast<std::uint64_t>(n), 8);
+        } else {
+          appendInteger(static_cast<std::uint64_t>(n));
+        }
+        break;
+      }
+      case objc::Kind::unsignedInteger: {
+        const std::uint64_t n = value.uint64Value();
+        if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+          appendInteger(n);
+        } else {
+          out_.push_back('\x14');
+          appendUnsigned(0, 8);
+          appendUnsigned(n, 8);
+        }
+        break;
+      }
+      case objc::Kind::real:
+        out_.push_back('\x23');
+        appendUnsigned(std::bit_cast<std::uint64_t>(value.doubleValue()), 8);
+        break;
+      case objc::Kind::date:
+        out_.push_back('\x33');
+        appendUnsigned(std::bit_cast<std::uint64_t>(value.date()->timeIntervalSinceReferenceDate()), 8);
+        break;
+      case objc::Kind::data:
+        appendMarker(0x40, value.data()->size());
+        out_.append(reinterpret_cast<const char*>(value.data()->data()), value.data()->size());
+        break;
+      default: break;
+    }
+    return index;
+  }
+
+  std::string out_;
+  std::uint8_t refSize_ = 1;
+  std::vector<std::uint64_t> offsets_;
+  std::map<std::string, std::uint64_t, std::less<>> texts_;
+  std::map<const void*, std::uint64_t> containers_;
+  std::set<const void*> counted_;
+};
 
 }  // namespace
 
 bool isPropertyList(const objc::Value& value) {
-  switch (value.kind()) {
-    case objc::Kind::boolean:
-    case objc::Kind::integer:
-    case objc::Kind::unsignedInteger:
-    case objc::Kind::real:
-    case objc::Kind::string:
-    case objc::Kind::data:
-    case objc::Kind::date: return true;
-    case objc::Kind::array:
-      for (const auto& item : *value.array())
-        if (!isPropertyList(item)) return false;
-      return true;
-    case objc::Kind::dictionary:
-      for (const auto& [key, item] : *value.dictionary())
-        if (!isPropertyList(item)) return false;
-      return true;
-    default: return false;
-  }
+  const auto height = Checker().height(value);
+  return height && *height <= maximumPropertyListDepth;
 }
 
 Result<std::string> writeBinaryPropertyList(const objc::Value& value) {
   if (!isPropertyList(value))
     return failure(Error::make("NSCocoaErrorDomain", 3851, {{LocalizedDescriptionKey, "The value is not a property list."}}));
-  const PlistPtr root(build(value));
-  char* bytes = nullptr;
-  uint32_t length = 0;
-  plist_to_bin(static_cast<plist_t>(root.get()), &bytes, &length);
-  if (!bytes)
-    return failure(Error::make("NSCocoaErrorDomain", 3851, {{LocalizedDescriptionKey, "The property list could not be written."}}));
-  std::string result(bytes, length);
-  plist_to_bin_free(bytes);
-  return result;
+  return BinaryWriter(value).write(value);
 }
 
 }  // namespace ns

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UnicodeText.h"
 
 namespace ns {
 namespace {
@@ -163,7 +164,7 @@ class Parser {
           if (code >= 0xD800 && code <= 0xDBFF)
             pendingHighSurrogate = static_cast<char16_t>(code);
           else
-            appendUTF8(out, code);
+            appendUTF8(out, code >= 0xDC00 && code <= 0xDFFF ? replacementCharacter : code);
         }
         continue;
       }
@@ -219,6 +220,7 @@ Result<StringsFile::Table> StringsFile::parse(std::string_view bytes) {
   else
     text = bytes;
   if (text.starts_with("bplist")) return fromPropertyList(text);
+  if (!text::isValidUTF8(text)) return failure(corrupt("The string table is not valid UTF-8."));
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first != std::string::npos && (text.compare(first, 5, "<?xml") == 0 || text.compare(first, 6, "<plist") == 0))
     return fromPropertyList(text);

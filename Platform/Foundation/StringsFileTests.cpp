@@ -71,6 +71,10 @@ TEST(StringsFileTests, MalformedTablesFailNamingTheLine) {
         << text << " gave " << table.error()->localizedDescription();
   }
   EXPECT_TRUE(StringsFile::parse("  // only a comment\n")->empty());
+  const auto notUTF8 = StringsFile::parse("\"a\" = \"\xc2\xdf\";");
+  ASSERT_FALSE(notUTF8);
+  EXPECT_EQ(notUTF8.error()->code(), 3840);
+  EXPECT_EQ(StringsFile::parse("\"a\" = \"\\UDC00\";")->at("a"), "\uFFFD");  // an unpaired surrogate
 }
 
 TEST(StringsFileTests, AMissingFileFails) {

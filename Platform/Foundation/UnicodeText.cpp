@@ -4,6 +4,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <functional>
 #include <memory>
@@ -63,9 +64,23 @@ std::uint64_t canonicalHash(std::string_view text) {
   return std::hash<std::string>{}(nfc(text));
 }
 
+// Counted on the bytes, not through ICU's strings, whose lengths stop at 2^31; an ill-formed
+// sequence counts as the one U+FFFD it reads as.
 std::size_t utf16Length(std::string_view text) {
-  if (isASCII(text)) return text.size();
-  return static_cast<std::size_t>(toUnicode(text).length());
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int64_t>(text.size());
+  std::size_t units = 0;
+  for (std::int64_t i = 0; i < length;) {
+    if (s[i] < 0x80) {
+      ++i;
+      ++units;
+      continue;
+    }
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    units += c > 0xffff ? 2 : 1;
+  }
+  return units;
 }
 
 std::vector<std::string_view> graphemeClusters(std::string_view text) {

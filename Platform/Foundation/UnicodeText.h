@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Base/UTF8.h"
+
 // Helpers that give UTF-8 strings the platform's string semantics.
 namespace ns::text {
 

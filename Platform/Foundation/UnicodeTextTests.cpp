@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UnicodeText.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 namespace ns::text {
 namespace {
@@ -22,6 +23,18 @@ TEST(UnicodeTextTests, LengthCountsUTF16CodeUnits) {
   EXPECT_EQ(utf16Length(precomposed), 4u);
   EXPECT_EQ(utf16Length(decomposed), 5u);
   EXPECT_EQ(utf16Length("\U0001F600"), 2u);  // outside the basic plane: a surrogate pair
+}
+
+TEST(UnicodeTextTests, LengthsOfTextsPastTwoGigabytesAreExact) {
+  // Untouched anonymous pages read as zeros without taking memory.
+  const std::size_t size = (std::size_t{1} << 31) + 16;
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  auto* bytes = static_cast<char*>(pages);
+  bytes[size - 2] = '\xc3';
+  bytes[size - 1] = '\xa9';
+  EXPECT_EQ(utf16Length(std::string_view(bytes, size)), size - 1);
+  munmap(pages, size);
 }
 
 TEST(UnicodeTextTests, GraphemeClustersKeepCombiningMarksAndEmojiTogether) {

@@ -1,6 +1,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,14 +10,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/FileReading.h"
+#include "Platform/Foundation/FileWriting.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/Foundation/SystemLog.h"
@@ -28,6 +33,10 @@ struct UserDefaults::Domain {
   std::filesystem::path file;
   mutable std::mutex mutex;
   objc::Dictionary values;
+  // Keys set or removed here since the file was last read; a write merges them into the file's keys.
+  std::set<std::string, std::less<>> changed;
+  // Why the file must not be written: it exists but could not be read.
+  ErrorRef unreadable;
 };
 
 namespace {
@@ -43,47 +52,97 @@ void logError(const std::string& message) {
   systemLog("UserDefaults: " + message);
 }
 
-std::string timestamp() {
-  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count());
+ErrorRef posixError(int error, const std::filesystem::path& file) {
+  logError(fmt::format("cannot save {}: {}", file.string(), std::strerror(error)));
+  return fileWriteError(error, file.string());
 }
 
-// Reads the stored values; a file that cannot be read as a dictionary is kept aside, never overwritten unread.
-objc::Dictionary load(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return {};
-  const auto plist = readPropertyListFile(file);
-  if (plist && plist->dictionary()) return *plist->dictionary();
-  const auto aside = std::filesystem::path(file.string() + ".damaged-" + timestamp());
-  std::filesystem::rename(file, aside, error);
-  logError(fmt::format("{} is damaged and was moved to {}{}", file.string(), aside.string(),
-                       error ? " (moving failed: " + error.message() + ")" : ""));
-  return {};
-}
-
-void save(const UserDefaults::Domain& domain) {
-  const auto bytes = writeBinaryPropertyList(domain.values);
-  if (!bytes) return logError("cannot encode " + domain.file.string());
+// Moves a damaged file to a name of its own ("<file>.damaged-<milliseconds>-<random>"), never over another.
+void setAside(const std::filesystem::path& file) {
   static std::atomic<unsigned> counter{0};
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const auto aside = fmt::format("{}.damaged-{}-{:08x}{}", file.string(), milliseconds,
+                                   static_cast<std::uint32_t>(random()), counter.fetch_add(1));
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      return logError(fmt::format("{} is damaged and was moved to {}", file.string(), aside));
+    if (errno != EEXIST)
+      return logError(fmt::format("{} is damaged and could not be moved aside: {}", file.string(), std::strerror(errno)));
+  }
+  logError(fmt::format("{} is damaged and could not be moved aside", file.string()));
+}
+
+// What the file holds: its values, nothing when it is absent or damaged (which is set aside,
+// never overwritten unread), or the error when it exists but cannot be read.
+Result<objc::Dictionary> load(const std::filesystem::path& file) {
+  const auto contents = readFileContents(file);
+  if (!contents) {
+    if (contents.error()->code() == FileReadNoSuchFileError) return objc::Dictionary{};
+    return failure(contents.error());
+  }
+  const auto plist = readPropertyList(*contents);
+  if (plist && plist->dictionary()) return *plist->dictionary();
+  setAside(file);
+  return objc::Dictionary{};
+}
+
+struct LockFile {
+  int fd;
+  ~LockFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Writes the domain under an advisory lock beside the file: the file is read again and the keys
+// changed here are merged into it, so writers in other processes keep theirs; then the file is
+// replaced atomically.
+Result<void> save(UserDefaults::Domain& domain) {
+  if (domain.unreadable) return failure(domain.unreadable);
+  const auto& file = domain.file;
   std::error_code error;
-  std::filesystem::create_directories(domain.file.parent_path(), error);
-  const auto temporary = std::filesystem::path(
-      fmt::format("{}.tmp-{}-{}", domain.file.string(), getpid(), counter.fetch_add(1)));
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return logError("cannot write " + temporary.string());
-    }
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return failure(posixError(error.value(), file));
+  const LockFile lock{::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+  if (lock.fd < 0) return failure(posixError(errno, file));
+  while (::flock(lock.fd, LOCK_EX) != 0)
+    if (errno != EINTR) return failure(posixError(errno, file));
+
+  auto merged = load(file);
+  if (!merged) return failure(merged.error());
+  for (const auto& key : domain.changed) {
+    if (const auto it = domain.values.find(key); it != domain.values.end())
+      merged->insert_or_assign(key, it->second);
+    else
+      merged->erase(key);
   }
-  std::filesystem::rename(temporary, domain.file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    logError("cannot replace " + domain.file.string());
+  const auto bytes = writeBinaryPropertyList(*merged);
+  if (!bytes) return failure(bytes.error());
+
+  static std::atomic<unsigned> counter{0};
+  const auto temporary = fmt::format("{}.tmp-{}-{}", file.string(), getpid(), counter.fetch_add(1));
+  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return failure(posixError(errno, file));
+  std::string_view rest = *bytes;
+  int failed = 0;
+  while (!rest.empty() && !failed) {
+    const ssize_t n = ::write(out, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed = n < 0 ? errno : EIO;
+    else rest.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (!failed && ::fsync(out) != 0) failed = errno;
+  if (::close(out) != 0 && !failed && errno != EINTR) failed = errno;
+  if (!failed && ::rename(temporary.c_str(), file.c_str()) != 0) failed = errno;
+  if (failed) {
+    ::unlink(temporary.c_str());
+    return failure(posixError(failed, file));
+  }
+  domain.values = std::move(*merged);
+  domain.changed.clear();
+  return {};
 }
 
 std::string localeName() {
@@ -173,7 +232,13 @@ objc::Ref<UserDefaults> UserDefaults::make(const std::string& domain, const std:
   if (!shared) {
     shared = std::make_shared<Domain>();
     shared->file = file;
-    shared->values = load(file);
+    if (auto values = load(file)) {
+      shared->values = std::move(*values);
+    } else {
+      shared->unreadable = values.error();
+      logError(fmt::format("cannot read {} ({}); running on defaults in memory, the file is left as it is",
+                           file.string(), values.error()->localizedDescription()));
+    }
     slot = shared;
   }
   return std::make_shared<UserDefaults>(shared);
@@ -238,8 +303,8 @@ Result<void> UserDefaults::setObject(const objc::Value& value, const std::string
     domain_->values.erase(key);
   else
     domain_->values.insert_or_assign(key, value);
-  save(*domain_);
-  return {};
+  domain_->changed.insert(key);
+  return save(*domain_);
 }
 
 void UserDefaults::setBool(bool value, const std::string& key) { (void)setObject(value, key); }

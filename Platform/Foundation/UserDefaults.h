@@ -13,8 +13,11 @@ namespace ns {
 
 // The user defaults of one domain, kept as a binary property list "<domain>.plist" in a folder.
 // Every instance over the same file shares one set of values, so a write is seen by all at once;
-// each write reaches the disk atomically. Reads fall back to the global domain, which holds the
-// language and locale of the Linux locale ("AppleLanguages", "AppleLocale").
+// each write reaches the disk atomically, under a lock beside the file ("<domain>.plist.lock"),
+// merged with the keys other processes wrote meanwhile. A damaged file is set aside; a file that
+// exists but cannot be read is left alone and never overwritten, and the domain runs in memory.
+// Reads fall back to the global domain, which holds the language and locale of the Linux locale
+// ("AppleLanguages", "AppleLocale").
 class UserDefaults final : public objc::Object {
  public:
   static constexpr const char* globalDomain = "NSGlobalDomain";
@@ -38,6 +41,7 @@ class UserDefaults final : public objc::Object {
   double doubleForKey(const std::string& key) const;
 
   // Stores a property-list value (nil removes the key); anything else is refused and nothing changes.
+  // When the file cannot be written the error comes back (and is logged); the value is kept in memory.
   Result<void> setObject(const objc::Value& value, const std::string& key);
   void setBool(bool value, const std::string& key);
   void setInteger(std::int64_t value, const std::string& key);

@@ -3,11 +3,19 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <set>
 
 #include "Platform/ObjC/Exception.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
@@ -58,7 +66,8 @@ TEST_F(UserDefaultsTests, TypedValuesReadBackAndReachTheFile) {
   EXPECT_EQ(stored->dictionary()->at("i").int64Value(), -42);
   EXPECT_NEAR(stored->dictionary()->at("date").date()->timeIntervalSinceReferenceDate(), 700000000.123456, 1e-6);
   for (const auto& entry : std::filesystem::directory_iterator(folder_))
-    EXPECT_EQ(entry.path(), file()) << "a temporary file was left behind";
+    EXPECT_TRUE(entry.path() == file() || entry.path() == file().string() + ".lock")
+        << "a temporary file was left behind: " << entry.path();
 }
 
 TEST_F(UserDefaultsTests, InstancesOfOneDomainSeeEachOthersWritesAtOnce) {
@@ -111,6 +120,135 @@ TEST_F(UserDefaultsTests, ValuesSurviveTheEndOfTheProcess) {
   ASSERT_NE(d->objectForKey("date").date(), nullptr);
   EXPECT_NEAR(d->objectForKey("date").date()->timeIntervalSinceReferenceDate(), 1234.567891, 1e-6);
   EXPECT_EQ(d->integerForKey("big"), std::int64_t{1} << 40);
+}
+
+TEST_F(UserDefaultsTests, ValuesReadBackExactlyAsStoredOrAreRefused) {
+  const objc::Value stored[] = {Date(3155760000.25),  // in 2101
+                                Date(-3155760000.5), std::numeric_limits<std::uint64_t>::max(),
+                                std::numeric_limits<std::int64_t>::min(), std::string("a\0b", 3),
+                                std::string("\u00e9\0\U0001F600", 7), objc::Array{std::string("\0", 1)}};
+  EXPECT_EXIT(
+      {
+        const auto d = defaults();
+        for (std::size_t i = 0; i < std::size(stored); ++i) d->setObject(stored[i], std::to_string(i)).value();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const auto d = defaults();
+  for (std::size_t i = 0; i < std::size(stored); ++i) {
+    // Equal encodings: the same kinds, texts, and numbers and dates to the bit.
+    EXPECT_EQ(writeBinaryPropertyList(d->objectForKey(std::to_string(i))).value(),
+              writeBinaryPropertyList(stored[i]).value())
+        << i;
+  }
+  EXPECT_EQ(d->objectForKey("0").date()->timeIntervalSinceReferenceDate(), 3155760000.25);
+  EXPECT_EQ(d->objectForKey("2").uint64Value(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(*d->objectForKey("4").string(), std::string("a\0b", 3));
+
+  for (const objc::Value& refused : {objc::Value(std::string("\xff\xfe")), objc::Value(objc::Array{"\xc0\x80"}),
+                                     objc::Value(objc::Dictionary{{"\xed\xa0\x80", 1}})}) {
+    const auto result = d->setObject(refused, "bad");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error()->code(), 3851);
+  }
+  EXPECT_TRUE(d->objectForKey("bad").isNil());
+}
+
+// Children of a test process are single-threaded until they make threads, so fork is safe here.
+TEST_F(UserDefaultsTests, TwoProcessesWritingOneDomainKeepBothKeys) {
+  constexpr int keysPerWriter = 40;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      const auto d = defaults();
+      for (int i = 0; i < keysPerWriter; ++i)
+        if (!d->setObject(i, fmt::format("writer{}-{}", w, i))) _exit(1);
+      _exit(0);
+    }
+  }
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const auto stored = readPropertyListFile(file());
+  ASSERT_TRUE(stored);
+  for (int w = 0; w < 2; ++w)
+    for (int i = 0; i < keysPerWriter; ++i)
+      EXPECT_EQ(stored->dictionary()->count(fmt::format("writer{}-{}", w, i)), 1u) << w << "-" << i;
+}
+
+// Permissions do not hold for root: the checks run in a child that gives up root first.
+void dropRoot() {
+  if (geteuid() != 0) return;
+  constexpr id_t nobody = 65534;
+  if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0 || geteuid() == 0) {
+    std::fprintf(stderr, "cannot drop root\n");
+    std::exit(2);
+  }
+}
+
+void check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "failed: %s\n", what);
+  std::exit(1);
+}
+
+TEST_F(UserDefaultsTests, AFolderThatCannotBeWrittenFailsTheSetterAndKeepsTheValueInMemory) {
+  std::filesystem::create_directories(folder_);
+  std::filesystem::permissions(folder_, std::filesystem::perms(0555));
+  EXPECT_EXIT(
+      {
+        dropRoot();
+        const auto d = defaults();
+        const auto result = d->setObject("value", "key");
+        check(!result, "the setter reports the failure");
+        check(result.error()->code() == 513, "a no-permission error");
+        check(d->stringForKey("key") == "value", "the value is kept in memory");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "cannot save");
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  std::filesystem::permissions(folder_, std::filesystem::perms(0755));
+}
+
+TEST_F(UserDefaultsTests, AFileThatCannotBeReadIsLeftAloneAndTheDomainRunsInMemory) {
+  std::filesystem::create_directories(folder_);
+  std::filesystem::permissions(folder_, std::filesystem::perms(0777));
+  std::ofstream(file()) << "someone else's settings";
+  std::filesystem::permissions(file(), std::filesystem::perms::none);
+  EXPECT_EXIT(
+      {
+        dropRoot();
+        const auto d = defaults();
+        check(d->objectForKey("key").isNil(), "starts on defaults");
+        check(!d->setObject("value", "key"), "the setter reports that nothing was saved");
+        check(d->stringForKey("key") == "value", "the value is kept in memory");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "cannot read");
+  std::filesystem::permissions(file(), std::filesystem::perms::owner_read);
+  std::ifstream in(file());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's settings");
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    EXPECT_FALSE(entry.path().filename().string().contains("damaged")) << entry.path();
+}
+
+TEST_F(UserDefaultsTests, DamagedCopiesSetAsideOneAfterAnotherKeepTheirOwnNames) {
+  std::filesystem::create_directories(folder_);
+  for (int i = 0; i < 3; ++i) {
+    std::ofstream(file()) << "damaged " << i;
+    EXPECT_TRUE(defaults()->objectForKey("anything").isNil());
+  }
+  std::set<std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    if (!entry.path().filename().string().contains(".damaged-")) continue;
+    std::ifstream in(entry.path());
+    contents.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_EQ(contents, (std::set<std::string>{"damaged 0", "damaged 1", "damaged 2"}));
 }
 
 TEST_F(UserDefaultsTests, TheGlobalDomainHoldsLanguageAndLocale) {

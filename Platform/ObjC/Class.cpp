@@ -6,6 +6,7 @@
 #include <shared_mutex>
 
 #include "Platform/Base/Fatal.h"
+#include "Platform/ObjC/Object.h"
 #include "Platform/ObjC/Registry.h"
 
 namespace objc {
@@ -110,7 +111,9 @@ const Method* Class::classMethod(Selector selector) const {
 
 Id Class::alloc() const {
   if (!allocator_) ns::fatal(fmt::format("+[{} alloc]: the class cannot be instantiated", name_));
-  return allocator_();
+  Id instance = allocator_();
+  if (instance) instance->lifecycle().store(Object::Lifecycle::allocated, std::memory_order_release);
+  return instance;
 }
 
 const Class* getClass(std::string_view name) {

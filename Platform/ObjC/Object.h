@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,14 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual std::string description() const;
 
   Id self() const { return std::const_pointer_cast<Object>(shared_from_this()); }
+
+  // Where an instance made by the runtime's alloc stands: it answers only an init… selector, and
+  // only once. Instances made natively are initialised from the start.
+  enum class Lifecycle : std::uint8_t { allocated, initialising, initialised };
+  std::atomic<Lifecycle>& lifecycle() const { return lifecycle_; }
+
+ private:
+  mutable std::atomic<Lifecycle> lifecycle_{Lifecycle::initialised};
 };
 
 // Hashing and equality through the runtime's hash and isEqual:, for hashed tables keyed by objects.

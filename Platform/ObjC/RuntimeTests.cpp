@@ -114,6 +114,28 @@ TEST(RuntimeTests, InitOnAClassAllocatesAnInstanceOfThatClass) {
   EXPECT_EQ(send<std::string>(send(allocated, "initWithName:", "two steps"), "name"), "two steps");
 }
 
+TEST(RuntimeTests, AnInstanceIsInitialisedOnceBeforeItAnswersAnythingElse) {
+  auto raisedName = [](auto&& send) -> std::string {
+    try {
+      send();
+    } catch (const ns::Exception& e) {
+      return e.name();
+    }
+    return "nothing raised";
+  };
+  const Value allocated = send(getClass("TestSquare"), "alloc");
+  EXPECT_EQ(raisedName([&] { send(allocated, "area"); }), "NSInternalInconsistencyException");
+  EXPECT_EQ(raisedName([&] { send(allocated, "setSide:", 2.0); }), "NSInternalInconsistencyException");
+  EXPECT_TRUE(send<bool>(allocated, "isKindOfClass:", getClass("TestShape")));  // the root's own methods answer
+  send(allocated, "initWithName:", "first");
+  EXPECT_EQ(raisedName([&] { send(allocated, "initWithName:", "second"); }), "NSInternalInconsistencyException");
+  EXPECT_EQ(send<std::string>(allocated, "name"), "first");
+
+  const Value made = makeSquare(2);  // made in one step: initialised, so a second init is refused too
+  EXPECT_EQ(raisedName([&] { send(made, "initWithName:", "again"); }), "NSInternalInconsistencyException");
+  EXPECT_EQ(send<std::string>(made, "name"), "sq");
+}
+
 TEST(RuntimeTests, ArgumentsAndResultsConvertToTheirTypes) {
   const Value s = makeSquare(1);
   EXPECT_EQ(send<std::string>(s, "greet:", "you"), "hello you");

@@ -28,8 +28,12 @@ Selector::Info* makeInfo(std::string_view name) {
                      (name.ends_with("WithError:") && colons == 1);
   info->errorArgument = error;
   info->arguments = colons - (error ? 1 : 0);
-  info->initializer = name.starts_with("init") &&
-                      (name.size() == 4 || std::isupper(static_cast<unsigned char>(name[4])) || name[4] == ':');
+  // "init…", or an addition's prefixed form such as "vx_initWithBase64String:".
+  const auto underscore = name.find('_');
+  const std::string_view base =
+      underscore != std::string_view::npos && name.find(':') > underscore ? name.substr(underscore + 1) : name;
+  info->initializer = base.starts_with("init") &&
+                      (base.size() == 4 || std::isupper(static_cast<unsigned char>(base[4])) || base[4] == ':');
   return info;
 }
 

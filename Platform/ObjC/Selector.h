@@ -19,7 +19,8 @@ class Selector {
   // Arguments the selector carries: one per colon, less a trailing "error:" out-argument.
   std::size_t argumentCount() const { return info_->arguments; }
   bool hasErrorArgument() const { return info_->errorArgument; }
-  // "init", "initWith…" and the like: sent to a class, they allocate and initialise.
+  // "init", "initWith…", an addition's "vx_initWith…" and the like: sent to a class, they allocate
+  // and initialise; an instance made by alloc answers one of them once, before anything else.
   bool isInitializer() const { return info_->initializer; }
 
   friend bool operator==(Selector a, Selector b) { return a.info_ == b.info_; }

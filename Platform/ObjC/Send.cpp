@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
+#include <cmath>
 
-#include "Platform/ObjC/Error.h"
 #include "Platform/Base/Fatal.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Object.h"
 
@@ -45,6 +46,62 @@ Value foreignAnswer(Value answer, Selector selector, ns::ErrorRef* error) {
   if (!failure) return answer;
   if (error) *error = std::move(failure);
   return Value();
+}
+
+// An init… runs once, on an instance alloc made; until it has, the instance answers nothing else
+// but the root class's own methods. Either mistake raises, and the instance stays as it was.
+class Initialisation {
+ public:
+  Initialisation(const Value& receiver, Selector selector, const Method& method) {
+    const Id* object = receiver.object();
+    if (!object) return;
+    auto& lifecycle = (*object)->lifecycle();
+    if (selector.isInitializer()) {
+      auto expected = Object::Lifecycle::allocated;
+      if (!lifecycle.compare_exchange_strong(expected, Object::Lifecycle::initialising, std::memory_order_acq_rel))
+        throw ns::Exception("NSInternalInconsistencyException",
+                            fmt::format("{}: the instance is already initialised", methodName(receiver, selector)));
+      lifecycle_ = &lifecycle;
+      return;
+    }
+    if (lifecycle.load(std::memory_order_acquire) == Object::Lifecycle::initialised) return;
+    if (&method == requireClass("NSObject").instanceMethod(selector)) return;
+    throw ns::Exception("NSInternalInconsistencyException",
+                        fmt::format("{}: sent to an instance that was never initialised", methodName(receiver, selector)));
+  }
+  Initialisation(const Initialisation&) = delete;
+  Initialisation& operator=(const Initialisation&) = delete;
+  ~Initialisation() {
+    if (lifecycle_) lifecycle_->store(done_ ? Object::Lifecycle::initialised : Object::Lifecycle::allocated);
+  }
+  void succeeded() { done_ = true; }
+
+ private:
+  std::atomic<Object::Lifecycle>* lifecycle_ = nullptr;
+  bool done_ = false;
+};
+
+// "yyyy-MM-dd HH:mm:ss +0000" for any date whose day count fits 64 bits (proleptic Gregorian
+// calendar, astronomical years); a clear text for the rest.
+std::string describeDate(const ns::Date& date) {
+  const double unix = date.timeIntervalSince1970();
+  if (std::isnan(unix)) return "(invalid date: NaN)";
+  if (std::fabs(unix) >= 0x1p62) return fmt::format("(invalid date: {})", unix);
+  const auto whole = static_cast<std::int64_t>(std::floor(unix));
+  const std::int64_t days = whole >= 0 ? whole / 86400 : -((-whole + 86399) / 86400);
+  const std::int64_t secondOfDay = whole - days * 86400;
+  // Days to civil date, counting in eras of 400 years from 0000-03-01.
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t dayOfEra = z - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+  const std::int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} +0000", year, month, day, secondOfDay / 3600,
+                     secondOfDay / 60 % 60, secondOfDay % 60);
 }
 
 const Selector& initSelector() {
@@ -113,7 +170,10 @@ Value sendv(const Value& receiver, Selector selector, std::span<const Value> arg
     if (!method || foreign.declares(selector)) return foreignAnswer(foreign.forward(selector, args), selector, error);
   }
   if (!method) unrecognized(receiver, selector);
-  return call(*method, receiver, selector, args, error);
+  Initialisation initialisation(receiver, selector, *method);
+  Value result = call(*method, receiver, selector, args, error);
+  if (!result.isNil()) initialisation.succeeded();
+  return result;
 }
 
 bool respondsToSelector(const Value& receiver, Selector selector) {
@@ -149,14 +209,7 @@ std::string description(const Value& value) {
       for (const auto byte : value.data()->bytes()) hex += fmt::format("{:02x}", byte);
       return fmt::format("{{length = {}, bytes = 0x{}}}", value.data()->size(), hex);
     }
-    case Kind::date: {
-      const auto seconds = std::chrono::floor<std::chrono::seconds>(value.date()->timePoint());
-      const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(seconds)};
-      const std::chrono::hh_mm_ss time{seconds - std::chrono::floor<std::chrono::days>(seconds)};
-      return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} +0000", static_cast<int>(day.year()),
-                         static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()), time.hours().count(),
-                         time.minutes().count(), time.seconds().count());
-    }
+    case Kind::date: return describeDate(*value.date());
     case Kind::uuid: return value.uuid()->uuidString();
     case Kind::array: {
       std::string text = "(";

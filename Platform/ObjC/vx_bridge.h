@@ -1,6 +1,11 @@
 /* The C interface of the object runtime: what the managed program's bridge calls, and what
    whole-process tests call from C. Values are opaque, reference-counted handles; every returned
-   handle is owned by the caller and released with vx_release. */
+   handle is owned by the caller and released with vx_release.
+   Bad input answers nil, never a crash: a NULL list with a non-zero count, a NULL key, items nested
+   deeper than 512 arrays and dictionaries (said on standard error). A handle that is not live (released,
+   or never made here) stops the process with "<function>: handle 0x… is not live" in debug and
+   sanitizer builds; release builds say so on standard error and treat it as nil where its canary
+   tells. Lengths and counts are 64-bit throughout. */
 #ifndef VX_BRIDGE_H
 #define VX_BRIDGE_H
 
@@ -21,12 +26,12 @@ vx_value *vx_bool(int value);
 vx_value *vx_int(int64_t value);
 vx_value *vx_uint(uint64_t value);
 vx_value *vx_double(double value);
-vx_value *vx_string(const char *utf8);
+vx_value *vx_string(const char *utf8); /* ill-formed UTF-8 sequences become U+FFFD, so every stored text is valid */
 vx_value *vx_data(const void *bytes, size_t length);
 vx_value *vx_date(double since2001);
 vx_value *vx_uuid(const char *text); /* VX_NIL when not a UUID */
 vx_value *vx_array(vx_value *const *items, size_t n);
-vx_value *vx_dictionary(const char *const *keys, vx_value *const *vals, size_t n);
+vx_value *vx_dictionary(const char *const *keys, vx_value *const *vals, size_t n); /* keys as vx_string's texts */
 
 int vx_identical(const vx_value *a, const vx_value *b); /* the same object (or equal scalars) */
 int vx_kind_of(const vx_value *value);
@@ -43,7 +48,7 @@ vx_value *vx_lookup(const vx_value *dict, const char *key);
 const void *vx_data_bytes(const vx_value *value, size_t *length);
 /* Seconds since 2001-01-01 of a date value; 0 otherwise. */
 double vx_date_value(const vx_value *value);
-/* Upper-case text of a UUID value, valid while the handle lives; NULL otherwise. */
+/* Upper-case text of a UUID value, valid while the handle lives; NULL otherwise. Safe from any thread. */
 const char *vx_uuid_string(const vx_value *value);
 /* The key at a position of a dictionary (in key order), valid while the handle lives; NULL beyond the end. */
 const char *vx_key(const vx_value *dict, size_t index);

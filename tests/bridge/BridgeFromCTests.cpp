@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bridge_scenario.h"
 
 namespace {
@@ -11,6 +12,11 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
   const std::string console = ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << failure;
   EXPECT_EQ(console, "=!= Warning - Caf\u00e9 - from C\n");
+}
+
+TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(appkit_scenario(failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "CorvixNativeUI/Core/Queues/VXConcurrentDispatchQueue.h"
 
-#include "Platform/Base/Fatal.h"
-
 VX_CLASS(VXConcurrentDispatchQueue,
          .protocols = {"VXQueue"},
          .instanceMethods = [] {
@@ -17,22 +15,10 @@ objc::Ref<VXConcurrentDispatchQueue> VXConcurrentDispatchQueue::make(std::string
   return queue;
 }
 
-dispatch::QueueRef VXConcurrentDispatchQueue::dispatchQueue() const {
-  std::lock_guard lock(mutex_);
-  return dispatchQueue_;
-}
-
-void VXConcurrentDispatchQueue::setDispatchQueue(dispatch::QueueRef queue) {
-  std::lock_guard lock(mutex_);
-  dispatchQueue_ = std::move(queue);
-}
-
 void VXConcurrentDispatchQueue::createBackingQueue() {
-  setDispatchQueue(dispatch::Queue::make(name(), {.concurrent = true, .qos = dispatchQoS(qos())}));
+  dispatchQueue_.make(name(), {.concurrent = true, .qos = dispatchQoS(qos())});
 }
 
 void VXConcurrentDispatchQueue::addWork(std::function<void()> work) {
-  const auto queue = dispatchQueue();
-  if (!queue) ns::fatal("VXConcurrentDispatchQueue: addWork: needs a dispatch queue");
-  queue->async(std::move(work));
+  dispatchQueue_.async(std::move(work), "VXConcurrentDispatchQueue: addWork:");
 }

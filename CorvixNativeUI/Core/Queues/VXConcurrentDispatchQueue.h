@@ -1,9 +1,7 @@
 #pragma once
 
-#include <mutex>
-
 #include "CorvixNativeUI/Core/Queues/VXQueue.h"
-#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/DispatchQueueHolder.h"
 
 // Runs work items on a concurrent dispatch queue; they may run at the same time.
 class VXConcurrentDispatchQueue : public VXNamedQueue {
@@ -11,8 +9,8 @@ class VXConcurrentDispatchQueue : public VXNamedQueue {
   static objc::Ref<VXConcurrentDispatchQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
   OBJC_OBJECT
 
-  dispatch::QueueRef dispatchQueue() const;
-  void setDispatchQueue(dispatch::QueueRef queue);
+  dispatch::QueueRef dispatchQueue() const { return dispatchQueue_.queue(); }
+  void setDispatchQueue(dispatch::QueueRef queue) { dispatchQueue_.setQueue(std::move(queue)); }
   // Without a dispatch queue there is nowhere to run the work: a programming error.
   void addWork(std::function<void()> work) override;
 
@@ -20,6 +18,5 @@ class VXConcurrentDispatchQueue : public VXNamedQueue {
   void createBackingQueue() override;
 
  private:
-  mutable std::mutex mutex_;
-  dispatch::QueueRef dispatchQueue_;
+  dispatch::DispatchQueueHolder dispatchQueue_;
 };

@@ -1,7 +1,5 @@
 #include "CorvixNativeUI/Core/Queues/VXConcurrentOperationQueue.h"
 
-#include "Platform/Base/Fatal.h"
-
 VX_CLASS(VXConcurrentOperationQueue,
          .protocols = {"VXQueue"},
          .instanceMethods = [] {
@@ -17,25 +15,8 @@ objc::Ref<VXConcurrentOperationQueue> VXConcurrentOperationQueue::make(std::stri
   return queue;
 }
 
-ns::OperationQueueRef VXConcurrentOperationQueue::operationQueue() const {
-  std::lock_guard lock(mutex_);
-  return operationQueue_;
-}
-
-void VXConcurrentOperationQueue::setOperationQueue(ns::OperationQueueRef queue) {
-  std::lock_guard lock(mutex_);
-  operationQueue_ = std::move(queue);
-}
-
-void VXConcurrentOperationQueue::createBackingQueue() {
-  auto queue = ns::OperationQueue::make();
-  queue->setName(name());
-  queue->setQualityOfService(qualityOfService(qos()));
-  setOperationQueue(std::move(queue));
-}
+void VXConcurrentOperationQueue::createBackingQueue() { operationQueue_.make(name(), qualityOfService(qos())); }
 
 void VXConcurrentOperationQueue::addWork(std::function<void()> work) {
-  const auto queue = operationQueue();
-  if (!queue) ns::fatal("VXConcurrentOperationQueue: addWork: needs an operation queue");
-  queue->addOperation(std::move(work));
+  operationQueue_.addOperation(std::move(work), "VXConcurrentOperationQueue: addWork:");
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <mutex>
-
 #include "CorvixNativeUI/Core/Queues/VXQueue.h"
-#include "Platform/Dispatch/OperationQueue.h"
+#include "Platform/Dispatch/OperationQueueHolder.h"
 
 // Runs work items as block operations of an operation queue.
 class VXConcurrentOperationQueue : public VXNamedQueue {
@@ -11,8 +9,8 @@ class VXConcurrentOperationQueue : public VXNamedQueue {
   static objc::Ref<VXConcurrentOperationQueue> make(std::string name = "", VXQueueQoS qos = VXQueueQoS::defaultQoS);
   OBJC_OBJECT
 
-  ns::OperationQueueRef operationQueue() const;
-  void setOperationQueue(ns::OperationQueueRef queue);
+  ns::OperationQueueRef operationQueue() const { return operationQueue_.queue(); }
+  void setOperationQueue(ns::OperationQueueRef queue) { operationQueue_.setQueue(std::move(queue)); }
   // Without an operation queue there is nowhere to run the work: a programming error.
   void addWork(std::function<void()> work) override;
 
@@ -20,6 +18,5 @@ class VXConcurrentOperationQueue : public VXNamedQueue {
   void createBackingQueue() override;
 
  private:
-  mutable std::mutex mutex_;
-  ns::OperationQueueRef operationQueue_;
+  dispatch::OperationQueueHolder operationQueue_;
 };

@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "CorvixNativeUI/Core/Queues/VXQueue.h"
-#include "Platform/Dispatch/Semaphore.h"
-#include "Platform/Dispatch/Thread.h"
+#include "Platform/Dispatch/WorkThreads.h"
 
 // Runs every work item on a thread of its own, named after the queue. The queue keeps the threads
 // whose work has not finished; destroying the queue lets them finish.
@@ -15,14 +14,11 @@ class VXConcurrentThreadQueue : public VXNamedQueue {
 
   void addWork(std::function<void()> work) override;
   // The threads whose work has not finished yet.
-  std::vector<ns::ThreadRef> threads() const;
+  std::vector<ns::ThreadRef> threads() const { return threads_.threads(); }
 
  protected:
   void createBackingQueue() override {}
 
  private:
-  void removeThread(const ns::Thread* thread);
-
-  mutable dispatch::Semaphore threadsLock_{1};
-  std::vector<ns::ThreadRef> threads_;
+  dispatch::WorkThreads threads_;
 };

@@ -1,7 +1,5 @@
 #include "CorvixNativeUI/Core/Queues/VXSerialDispatchQueue.h"
 
-#include "Platform/Base/Fatal.h"
-
 VX_CLASS(VXSerialDispatchQueue,
          .protocols = {"VXQueue"},
          .instanceMethods = [] {
@@ -17,22 +15,10 @@ objc::Ref<VXSerialDispatchQueue> VXSerialDispatchQueue::make(std::string name, V
   return queue;
 }
 
-dispatch::QueueRef VXSerialDispatchQueue::dispatchQueue() const {
-  std::lock_guard lock(mutex_);
-  return dispatchQueue_;
-}
-
-void VXSerialDispatchQueue::setDispatchQueue(dispatch::QueueRef queue) {
-  std::lock_guard lock(mutex_);
-  dispatchQueue_ = std::move(queue);
-}
-
 void VXSerialDispatchQueue::createBackingQueue() {
-  setDispatchQueue(dispatch::Queue::make(name(), {.concurrent = false, .qos = dispatchQoS(qos())}));
+  dispatchQueue_.make(name(), {.concurrent = false, .qos = dispatchQoS(qos())});
 }
 
 void VXSerialDispatchQueue::addWork(std::function<void()> work) {
-  const auto queue = dispatchQueue();
-  if (!queue) ns::fatal("VXSerialDispatchQueue: addWork: needs a dispatch queue");
-  queue->async(std::move(work));
+  dispatchQueue_.async(std::move(work), "VXSerialDispatchQueue: addWork:");
 }

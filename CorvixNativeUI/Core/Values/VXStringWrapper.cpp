@@ -1,5 +1,7 @@
 #include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -25,3 +27,5 @@ bool VXStringWrapper::isEqual(const objc::Value& other) const {
 std::uint64_t VXStringWrapper::hash() const { return ns::text::canonicalHash(rawValue_); }
 
 void to_json(nlohmann::json& json, const VXStringWrapper& wrapper) { json = wrapper.rawValue(); }
+
+std::string decodeStringWrapperText(const nlohmann::json& json) { return json.get<std::string>(); }

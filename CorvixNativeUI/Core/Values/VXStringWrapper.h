@@ -1,7 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <concepts>
 #include <string>
 
 #include "Platform/ObjC/Object.h"
@@ -34,10 +35,13 @@ class VXStringWrapper : public objc::Object {
 // A wrapper serialises as its bare text.
 void to_json(nlohmann::json& json, const VXStringWrapper& wrapper);
 
+// The bare string a wrapper is read from; another kind of value throws the serialiser's type error.
+std::string decodeStringWrapperText(const nlohmann::json& json);
+
 // Reads a wrapper of class T from a bare string; another kind of value fails with the serialiser's
 // type error and makes nothing.
 template <class T>
   requires std::derived_from<T, VXStringWrapper>
 objc::Ref<T> decodeStringWrapper(const nlohmann::json& json) {
-  return std::make_shared<T>(json.get<std::string>());
+  return std::make_shared<T>(decodeStringWrapperText(json));
 }

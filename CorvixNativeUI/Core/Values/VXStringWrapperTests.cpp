@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unordered_map>
 
 #include "Platform/ObjC/Send.h"

@@ -2,53 +2,29 @@
 
 #include <fmt/format.h>
 
+#include "CorvixNativeUI/Intercom/AppIntercom/VXAppIntercomGroups.h"
 #include "CorvixNativeUI/Intercom/AppIntercom/VXObjectSelectionUIKind.h"
 #include "CorvixNativeUI/Core/Logging/VXNilLogger.h"
-#include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/SystemLog.h"
-#include "Platform/ObjC/Registration.h"
 
 namespace {
 
-template <class R>
-R defaultAnswer() {
-  if constexpr (std::is_same_v<R, objc::Ref<VXPasswordGeneratorSettings>>)
-    return VXPasswordGeneratorSettings::defaultSettings();
-  else if constexpr (!std::is_void_v<R>)
-    return R{};
+std::vector<objc::MethodDef> instanceMethods() {
+  std::vector<objc::MethodDef> methods{
+      {"logger", &VXAppIntercom::logger},
+      {"setLogger:", &VXAppIntercom::setLogger},
+      {"clickedOrSelectedItemsActiveObjectSelectionKind:", &VXAppIntercom::clickedOrSelectedItems},
+  };
+  for (auto group : {vx::intercom::navigationMethods, vx::intercom::tabsMethods, vx::intercom::windowMethods}) {
+    auto rows = group();
+    methods.insert(methods.end(), rows.begin(), rows.end());
+  }
+  return methods;
 }
-
-template <class R, class H>
-R answer(H&& fromHandler) {
-  if constexpr (std::is_same_v<std::remove_cvref_t<H>, R>)
-    return std::forward<H>(fromHandler);
-  else
-    return std::forward<H>(fromHandler).value_or(R{});
-}
-
-// Selectors of a slot: "<name>Handler" reads it, "set<Name>Handler:" writes it.
-#define VX_INTERCOM_SLOT_METHODS(name, Name, selector, Result, params, args)                            \
-  {#name "Handler", [](const VXAppIntercom& self) { return self.name##Handler(); }},                      \
-      {"set" #Name "Handler:",                                                                            \
-       [](VXAppIntercom& self, VXAppIntercom::Name##Handler handler) { self.set##Name##Handler(std::move(handler)); }}, \
-      {selector, &VXAppIntercom::name},
-#define VX_INTERCOM_EVENT_METHODS(name, Name, selector, params, args) \
-  {"add" #Name "Handler:", &VXAppIntercom::add##Name##Handler},       \
-      {"remove" #Name "Handler:", &VXAppIntercom::remove##Name##Handler}, {selector, &VXAppIntercom::name},
 
 }  // namespace
 
-VX_CLASS(VXAppIntercom,
-         .instanceMethods = {
-              {"logger", &VXAppIntercom::logger},
-              {"setLogger:", &VXAppIntercom::setLogger},
-              VX_APP_INTERCOM_MEMBERS(VX_INTERCOM_SLOT_METHODS, VX_INTERCOM_EVENT_METHODS)
-              {"clickedOrSelectedItemsActiveObjectSelectionKind:", &VXAppIntercom::clickedOrSelectedItems},
-          },
-         .classMethods = {{"shared", &VXAppIntercom::shared}});
-
-#undef VX_INTERCOM_SLOT_METHODS
-#undef VX_INTERCOM_EVENT_METHODS
+VX_CLASS(VXAppIntercom, .instanceMethods = instanceMethods(), .classMethods = {{"shared", &VXAppIntercom::shared}});
 
 VXAppIntercom::VXAppIntercom()
     : logger_(VXNilLogger::make()), logCategory_(VXLogCategory::eventHub()), logLevel_(VXLogLevel::verbose) {}
@@ -67,36 +43,6 @@ void VXAppIntercom::log(std::string_view message) const {
   // Held for the call, so a handler that sets another logger meanwhile cannot pull it away.
   const objc::Ref<VXLogger> logger = logger_;
   logger->log(std::string(message), logLevel_, logCategory_, "");
-}
-
-template <class R, class Handler, class Call>
-R VXAppIntercom::callSlot(std::string_view name, const Handler& slot, const Call& call) {
-  log(name);
-  // A copy, so a handler that replaces itself in its slot keeps running.
-  const Handler handler = slot;
-  if (!handler) return defaultAnswer<R>();
-  if constexpr (std::is_void_v<R>)
-    call(handler);
-  else
-    return answer<R>(call(handler));
-}
-
-template <class Arg, class... A>
-std::string VXAppIntercom::subscribe(VXMulticastClosure<Arg>& closure, std::string_view selector,
-                                     std::function<void(A...)> handler) {
-  if (!handler) ns::fatal(fmt::format("VXAppIntercom: {} needs a handler", selector));
-  using Traits = vx::intercom::EventArgumentTraits<void(A...)>;
-  const auto result =
-      closure.addHandler([handler = std::move(handler)](const Arg& arg) { Traits::unpack(handler, arg); });
-  handleMulticastClosureAddHandlerResult(result);
-  return result.token;
-}
-
-template <class Arg>
-bool VXAppIntercom::unsubscribe(VXMulticastClosure<Arg>& closure, const std::string& token) {
-  const auto result = closure.removeHandler(token);
-  handleMulticastClosureRemoveHandlerResult(result);
-  return !result.error;
 }
 
 // Subscribers left registered and tokens that were never issued are faults of the managed program;
@@ -133,25 +79,6 @@ void VXAppIntercom::handleMulticastClosureRemoveHandlerResult(const VXMulticastC
   ns::systemLog(fmt::format("The removeHandler call of the multicast closure handler for \"{}\" returned error \"{}\".{}",
                             result.closureIdentifier, stringValue(*result.error), explanation));
 }
-
-#define VX_INTERCOM_SLOT_DEFINITION(name, Name, selector, Result, params, args)                                  \
-  Result VXAppIntercom::name params {                                                                            \
-    return callSlot<Result>(#name, name##Handler_, [&](const Name##Handler& handler) { return handler args; }); \
-  }
-#define VX_INTERCOM_EVENT_DEFINITION(name, Name, selector, params, args)                   \
-  void VXAppIntercom::name params {                                                        \
-    log(#name);                                                                            \
-    name##MulticastClosure_.call(vx::intercom::EventArgumentTraits<void params>::pack args); \
-  }                                                                                        \
-  std::string VXAppIntercom::add##Name##Handler(Name##Handler handler) {                   \
-    return subscribe(name##MulticastClosure_, "add" #Name "Handler:", std::move(handler)); \
-  }                                                                                        \
-  bool VXAppIntercom::remove##Name##Handler(const std::string& token) {                    \
-    return unsubscribe(name##MulticastClosure_, token);                                    \
-  }
-VX_APP_INTERCOM_MEMBERS(VX_INTERCOM_SLOT_DEFINITION, VX_INTERCOM_EVENT_DEFINITION)
-#undef VX_INTERCOM_SLOT_DEFINITION
-#undef VX_INTERCOM_EVENT_DEFINITION
 
 std::vector<ns::UUID> VXAppIntercom::clickedOrSelectedItems(std::int64_t activeObjectSelectionKind) {
   log("clickedOrSelectedItems");

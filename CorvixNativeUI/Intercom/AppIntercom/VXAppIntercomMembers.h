@@ -15,11 +15,15 @@
 //   SLOT(name, Name, selector, Result, (parameters), (arguments))   one handler, answers its default without it
 //   EVENT(name, Name, selector, (parameters), (arguments))          any number of subscribers
 // Selection kinds and connection statuses cross as the plain integers the caller passed.
-#define VX_APP_INTERCOM_MEMBERS(SLOT, EVENT)                                                                          \
+// The members come in groups by the feature they drive; each group's definitions and selectors
+// compile in a file of their own (VXAppIntercom<Group>.cpp), so the groups build in parallel.
+
+// Members of the navigation panel and the dashboard.
+#define VX_APP_INTERCOM_NAVIGATION_MEMBERS(SLOT, EVENT)                                                               \
   SLOT(navigationPanelDidBecomeFirstResponder, NavigationPanelDidBecomeFirstResponder,                                \
        "navigationPanelDidBecomeFirstResponder", void, (), ())                                                        \
   EVENT(refreshNavigationPanel, RefreshNavigationPanel, "refreshNavigationPanelWithConfiguration:",                   \
-        (const objc::Ref<VXNavigationPanelRefreshConfiguration>& configuration), (configuration))                    \
+        (const objc::Ref<VXNavigationPanelRefreshConfiguration>& configuration), (configuration))                     \
   EVENT(reloadNavigationPanel, ReloadNavigationPanel, "reloadNavigationPanel", (), ())                                \
   EVENT(reloadNavigationPanelItem, ReloadNavigationPanelItem, "reloadNavigationPanelItemWithObjectID:",               \
         (ns::UUID objectID), (objectID))                                                                              \
@@ -64,30 +68,36 @@
   SLOT(toggleActiveSuperView, ToggleActiveSuperView, "toggleActiveSuperView", void, (), ())                           \
   EVENT(activeSuperViewDidChange, ActiveSuperViewDidChange, "activeSuperViewDidChange:",                              \
         (std::int64_t objectSelectionKind), (objectSelectionKind))                                                    \
-  SLOT(initializeOverviewNow, InitializeOverviewNow, "initializeOverviewNow", void, (), ())                           \
-  SLOT(selectTabViewItem, SelectTabViewItem, "selectTabViewItem:", void,                                              \
-       (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                \
-  SLOT(closeTabViewItem, CloseTabViewItem, "closeTabViewItem:", void,                                                 \
-       (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                \
-  SLOT(closeSelectedTabViewItem, CloseSelectedTabViewItem, "closeSelectedTabViewItem", void, (), ())                  \
-  SLOT(tabViewItemDidClose, TabViewItemDidClose, "tabViewItemDidClose:", void,                                        \
-       (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                \
-  SLOT(mainTabsViewWindowDidChange, MainTabsViewWindowDidChange, "mainTabsViewWindowDidChange", void, (), ())         \
-  SLOT(selectedTabViewItem, SelectedTabViewItem, "selectedTabViewItem", objc::Ref<ns::TabViewItem>, (), ())           \
-  SLOT(selectNextTabViewItem, SelectNextTabViewItem, "selectNextTabViewItem", void, (), ())                           \
-  SLOT(selectPreviousTabViewItem, SelectPreviousTabViewItem, "selectPreviousTabViewItem", void, (), ())               \
-  SLOT(selectTabAtIndex, SelectTabAtIndex, "selectTabAtIndex:", void, (std::int64_t index), (index))                  \
-  SLOT(selectLastTab, SelectLastTab, "selectLastTab", void, (), ())                                                   \
-  SLOT(addTabViewItem, AddTabViewItem, "addTabViewItem:", void, (const objc::Ref<ns::TabViewItem>& tabViewItem),      \
-       (tabViewItem))                                                                                                 \
-  SLOT(addTabViewItemNextTo, AddTabViewItemNextTo, "addTabViewItem:nextTo:", void,                                    \
-       (const objc::Ref<ns::TabViewItem>& tabViewItem, const objc::Ref<ns::TabViewItem>& nextTo),                     \
-       (tabViewItem, nextTo))                                                                                         \
-  SLOT(tabViewItems, TabViewItems, "tabViewItems", std::vector<objc::Ref<ns::TabViewItem>>, (), ())                   \
-  EVENT(didSelectTabViewItem, DidSelectTabViewItem, "didSelectTabViewItem:",                                          \
-        (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                               \
+  SLOT(initializeOverviewNow, InitializeOverviewNow, "initializeOverviewNow", void, (), ())
+
+// Members of the session tabs.
+#define VX_APP_INTERCOM_TABS_MEMBERS(SLOT, EVENT)                                                                      \
+  SLOT(selectTabViewItem, SelectTabViewItem, "selectTabViewItem:", void,                                               \
+       (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                 \
+  SLOT(closeTabViewItem, CloseTabViewItem, "closeTabViewItem:", void,                                                  \
+       (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                 \
+  SLOT(closeSelectedTabViewItem, CloseSelectedTabViewItem, "closeSelectedTabViewItem", void, (), ())                   \
+  SLOT(tabViewItemDidClose, TabViewItemDidClose, "tabViewItemDidClose:", void,                                         \
+       (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                 \
+  SLOT(mainTabsViewWindowDidChange, MainTabsViewWindowDidChange, "mainTabsViewWindowDidChange", void, (), ())          \
+  SLOT(selectedTabViewItem, SelectedTabViewItem, "selectedTabViewItem", objc::Ref<ns::TabViewItem>, (), ())            \
+  SLOT(selectNextTabViewItem, SelectNextTabViewItem, "selectNextTabViewItem", void, (), ())                            \
+  SLOT(selectPreviousTabViewItem, SelectPreviousTabViewItem, "selectPreviousTabViewItem", void, (), ())                \
+  SLOT(selectTabAtIndex, SelectTabAtIndex, "selectTabAtIndex:", void, (std::int64_t index), (index))                   \
+  SLOT(selectLastTab, SelectLastTab, "selectLastTab", void, (), ())                                                    \
+  SLOT(addTabViewItem, AddTabViewItem, "addTabViewItem:", void, (const objc::Ref<ns::TabViewItem>& tabViewItem),       \
+       (tabViewItem))                                                                                                  \
+  SLOT(addTabViewItemNextTo, AddTabViewItemNextTo, "addTabViewItem:nextTo:", void,                                     \
+       (const objc::Ref<ns::TabViewItem>& tabViewItem, const objc::Ref<ns::TabViewItem>& nextTo),                      \
+       (tabViewItem, nextTo))                                                                                          \
+  SLOT(tabViewItems, TabViewItems, "tabViewItems", std::vector<objc::Ref<ns::TabViewItem>>, (), ())                    \
+  EVENT(didSelectTabViewItem, DidSelectTabViewItem, "didSelectTabViewItem:",                                           \
+        (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                                \
   EVENT(tabBarItemDisplaySettingsDidChange, TabBarItemDisplaySettingsDidChange, "tabBarItemDisplaySettingsDidChange:", \
-        (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))                                               \
+        (const objc::Ref<ns::TabViewItem>& tabViewItem), (tabViewItem))
+
+// Members of the main window: connections, toolbar, fields, options, and the objects it shows.
+#define VX_APP_INTERCOM_WINDOW_MEMBERS(SLOT, EVENT)                                                                   \
   SLOT(lastSelectedConnectionID, LastSelectedConnectionID, "lastSelectedConnectionID", std::optional<ns::UUID>, (),   \
        ())                                                                                                            \
   EVENT(connectionStatusDidChange, ConnectionStatusDidChange, "connectionWithID:statusDidChange:",                    \
@@ -130,3 +140,9 @@
        void, (const objc::Ref<VXPasswordGeneratorSettings>& settings), (settings))                                    \
   SLOT(didDismissPropertiesDialog, DidDismissPropertiesDialog, "didDismissPropertiesDialogWithObjectIDs:didModify:",  \
        void, (const std::vector<ns::UUID>& objectIDs, bool didModify), (objectIDs, didModify))
+
+// Every member, in declaration order.
+#define VX_APP_INTERCOM_MEMBERS(SLOT, EVENT)      \
+  VX_APP_INTERCOM_NAVIGATION_MEMBERS(SLOT, EVENT) \
+  VX_APP_INTERCOM_TABS_MEMBERS(SLOT, EVENT)       \
+  VX_APP_INTERCOM_WINDOW_MEMBERS(SLOT, EVENT)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <limits>
+#include <thread>
 #include <functional>
 #include <memory>
 
@@ -201,5 +204,118 @@ TEST(BridgeTests, AnExceptionEscapingASendStopsTheProcess) {
   EXPECT_DEATH(vx_send(foreign.get(), "fail", nullptr, 0, nullptr),
                "uncaught exception 'TestException', reason: 'it failed'");
 }
+
+TEST(BridgeTests, NullListsAndKeysAnswerNil) {
+  const char* protocols[] = {"NSObject"};
+  const char* keys[] = {"a", nullptr};
+  vx_value* vals[] = {vx_int(1), vx_int(2)};
+  const Handle text(vx_string("x"));
+  std::vector<std::string> calls;
+  const Handle answers[] = {
+      Handle(vx_array(nullptr, 3)),
+      Handle(vx_dictionary(keys, vals, 2)),
+      Handle(vx_dictionary(nullptr, vals, 2)),
+      Handle(vx_dictionary(keys, nullptr, 1)),
+      Handle(vx_send(text.get(), "stringByAppendingString:", nullptr, 1, nullptr)),
+      Handle(vx_data(nullptr, 16)),
+      Handle(vx_foreign_object(nullptr, 2, echoCallback, &calls)),
+  };
+  for (const auto& answer : answers) EXPECT_EQ(vx_kind_of(answer.get()), VX_NIL);
+  for (auto* v : vals) vx_release(v);
+  const Handle empty(vx_array(nullptr, 0)), noBytes(vx_data(nullptr, 0)), noProtocols(vx_foreign_object(protocols, 0, echoCallback, &calls));
+  EXPECT_EQ(vx_kind_of(empty.get()), VX_ARRAY);
+  EXPECT_EQ(vx_kind_of(noBytes.get()), VX_DATA);
+  EXPECT_EQ(vx_kind_of(noProtocols.get()), VX_OBJECT);
+}
+
+TEST(BridgeTests, IllFormedUTF8BecomesReplacementCharacters) {
+  const Handle text(vx_string("ok \xff\xfe \xc0\x80 \xed\xa0\x80 \xe2\x82"));
+  EXPECT_STREQ(vx_string_value(text.get()), "ok \uFFFD\uFFFD \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD");
+  const char* keys[] = {"k\xff"};
+  vx_value* vals[] = {text.get()};
+  const Handle dict(vx_dictionary(keys, vals, 1));
+  EXPECT_STREQ(vx_key(dict.get(), 0), "k\uFFFD");
+}
+
+// Description and release recurse per level: deeper values are refused when they are made.
+TEST(BridgeTests, NestingDeeperThanTheLimitIsRefusedWhereTheValueIsMade) {
+  vx_value* nested = vx_array(nullptr, 0);
+  for (int level = 1; level < 512; ++level) {
+    vx_value* items[] = {nested};
+    vx_value* outer = vx_array(items, 1);
+    vx_release(nested);
+    nested = outer;
+  }
+  const Handle deepest(nested);
+  EXPECT_EQ(vx_kind_of(deepest.get()), VX_ARRAY);
+  vx_value* items[] = {nested};
+  const char* keys[] = {"k"};
+  const Handle tooDeep(vx_array(items, 1)), tooDeepDictionary(vx_dictionary(keys, items, 1));
+  EXPECT_EQ(vx_kind_of(tooDeep.get()), VX_NIL);
+  EXPECT_EQ(vx_kind_of(tooDeepDictionary.get()), VX_NIL);
+  const Handle description(vx_send(deepest.get(), "description", nullptr, 0, nullptr));
+  EXPECT_NE(vx_string_value(description.get()), nullptr);
+}
+
+TEST(BridgeTests, DatesDescribeForEveryFiniteValueAndClearlyOtherwise) {
+  const struct {
+    double since2001;
+    const char* text;
+  } cases[] = {
+      {0, "2001-01-01 00:00:00 +0000"},
+      {-1, "2000-12-31 23:59:59 +0000"},
+      {9224841600.5, "2293-04-29 00:00:00 +0000"},  // past the nanosecond clock's end in 2262
+      {-12000000000, "1620-09-26 02:40:00 +0000"},
+      {3e13, "952663-02-27 05:20:00 +0000"},
+      {std::numeric_limits<double>::quiet_NaN(), "(invalid date: NaN)"},
+      {std::numeric_limits<double>::infinity(), "(invalid date: inf)"},
+  };
+  for (const auto& c : cases) {
+    const Handle date(vx_date(c.since2001));
+    const Handle text(vx_send(date.get(), "description", nullptr, 0, nullptr));
+    EXPECT_STREQ(vx_string_value(text.get()), c.text) << c.since2001;
+  }
+}
+
+TEST(BridgeTests, TheTextOfAUUIDIsSafeToTakeFromManyThreads) {
+  const Handle uuid(vx_uuid("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"));
+  std::vector<std::thread> threads;
+  std::atomic<int> matching{0};
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i)
+        if (std::strcmp(vx_uuid_string(uuid.get()), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F") == 0) ++matching;
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(matching.load(), 1600);
+}
+
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+TEST(BridgeTests, ADeadOrForeignHandleStopsTheProcess) {
+  EXPECT_DEATH(
+      {
+        vx_value* value = vx_int(1);
+        vx_release(value);
+        vx_release(value);
+      },
+      "vx_release: handle 0x[0-9a-f]+ is not live");
+  alignas(16) unsigned char foreign[128] = {};
+  EXPECT_DEATH(vx_kind_of(reinterpret_cast<vx_value*>(foreign)), "vx_kind_of: handle 0x[0-9a-f]+ is not live");
+}
+#else
+TEST(BridgeTests, ADeadOrForeignHandleIsRefused) {
+  EXPECT_EXIT(
+      {
+        vx_value* value = vx_string("gone");
+        vx_release(value);
+        vx_release(value);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "vx_release: handle 0x[0-9a-f]+ is not live");
+  alignas(16) unsigned char foreign[128] = {};
+  EXPECT_EQ(vx_kind_of(reinterpret_cast<vx_value*>(foreign)), VX_NIL);
+  vx_release(reinterpret_cast<vx_value*>(foreign));
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,17 @@
+// PNG: decoding never aborts nor allocates past its pixel budget (scripts/fuzz.sh runs this
+// target with a malloc limit); a decoded bitmap encodes and decodes again to the same size.
+#include <cstddef>
+#include <cstdint>
+
+#include "Platform/AppKit/BitmapImageRep.h"
+#include "fuzz/FuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto bitmap = ns::BitmapImageRep::imageRepWithData(ns::Data(data, size));
+  if (!bitmap) return 0;
+  const auto encoded = bitmap->pngData();
+  FUZZ_CHECK(encoded);
+  const auto again = ns::BitmapImageRep::imageRepWithData(*encoded);
+  FUZZ_CHECK(again && again->pixelsWide() == bitmap->pixelsWide() && again->pixelsHigh() == bitmap->pixelsHigh());
+  return 0;
+}
