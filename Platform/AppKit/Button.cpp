@@ -7,14 +7,14 @@ std::vector<objc::MethodDef> buttonMethods() {
   using B = Button;
   return {
       {"title", &B::title},
-      {"setTitle:", &B::setTitle},
+      {"setTitle:", [](B& b, const std::optional<std::string>& title) { b.setTitle(title.value_or("")); }},
       {"image", &B::image},
       {"setImage:", &B::setImage},
       {"setButtonType:", &B::setButtonType},
       {"allowsMixedState", &B::allowsMixedState},
       {"setAllowsMixedState:", &B::setAllowsMixedState},
       {"keyEquivalent", &B::keyEquivalent},
-      {"setKeyEquivalent:", &B::setKeyEquivalent},
+      {"setKeyEquivalent:", [](B& b, const std::optional<std::string>& key) { b.setKeyEquivalent(key.value_or("")); }},
       {"keyEquivalentModifierMask", &B::keyEquivalentModifierMask},
       {"setKeyEquivalentModifierMask:", &B::setKeyEquivalentModifierMask},
   };

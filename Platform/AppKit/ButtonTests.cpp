@@ -76,6 +76,10 @@ TEST(ButtonTests, TitleImageAndKeyEquivalentAreData) {
   EXPECT_EQ(objc::send<std::string>(objc::Value(check), "keyEquivalent"), "\x1b");
   EXPECT_EQ(objc::send<std::uint64_t>(objc::Value(check), "keyEquivalentModifierMask"), ModifierFlag::command);
   EXPECT_EQ(objc::send<std::string>(objc::Value(check->cell()), "title"), "Remember") << "the title lives in the cell";
+  for (const char* selector : {"setTitle:", "setKeyEquivalent:", "setStringValue:"})
+    objc::send(objc::Value(check), selector, objc::Value());
+  EXPECT_EQ(check->title(), "") << "nil text reads as empty";
+  EXPECT_EQ(check->keyEquivalent(), "");
 }
 
 }  // namespace

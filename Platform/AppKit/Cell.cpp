@@ -12,9 +12,9 @@ namespace {
 std::vector<objc::MethodDef> cellMethods() {
   return {
       {"title", &Cell::title},
-      {"setTitle:", &Cell::setTitle},
+      {"setTitle:", [](Cell& c, const std::optional<std::string>& title) { c.setTitle(title.value_or("")); }},
       {"stringValue", &Cell::stringValue},
-      {"setStringValue:", &Cell::setStringValue},
+      {"setStringValue:", [](Cell& c, const std::optional<std::string>& text) { c.setStringValue(text.value_or("")); }},
       {"integerValue", &Cell::integerValue},
       {"setIntegerValue:", &Cell::setIntegerValue},
       {"intValue", &Cell::intValue},

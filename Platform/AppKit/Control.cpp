@@ -11,7 +11,7 @@ std::vector<objc::MethodDef> controlMethods() {
       {"cell", &C::cell},
       {"setCell:", &C::setCell},
       {"stringValue", &C::stringValue},
-      {"setStringValue:", &C::setStringValue},
+      {"setStringValue:", [](C& c, const std::optional<std::string>& text) { c.setStringValue(text.value_or("")); }},
       {"integerValue", &C::integerValue},
       {"setIntegerValue:", &C::setIntegerValue},
       {"intValue", &C::intValue},
