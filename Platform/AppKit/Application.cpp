@@ -39,6 +39,7 @@ OBJC_CLASS(Application, "NSApplication",
               objc::unavailableInit(),
               {"windows", &Application::windows},
               {"orderedWindows", &Application::orderedWindows},
+              {"windowWithWindowNumber:", &Application::windowWithWindowNumber},
               {"keyWindow", &Application::keyWindow},
               {"mainWindow", &Application::mainWindow},
               {"isActive", &Application::isActive},
@@ -84,6 +85,13 @@ const objc::Ref<Application>& Application::shared() {
 std::vector<objc::Ref<Window>> Application::windows() const { NS_MAIN_THREAD_ONLY(); return live(all_); }
 
 std::vector<objc::Ref<Window>> Application::orderedWindows() const { NS_MAIN_THREAD_ONLY(); return live(order_); }
+
+objc::Ref<Window> Application::windowWithWindowNumber(std::int64_t number) const {
+  NS_MAIN_THREAD_ONLY();
+  for (const auto& window : live(all_))
+    if (window->windowNumber() == number) return window;
+  return nullptr;
+}
 
 void Application::activate() {
   NS_MAIN_THREAD_ONLY();

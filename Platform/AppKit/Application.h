@@ -34,6 +34,7 @@ class Application final : public Responder {
   // Windows: all live ones in the order they were made, and front to back.
   std::vector<objc::Ref<Window>> windows() const;
   std::vector<objc::Ref<Window>> orderedWindows() const;
+  objc::Ref<Window> windowWithWindowNumber(std::int64_t number) const;
   objc::Ref<Window> keyWindow() const { NS_MAIN_THREAD_ONLY(); return keyWindow_.lock(); }
   objc::Ref<Window> mainWindow() const { NS_MAIN_THREAD_ONLY(); return mainWindow_.lock(); }
 

@@ -204,9 +204,16 @@ TEST(MenuTests, AnOpenMenuTracksUntilTheUserChooses) {
     EXPECT_FALSE(open->choose(MenuItem::make("Stranger")));
     EXPECT_TRUE(open->choose(copy));
   });
-  Event::Fields fields;
-  fields.locationInWindow = {15, 15};
-  objc::send(objc::getClass("NSMenu"), "popUpContextMenu:withEvent:forView:withFont:", menu, Event::make(fields), view,
+  // A synthetic mouse-up at the view, in its window, as a context menu is popped up by code.
+  const auto event = objc::send<objc::Ref<Event>>(
+      objc::getClass("NSEvent"),
+      "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:", 2,
+      Point{15, 15}, 0, 0.0, window->windowNumber(), objc::Value(), 0, 0, 0.1);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->window(), window);
+  EXPECT_EQ(event->type(), Event::Type::leftMouseUp);
+  EXPECT_FALSE(Event::mouseEvent(10, {}, 0, 0, 0)) << "a key type makes no mouse event";
+  objc::send(objc::getClass("NSMenu"), "popUpContextMenu:withEvent:forView:withFont:", menu, event, view,
              Font::systemFont(20));
   EXPECT_EQ(log, (std::vector<std::string>{"needs update", "begin", "user sees 2 items in NSEventTrackingRunLoopMode",
                                            "end", "closed"}));

@@ -39,6 +39,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"convertRectToScreen:", &W::convertRectToScreen},
       {"convertRectFromScreen:", &W::convertRectFromScreen},
       {"convertPointToScreen:", &W::convertPointToScreen},
+      {"windowNumber", &W::windowNumber},
       {"styleMask", &W::styleMask},
       {"setStyleMask:", &W::setStyleMask},
       {"level", &W::level},
@@ -114,6 +115,8 @@ objc::Ref<Window> Window::make(Rect contentRect, std::uint64_t styleMask) {
 
 void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask) {
   NS_MAIN_THREAD_ONLY();
+  static std::int64_t lastWindowNumber = 0;
+  if (windowNumber_ == 0) windowNumber_ = ++lastWindowNumber;
   styleMask_ = styleMask;
   frame_ = frameRectForContentRect(contentRect);
   auto content = View::make({0, 0, contentRect.size.width, contentRect.size.height});

@@ -63,6 +63,8 @@ class Window : public Responder {
   void initWithContentRect(Rect contentRect, std::uint64_t styleMask);
 
   // Geometry, in screen coordinates; a titled window's frame includes its title bar.
+  // The number the window is known by, unique in the process.
+  std::int64_t windowNumber() const { NS_MAIN_THREAD_ONLY(); return windowNumber_; }
   Rect frame() const { NS_MAIN_THREAD_ONLY(); return frame_; }
   void setFrame(Rect frame, bool display = true);
   void setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origin, frame_.size}); }
@@ -179,6 +181,7 @@ class Window : public Responder {
   void resizeContentView(Size oldContentSize);
 
   Rect frame_;
+  std::int64_t windowNumber_ = 0;
   std::uint64_t styleMask_ = titled;
   std::int64_t level_ = normalLevel;
   std::string title_;
