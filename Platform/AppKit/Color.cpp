@@ -121,6 +121,7 @@ OBJC_CLASS(Color, "NSColor",
            .classMethods = colorClassMethods());
 
 objc::Ref<Color> Color::make(const objc::Ref<ColorSpace>& space, const std::vector<double>& components) {
+  if (!space) throw Exception("NSInvalidArgumentException", "*** +[NSColor colorWithColorSpace:components:]: no colour space");
   const auto count = static_cast<std::size_t>(space->numberOfColorComponents()) + 1;
   if (components.size() != count)
     throw Exception("NSInvalidArgumentException",

@@ -71,6 +71,13 @@ TEST(ColorTests, ComponentsOfAnotherSpaceRaise) {
     }
   }
   EXPECT_DOUBLE_EQ(pattern->alphaComponent(), 1);
+
+  // From the bridge: a component list that does not fit the space, or no space at all.
+  const objc::Value cls = objc::getClass("NSColor");
+  for (const auto& components : {objc::Array{1.0, 0.0}, objc::Array{}, objc::Array{1.0, 0.0, 0.0, 1.0, 5.0}})
+    EXPECT_THROW(objc::send(cls, "colorWithColorSpace:components:", ColorSpace::sRGB(), components), Exception);
+  EXPECT_THROW(objc::send(cls, "colorWithColorSpace:components:", objc::Value(), objc::Array{1.0}), Exception);
+  EXPECT_FALSE(objc::send<objc::Ref<Color>>(cls, "colorWithPatternImage:", objc::Value()));
 }
 
 TEST(ColorTests, EqualityIsSpaceAndComponentsOrCatalogName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "Platform/AppKit/Application.h"
@@ -132,6 +133,8 @@ TEST(ControlTests, SliderAndDatePickerKeepTheirValuesInBounds) {
     objc::send(objc::Value(slider), "setDoubleValue:", c.set);
     EXPECT_EQ(objc::send<double>(objc::Value(slider), "doubleValue"), c.shown) << c.set;
   }
+  slider->setDoubleValue(std::nan(""));
+  EXPECT_EQ(slider->doubleValue(), 10) << "not a number is the minimum";
   slider->setDoubleValue(18);
   slider->setMaxValue(15);
   EXPECT_EQ(slider->doubleValue(), 15) << "narrowing the bounds moves the value";

@@ -119,6 +119,10 @@ TEST(FontTests, AttributedTextMeasuresEachRunInItsFont) {
   EXPECT_NEAR(size.width, big.width + small.width, 0.01);
   EXPECT_NEAR(size.height, big.height, 0.01);
   EXPECT_EQ(StringDrawing::size("", {}).width, 0);
+  EXPECT_GT(StringDrawing::size("bad \xff\xfe bytes", {}).width, StringDrawing::size("bad ", {}).width)
+      << "text that is not UTF-8 is measured with replacement characters";
+  EXPECT_EQ(StringDrawing::size("x", {{"NSFont", objc::Value("not a font")}}).height,
+            StringDrawing::size("x", {}).height) << "an attribute of the wrong kind is the default font";
   EXPECT_GT(StringDrawing::size("x", {}).width, 0) << "no font: the default font";
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ns {
@@ -29,7 +30,9 @@ void Slider::setMaxValue(double value) {
 
 void Slider::setDoubleValue(double value) {
   NS_MAIN_THREAD_ONLY();
-  // With the bounds crossed, the maximum wins, as the platform's slider keeps it.
+  // With the bounds crossed, the maximum wins, as the platform's slider keeps it; a value that is
+  // not a number is the minimum.
+  if (std::isnan(value)) value = minValue_;
   Control::setDoubleValue(std::min(std::max(value, minValue_), maxValue_));
 }
 

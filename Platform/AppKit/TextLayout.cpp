@@ -62,6 +62,7 @@ struct Deleter {
   void operator()(T* p) const { Free(p); }
 };
 void unrefObject(GObject* object) { g_object_unref(object); }
+void freeString(gchar* text) { g_free(text); }
 
 }  // namespace
 
@@ -82,7 +83,11 @@ Size TextLayout::size(std::string_view text, const objc::Ref<Font>& font, std::o
   return size(text, {{{0, std::string_view::npos}, font ? font : defaultFont()}}, wrapWidth);
 }
 
-Size TextLayout::size(std::string_view text, const std::vector<Run>& runs, std::optional<double> wrapWidth) {
+Size TextLayout::size(std::string_view original, const std::vector<Run>& runs, std::optional<double> wrapWidth) {
+  // Pango takes valid UTF-8 only; anything else is laid out with replacement characters.
+  std::unique_ptr<gchar, Deleter<gchar, freeString>> valid(
+      g_utf8_make_valid(original.data(), static_cast<gssize>(original.size())));
+  const std::string_view text(valid.get());
   const std::lock_guard lock(layoutLock());
   std::unique_ptr<GObject, Deleter<GObject, unrefObject>> context(G_OBJECT(pango_font_map_create_context(fontMap())));
   pango_context_set_round_glyph_positions(PANGO_CONTEXT(context.get()), false);
