@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/file_manager_scenario.h"
+#include "testsupport/TemporaryFolder.h"
 
 namespace {
 
@@ -17,6 +21,14 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
 TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(appkit_scenario(failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "abc") << "abc";
+  char failure[256] = "";
+  ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 }  // namespace
