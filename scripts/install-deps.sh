@@ -11,6 +11,7 @@ packages=(
   libglib2.0-dev
   libfuzzer-14-dev
   libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
+  libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
 )
 
 missing=()

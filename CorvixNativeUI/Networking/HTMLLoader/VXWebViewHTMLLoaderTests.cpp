@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/ObjC/Exception.h"
-
 #include <chrono>
 #include <mutex>
 
