@@ -93,22 +93,27 @@ TEST(HVConcurrentQueueTests, TheOperationQueueCarriesTheNameAndThreadValue) {
 TEST(HVConcurrentQueueTests, TheThreadQueueGivesEveryBlockANamedThreadOfItsOwn) {
   auto queue = HVConcurrentThreadQueue::make("com.corvix.threads", HVConcurrentQueue::lowPriority);
   constexpr int count = 3;
-  std::mutex mutex;
-  std::vector<ns::ThreadRef> threads;
-  dispatch::Semaphore arrived;
-  dispatch::Semaphore release;
+  // Shared with the blocks, which still return from their wait after the test body has ended.
+  struct State {
+    std::mutex mutex;
+    std::vector<ns::ThreadRef> threads;
+    dispatch::Semaphore arrived;
+    dispatch::Semaphore release;
+  };
+  const auto state = std::make_shared<State>();
   for (int i = 0; i < count; ++i)
-    queue->addWorkWithBlock([&] {
+    queue->addWorkWithBlock([state] {
       {
-        std::lock_guard lock(mutex);
-        threads.push_back(ns::Thread::current());
+        std::lock_guard lock(state->mutex);
+        state->threads.push_back(ns::Thread::current());
       }
-      arrived.signal();
-      release.wait(patience);
+      state->arrived.signal();
+      state->release.wait(patience);
     });
-  for (int i = 0; i < count; ++i) ASSERT_EQ(arrived.wait(patience), 0);
-  for (int i = 0; i < count; ++i) release.signal();
-  std::lock_guard lock(mutex);
+  for (int i = 0; i < count; ++i) ASSERT_EQ(state->arrived.wait(patience), 0);
+  for (int i = 0; i < count; ++i) state->release.signal();
+  std::lock_guard lock(state->mutex);
+  const auto& threads = state->threads;
   ASSERT_EQ(threads.size(), static_cast<std::size_t>(count));
   for (const auto& thread : threads) {
     EXPECT_FALSE(thread->isMain());
