@@ -34,24 +34,25 @@ VX_CLASS(VXObjCRunningProcess,
 
 namespace {
 
-// At most `limit` bytes of the file; nothing when it cannot be read.
-std::optional<std::string> readHead(const std::string& path, std::size_t limit) {
+// The file's bytes up to `limit`, or up to the first NUL when `stopAtNul`; nothing when it
+// cannot be read.
+std::optional<std::string> readHead(const std::string& path, std::size_t limit, bool stopAtNul = false) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string bytes(limit, '\0');
-  std::size_t total = 0;
-  while (total < limit) {
-    const ssize_t n = ::read(fd, bytes.data() + total, limit - total);
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    total += static_cast<std::size_t>(n);
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (stopAtNul && bytes.find('\0', bytes.size() - static_cast<std::size_t>(n)) != std::string::npos) break;
   }
   ::close(fd);
-  bytes.resize(total);
   return bytes;
 }
 
@@ -59,7 +60,7 @@ std::optional<std::string> readHead(const std::string& path, std::size_t limit) 
 std::optional<std::string> executableOf(const std::string& folder) {
   std::error_code error;
   if (auto link = std::filesystem::read_symlink(folder + "/exe", error); !error && !link.empty()) return link.string();
-  const auto arguments = readHead(folder + "/cmdline", VXObjCRunningProcess::argumentAreaSize());
+  const auto arguments = readHead(folder + "/cmdline", VXObjCRunningProcess::argumentAreaSize(), true);
   if (!arguments || arguments->empty()) return std::nullopt;
   // The first item ends at its NUL, or at the end of what was read.
   std::string first = arguments->substr(0, arguments->find('\0'));

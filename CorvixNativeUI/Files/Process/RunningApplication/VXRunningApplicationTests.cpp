@@ -126,7 +126,8 @@ TEST_F(VXRunningApplicationTests, TheGroupIsTriedBeforeTheParent) {
       objc::send(objc::getClass("NSRunningApplication"),
                  "applicationWithProcessIdentifier:allowFallbackToGroupApplication:allowFallbackToParentApplication:",
                  static_cast<std::int32_t>(child.pid()), true, true);
-  EXPECT_STREQ(objc::classOf(viaPlatformClass)->name().c_str(), "VXRunningApplication");
+  ASSERT_TRUE(objc::classOf(viaPlatformClass));
+  EXPECT_EQ(objc::classOf(viaPlatformClass)->name(), "VXRunningApplication");
   EXPECT_TRUE(objc::send<bool>(viaPlatformClass, "isGroupApplication"));
   EXPECT_EQ(objc::send<std::int32_t>(objc::send(viaPlatformClass, "application"), "processIdentifier"), application.pid());
 }
