@@ -15,7 +15,7 @@
   } while (0)
 
 /* Handles made along the way, released together at the end. */
-static vx_value *owned[64];
+static vx_value *owned[96];
 static size_t owned_count;
 
 static vx_value *keep(vx_value *value) {
@@ -54,6 +54,14 @@ int appkit_scenario(char *failure, size_t failure_size) {
   CHECK(vx_int_value(send(menu, "numberOfItems", NULL)) == 2, "the menu does not hold the items");
   send(popup, "selectItemAtIndex:", keep(vx_int(-1)));
   CHECK(vx_int_value(send(popup, "indexOfSelectedItem", NULL)) == -1, "-1 did not deselect");
+  vx_value *past = send(menu, "itemAtIndex:", keep(vx_int(2)));
+  CHECK(vx_kind_of(past) == VX_EXCEPTION && strcmp(vx_exception_name(past), "NSRangeException") == 0,
+        "an index past the items did not raise the range exception");
+  vx_value *item = send(menu, "itemAtIndex:", keep(vx_int(0)));
+  vx_value *elsewhere = send(send(keep(vx_class("NSMenu")), "new", NULL), "addItem:", item);
+  CHECK(vx_kind_of(elsewhere) == VX_EXCEPTION &&
+            strcmp(vx_exception_name(elsewhere), "NSInternalInconsistencyException") == 0,
+        "an item of another menu was not refused");
 
   vx_value *color_class = keep(vx_class("NSColor"));
   vx_value *rgba[] = {keep(vx_double(1.2)), keep(vx_double(0.5)), keep(vx_double(0)), keep(vx_double(1))};
