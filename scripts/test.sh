@@ -5,4 +5,5 @@ preset=${1:-default}
 cd "$(dirname "$0")/.."
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-ctest --preset "$preset" -j "$(nproc)"
+# The web tests need a display and a session bus; with-services.sh starts them when missing.
+scripts/with-services.sh ctest --preset "$preset" -j "$(nproc)"

@@ -22,6 +22,9 @@
 namespace ns {
 namespace {
 
+// A source that allows any wait is woken through its descriptors, so a day is as good as forever.
+constexpr RunLoop::Clock::duration longestSourceWait = std::chrono::hours(24);
+
 pid_t callingThread() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 RunLoop::Clock::time_point steadyTime(const ns::Date& date) {
@@ -119,6 +122,15 @@ void RunLoop::addTimer(const TimerRef& timer, const std::string& mode) {
   {
     std::lock_guard lock(mutex_);
     timers_.push_back({.mode = mode, .port = nullptr, .timer = timer, .work = nullptr});
+  }
+  wakeUp();
+}
+
+void RunLoop::addEventSource(std::shared_ptr<RunLoopEventSource> source, const std::string& mode) {
+  if (!source) return;
+  {
+    std::lock_guard lock(mutex_);
+    sources_.push_back({.mode = mode, .source = std::move(source)});
   }
   wakeUp();
 }
@@ -241,6 +253,7 @@ bool RunLoop::runMode(const std::string& mode, Clock::time_point limit) {
 
   Clock::time_point wakeAt = limit;
   bool hasSources = ranReady || !ports.empty() || (isMain_ && matches(commonModes, mode));
+  std::vector<std::shared_ptr<RunLoopEventSource>> sources;
   {
     std::lock_guard lock(mutex_);
     for (const auto& r : timers_)
@@ -248,10 +261,20 @@ bool RunLoop::runMode(const std::string& mode, Clock::time_point limit) {
         wakeAt = std::min(wakeAt, r.timer->fireDate());
         hasSources = true;
       }
-    hasSources = hasSources ||
+    for (const auto& r : sources_)
+      if (matches(r.mode, mode)) sources.push_back(r.source);
+    hasSources = hasSources || !sources.empty() ||
                  std::any_of(performs_.begin(), performs_.end(), [&](const Registered& r) { return matches(r.mode, mode); });
   }
   if (!hasSources) return false;
+
+  // Each source's descriptors follow the loop's own; prepared sources are always dispatched.
+  std::vector<std::size_t> sourceStarts;
+  for (const auto& source : sources) {
+    sourceStarts.push_back(watched.size());
+    wakeAt = std::min(wakeAt, Clock::now() + std::min(source->prepare(watched), longestSourceWait));
+  }
+  sourceStarts.push_back(watched.size());
 
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now());
   const int timeout = ranReady ? 0 : static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 24 * 3600 * 1000));
@@ -263,6 +286,9 @@ bool RunLoop::runMode(const std::string& mode, Clock::time_point limit) {
     for (std::size_t i = 0; i < ports.size(); ++i)
       if (watched[i + 1].revents & POLLIN) ports[i]->receive();
   }
+  const std::span<const pollfd> seen(watched);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    sources[i]->dispatch(seen.subspan(sourceStarts[i], sourceStarts[i + 1] - sourceStarts[i]));
   if (!ranReady) runReady(mode);
   return true;
 }

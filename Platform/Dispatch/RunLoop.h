@@ -1,11 +1,13 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,19 @@
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
+
+// Events of another library's loop (GLib's main context) that a run loop serves in its passes, so
+// that library's work runs whenever the loop runs. A pass calls prepare once before its wait and
+// dispatch once after it; passes may nest inside dispatch.
+class RunLoopEventSource {
+ public:
+  using Clock = std::chrono::steady_clock;
+  virtual ~RunLoopEventSource() = default;
+  // Appends the descriptors to watch; returns the longest wait allowed (zero when work is ready).
+  virtual Clock::duration prepare(std::vector<pollfd>& fds) = 0;
+  // Handles what the wait saw on the descriptors prepare added; true when anything ran.
+  virtual bool dispatch(std::span<const pollfd> fds) = 0;
+};
 
 // A thread's run loop: waits for messages on its ports, fires its timers and runs queued work, each
 // registered for one or more modes. The main run loop also runs the main dispatch queue's work in
@@ -44,6 +59,8 @@ class RunLoop : public objc::Object {
   // The ports a pass in the mode watches.
   std::vector<PortRef> ports(const std::string& mode) const;
   void addTimer(const TimerRef& timer, const std::string& mode);
+  // Serves the source in every pass of the mode, for as long as the loop lives.
+  void addEventSource(std::shared_ptr<RunLoopEventSource> source, const std::string& mode);
   // Queues work for the loop's next pass in one of the modes.
   void perform(std::function<void()> work, std::vector<std::string> modes = {commonModes});
   // Queues work after a delay (a timer that does not repeat), as a delayed perform on this loop.
@@ -68,6 +85,10 @@ class RunLoop : public objc::Object {
     TimerRef timer;
     std::function<void()> work;
   };
+  struct RegisteredSource {
+    std::string mode;
+    std::shared_ptr<RunLoopEventSource> source;
+  };
   static bool matches(const std::string& registeredMode, const std::string& mode);
   bool runReady(const std::string& mode);
   void requireOwner(const char* operation) const;
@@ -79,6 +100,7 @@ class RunLoop : public objc::Object {
   std::vector<Registered> ports_;
   std::vector<Registered> timers_;
   std::vector<Registered> performs_;
+  std::vector<RegisteredSource> sources_;
   std::string currentMode_;
 };
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/Semaphore.h"
@@ -65,6 +69,73 @@ TEST(RunLoopTests, APortMessageEndsAWaitWithADistantLimit) {
   EXPECT_TRUE(loop.containsPort(port, ns::RunLoop::defaultMode));
   loop.removePort(port, ns::RunLoop::defaultMode);
   EXPECT_FALSE(loop.containsPort(port, ns::RunLoop::defaultMode));
+}
+
+// A descriptor-backed source: ready when its counter is written; records each dispatch.
+class CounterSource final : public ns::RunLoopEventSource {
+ public:
+  CounterSource() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~CounterSource() override { ::close(fd_); }
+  void signal() const {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(fd_, &one, sizeof one);
+  }
+  Clock::duration prepare(std::vector<pollfd>& fds) override {
+    ++prepared;
+    fds.push_back({.fd = fd_, .events = POLLIN, .revents = 0});
+    return wait;
+  }
+  bool dispatch(std::span<const pollfd> fds) override {
+    ++dispatched;
+    if (fds.size() != 1 || !(fds[0].revents & POLLIN)) return false;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto taken = ::read(fd_, &count, sizeof count);
+    ++handled;
+    if (onEvent) onEvent();
+    return true;
+  }
+
+  Clock::duration wait = std::chrono::hours(1000);
+  int prepared = 0, dispatched = 0, handled = 0;
+  std::function<void()> onEvent;
+
+ private:
+  const int fd_;
+};
+
+TEST(RunLoopTests, AnEventSourceWakesTheLoopAndIsServedInNestedPasses) {
+  auto& loop = ns::RunLoop::main();
+  auto source = std::make_shared<CounterSource>();
+  loop.addEventSource(source, ns::RunLoop::commonModes);
+  int nestedHandled = -1;
+  source->onEvent = [&] {
+    if (source->handled != 1) return;
+    // A second event seen only by a pass run from inside the first one's handling.
+    source->signal();
+    ASSERT_TRUE(loop.runUntil([&] { return source->handled == 2; }, patience));
+    nestedHandled = source->handled;
+  };
+  auto writer = ns::Thread::make([&] { source->signal(); });
+  writer->start();
+  ASSERT_TRUE(loop.runUntil([&] { return source->handled >= 2; }, patience));
+  EXPECT_EQ(nestedHandled, 2);
+  EXPECT_EQ(source->prepared, source->dispatched);
+  // A mode outside the common ones does not serve the source.
+  const int before = source->prepared;
+  loop.runMode("private mode", ns::RunLoop::Clock::now());
+  EXPECT_EQ(source->prepared, before);
+}
+
+TEST(RunLoopTests, AnEventSourcesAllowedWaitEndsThePass) {
+  auto& loop = ns::RunLoop::main();
+  auto source = std::make_shared<CounterSource>();
+  source->wait = 20ms;
+  loop.addEventSource(source, ns::RunLoop::defaultMode);
+  loop.runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now());
+  const auto start = ns::RunLoop::Clock::now();
+  EXPECT_TRUE(loop.runMode(ns::RunLoop::defaultMode, start + patience));
+  EXPECT_LT(ns::RunLoop::Clock::now() - start, patience / 2);
+  EXPECT_EQ(source->handled, 0);
 }
 
 TEST(RunLoopTests, PerformAndWaitRunsOnTheOwningThread) {

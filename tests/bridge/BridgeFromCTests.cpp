@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <new>
 
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/file_manager_scenario.h"
+#include "testsupport/TemporaryFolder.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
   char failure[256] = "";
   ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "abc") << "abc";
+  char failure[256] = "";
+  ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 }  // namespace
