@@ -204,6 +204,13 @@ Result<std::unique_ptr<Task>> Task::launch(const TaskConfiguration& configuratio
   if (failed) return failure(launchError(failed, configuration.executable));
 
   const int pidfd = ::pidfd_open(pid, 0);
+  if (pidfd < 0 && errno == ESRCH) {
+    // Already ended and reaped by someone else: nothing is left to watch but its output.
+    auto task = std::unique_ptr<Task>(new Task(pid, -1, output ? output->read.release() : -1,
+                                               errorOutput ? errorOutput->read.release() : -1));
+    task->reaped_ = true;
+    return task;
+  }
   if (pidfd < 0) {
     const int number = errno;
     ::kill(pid, SIGKILL);
@@ -220,7 +227,7 @@ Task::~Task() {
   closeStream(0);
   closeStream(1);
   if (reapIfExited()) {
-    ::close(pidfd_);
+    if (pidfd_ >= 0) ::close(pidfd_);
     return;
   }
   std::thread([pidfd = pidfd_] {
@@ -267,6 +274,11 @@ bool Task::reapIfExited() {
   int result;
   while ((result = ::waitid(waitOnProcessDescriptor, static_cast<id_t>(pidfd_), &info, WEXITED | WNOHANG)) != 0 &&
          errno == EINTR) {
+  }
+  if (result != 0 && errno == ECHILD) {
+    // Reaped by someone else (or children are reaped automatically): ended, its status unknown.
+    reaped_ = true;
+    return true;
   }
   if (result != 0 || info.si_pid == 0) return false;
   reaped_ = true;

@@ -66,15 +66,14 @@ class Task {
   ~Task();
 
   pid_t processIdentifier() const { return pid_; }
-  // Readable once the child has ended.
-  int processDescriptor() const { return pidfd_; }
 
   // Until the child has ended; never blocks.
   bool isRunning() const;
   // Sends the signal while the child has not been reaped; false once it has, or when refused.
   bool signal(int number) const;
   bool terminate() const;
-  // The exit status, or the number of the signal that ended the child; none until reaped.
+  // The exit status, or the number of the signal that ended the child; none until reaped. 0 when
+  // the child was reaped by someone else, so its status is unknown.
   std::optional<int> terminationStatus() const;
   std::optional<TaskTerminationReason> terminationReason() const;
 

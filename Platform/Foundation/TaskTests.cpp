@@ -179,6 +179,18 @@ TEST(TaskTests, OnlyItsOwnChildIsReapedAndADroppedTaskLeavesNoZombie) {
   ::close(watch);
 }
 
+TEST(TaskTests, AChildReapedBehindItsBackEndsWithAnUnknownStatus) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  sigaction(SIGCHLD, &ignore, &previous);  // the system reaps every child itself
+  auto task = launched({.executable = "/bin/sh", .arguments = {"-c", "echo out; exit 3"}});
+  EXPECT_EQ(collect(*task).standardOutput, "out\n");
+  EXPECT_EQ(task->terminationStatus(), 0);
+  EXPECT_FALSE(task->isRunning());
+  sigaction(SIGCHLD, &previous, nullptr);
+}
+
 TEST(TaskTests, TheProcessEnvironmentIsTheCurrentOne) {
   ::setenv("CORVIX_TASK_TEST", "a=b", 1);
   const auto environment = ProcessInfo::processInfo().environment();

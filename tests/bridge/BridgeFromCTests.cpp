@@ -26,17 +26,17 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
   EXPECT_EQ(console, "=!= Warning - Caf\u00e9 - from C\n");
 }
 
-TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
-  char failure[256] = "";
-  ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
-}
-
 TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
   TemporaryFolder folder;
   std::ofstream(folder / "abc") << "abc";
   char failure[256] = "";
   ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
+  char failure[256] = "";
+  ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

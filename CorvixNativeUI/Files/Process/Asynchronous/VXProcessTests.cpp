@@ -283,9 +283,11 @@ TEST(VXProcessTests, AManagedDelegateIsHeldAsLongAsTheManagedObjectLives) {
   EXPECT_TRUE(objc::send(process, "delegate").isNil());  // held weakly
 }
 
-TEST(VXProcessDeathTests, PlainInitStopsTheProgram) {
+TEST(VXProcessDeathTests, PlainInitAndAMissingConfigurationStopTheProgram) {
   for (const char* name : {"VXProcessConfiguration", "VXProcess"})
     EXPECT_DEATH(objc::send(objc::getClass(name), "init"), std::string(name) + ": init\\(\\) has not been implemented");
+  EXPECT_DEATH(objc::send(objc::getClass("VXProcess"), "initWithConfiguration:", Value()),
+               "VXProcess: initWithConfiguration: needs a configuration");
 }
 
 TEST(VXProcessDeathTests, AnExceptionRaisedByTheDelegateStopsTheProgramWithItsReason) {

@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "CorvixNativeUI/Files/Process/RunningApplication/ProcessStat.h"
-#include "Platform/Foundation/StringEncoding.h"
+#include "Platform/Base/UTF8.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(VXObjCRunningProcess,
@@ -67,8 +67,6 @@ std::optional<std::string> executableOf(const std::string& folder) {
   return first;
 }
 
-bool isUTF8(const std::string& text) { return ns::encodeString(text, ns::UTF8StringEncoding).has_value(); }
-
 }  // namespace
 
 void VXObjCRunningProcess::initWithPID(std::int32_t pid, std::int32_t groupPID, std::int32_t parentPID,
@@ -114,7 +112,7 @@ std::optional<std::vector<objc::Ref<VXObjCRunningProcess>>> VXObjCRunningProcess
     if (!stat) continue;
     auto executable = executableOf(folder);
     if (!executable) continue;
-    if (!isUTF8(*executable)) executable.reset();
+    if (!ns::text::isValidUTF8(*executable)) executable.reset();
     processes.push_back(make(pid, stat->group, stat->parent, std::move(executable)));
   }
   return processes;

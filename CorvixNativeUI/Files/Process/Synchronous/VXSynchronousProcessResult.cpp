@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Files/Process/Synchronous/VXSynchronousProcessResult.h"
 
-#include "Platform/Foundation/StringEncoding.h"
+#include "Platform/Base/UTF8.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(VXSynchronousProcessResult,
@@ -40,6 +40,6 @@ void VXSynchronousProcessResult::initWithStartError(ns::ErrorRef startError, std
 std::optional<std::string> VXSynchronousProcessResult::text(const std::optional<ns::Data>& data) {
   if (!data || data->empty()) return std::nullopt;
   std::string bytes(reinterpret_cast<const char*>(data->data()), data->size());
-  if (!ns::encodeString(bytes, ns::UTF8StringEncoding)) return std::nullopt;
+  if (!ns::text::isValidUTF8(bytes)) return std::nullopt;
   return bytes;
 }
