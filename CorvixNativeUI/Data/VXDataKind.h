@@ -2,6 +2,8 @@
 
 #include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
+class VXCorvaneDocumentDataKind;
+
 // Names the kind of a data container. Equal when the raw values are equal.
 class VXDataKind final : public VXStringWrapper {
  public:
@@ -12,4 +14,8 @@ class VXDataKind final : public VXStringWrapper {
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataKind>& none();
+
+  // The document kinds, as VXDataKind::corvaneDocument::folder(). Only named here: the document
+  // schema above this layer defines the group, and its users include the schema's header.
+  using corvaneDocument = VXCorvaneDocumentDataKind;
 };

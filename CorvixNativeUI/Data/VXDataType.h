@@ -2,6 +2,8 @@
 
 #include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
+class VXCorvaneDocumentDataType;
+
 // Names the data type of a data container. Equal when the raw values are equal.
 class VXDataType final : public VXStringWrapper {
  public:
@@ -12,4 +14,8 @@ class VXDataType final : public VXStringWrapper {
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataType>& none();
+
+  // The document data types, as VXDataType::corvaneDocument::folder(). Only named here: the document
+  // schema above this layer defines the group, and its users include the schema's header.
+  using corvaneDocument = VXCorvaneDocumentDataType;
 };

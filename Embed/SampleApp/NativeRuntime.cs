@@ -8,6 +8,7 @@ namespace Corvix.Sample
     {
         const string Platform = "CorvixPlatform";
         public const int KindClass = 13;  // VX_CLASS
+        public const int KindException = 14;  // VX_EXCEPTION
 
         [DllImport(Platform)] public static extern IntPtr vx_class(string name);
         [DllImport(Platform)] public static extern IntPtr vx_string(string utf8);
@@ -15,6 +16,8 @@ namespace Corvix.Sample
         [DllImport(Platform)] public static extern int vx_kind_of(IntPtr value);
         [DllImport(Platform)] static extern IntPtr vx_class_name(IntPtr value);
         [DllImport(Platform)] static extern IntPtr vx_send(IntPtr receiver, string selector, IntPtr[] args, UIntPtr nargs, out IntPtr error);
+        [DllImport(Platform)] static extern IntPtr vx_exception_name(IntPtr value);
+        [DllImport(Platform)] static extern IntPtr vx_exception_reason(IntPtr value);
         [DllImport(Platform)] public static extern void vx_release(IntPtr value);
 
         [DllImport("libc.so.6")] static extern IntPtr dlopen(string file, int mode);
@@ -52,6 +55,14 @@ namespace Corvix.Sample
             {
                 vx_release(error);
                 throw new InvalidOperationException(selector + " failed");
+            }
+            if (vx_kind_of(result) == KindException)
+            {
+                // A platform exception raised by the send becomes a managed one.
+                string message = Marshal.PtrToStringAnsi(vx_exception_name(result)) + ": " +
+                                 Marshal.PtrToStringAnsi(vx_exception_reason(result));
+                vx_release(result);
+                throw new InvalidOperationException(message);
             }
             return result;
         }

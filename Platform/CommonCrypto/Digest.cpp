@@ -15,7 +15,15 @@ namespace {
 constexpr std::size_t chunkSize = 64 * 1024;
 
 const EVP_MD* algorithmMD(Digest::Algorithm algorithm) {
-  return algorithm == Digest::Algorithm::md5 ? EVP_md5() : EVP_sha1();
+  switch (algorithm) {
+    case Digest::Algorithm::md5:
+      return EVP_md5();
+    case Digest::Algorithm::sha1:
+      return EVP_sha1();
+    case Digest::Algorithm::sha512:
+      return EVP_sha512();
+  }
+  fatal("unknown digest algorithm");
 }
 
 template <std::size_t N>
@@ -53,6 +61,8 @@ void Digest::update(std::span<const std::uint8_t> bytes) {
   }
 }
 
+std::size_t Digest::length() const { return static_cast<std::size_t>(EVP_MD_CTX_get_size(context_->ctx)); }
+
 std::vector<std::uint8_t> Digest::finish() {
   if (context_->finished) fatal("Digest::finish called twice");
   context_->finished = true;
@@ -69,6 +79,10 @@ std::array<std::uint8_t, 16> Digest::md5(std::span<const std::uint8_t> bytes) {
 
 std::array<std::uint8_t, 20> Digest::sha1(std::span<const std::uint8_t> bytes) {
   return digestOf<20>(Algorithm::sha1, bytes);
+}
+
+std::array<std::uint8_t, 64> Digest::sha512(std::span<const std::uint8_t> bytes) {
+  return digestOf<64>(Algorithm::sha512, bytes);
 }
 
 std::string hexString(std::span<const std::uint8_t> bytes) {

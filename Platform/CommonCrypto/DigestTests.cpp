@@ -27,6 +27,14 @@ TEST(DigestTests, PublishedVectors) {
     EXPECT_EQ(hexString(Digest::sha1(bytesOf(c.input))), c.sha1) << c.input.size();
     EXPECT_EQ(hexString(Digest::md5(bytesOf(c.input))), c.md5) << c.input.size();
   }
+  EXPECT_EQ(hexString(Digest::sha512(bytesOf(""))),
+            "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
+            "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e");
+  EXPECT_EQ(hexString(Digest::sha512(bytesOf("abc"))),
+            "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+            "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
+  EXPECT_EQ(Digest(Digest::Algorithm::sha512).length(), 64u);
+  EXPECT_EQ(Digest(Digest::Algorithm::md5).length(), 16u);
 }
 
 TEST(DigestTests, FeedingInPiecesGivesTheDigestOfTheWhole) {

@@ -1,97 +1,49 @@
 #include "Platform/Foundation/ChildProcess.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <thread>
-
-extern char** environ;
+#include "Platform/Foundation/Task.h"
 
 namespace ns {
 namespace {
 
-// Spawns with stdin from /dev/null, stdout to `outputFd` (or /dev/null) and stderr to /dev/null.
-std::optional<pid_t> spawn(const std::vector<std::string>& arguments, int outputFd) {
-  if (arguments.empty()) return std::nullopt;
-  std::vector<char*> argv;
-  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+// How long output is still read after the program ended, for a descendant that holds it open.
+constexpr auto remainingOutputGrace = std::chrono::milliseconds(250);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (outputFd >= 0)
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  else
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return std::nullopt;
-  return pid;
-}
-
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::unique_ptr<Task> launch(const std::vector<std::string>& arguments, TaskStream output) {
+  if (arguments.empty()) return nullptr;
+  auto task = Task::launch({.executable = arguments.front(),
+                            .searchPath = true,
+                            .arguments = {arguments.begin() + 1, arguments.end()},
+                            .discardStandardInput = true,
+                            .standardOutput = output,
+                            .standardError = TaskStream::discard});
+  return task ? std::move(*task) : nullptr;
 }
 
 }  // namespace
 
 std::optional<ChildProcessResult> runChildProcess(const std::vector<std::string>& arguments,
                                                   std::chrono::milliseconds timeout) {
-  std::array<int, 2> pipeFds{};
-  if (pipe2(pipeFds.data(), O_CLOEXEC) != 0) return std::nullopt;
-  const auto pid = spawn(arguments, pipeFds[1]);
-  close(pipeFds[1]);
-  if (!pid) {
-    close(pipeFds[0]);
+  const auto task = launch(arguments, TaskStream::pipe);
+  if (!task) return std::nullopt;
+  std::string output;
+  const Task::Receiver collect = [&](int, Task::Event event, std::span<const std::uint8_t> bytes) {
+    if (event == Task::Event::data) output.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  if (!task->readOutput(collect, Task::Clock::now() + timeout)) {
+    task->signal(SIGKILL);
+    task->waitUntilExit();
     return std::nullopt;
   }
-
-  std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  bool timedOut = false;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
-      break;
-    }
-    pollfd readable{pipeFds[0], POLLIN, 0};
-    const int ready = poll(&readable, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      timedOut = ready == 0;
-      break;
-    }
-    std::array<char, 4096> buffer{};
-    const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer.data(), static_cast<std::size_t>(n));
-  }
-  close(pipeFds[0]);
-  if (timedOut) kill(*pid, SIGKILL);
-  const int status = waitFor(*pid);
-  if (timedOut) return std::nullopt;
-  return ChildProcessResult{status, std::move(output)};
+  task->readRemainingOutput(collect, remainingOutputGrace);
+  if (task->terminationReason() != TaskTerminationReason::exit) return ChildProcessResult{-1, std::move(output)};
+  return ChildProcessResult{*task->terminationStatus(), std::move(output)};
 }
 
 bool launchChildProcess(const std::vector<std::string>& arguments) {
-  const auto pid = spawn(arguments, -1);
-  if (!pid) return false;
-  // Reaped in the background, so a long-running program leaves no zombie and blocks nobody.
-  std::thread([child = *pid] { waitFor(child); }).detach();
-  return true;
+  // The task reaps the program in the background once dropped, so a long-running one blocks nobody.
+  return launch(arguments, TaskStream::discard) != nullptr;
 }
 
 }  // namespace ns

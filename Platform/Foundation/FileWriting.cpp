@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,8 @@ namespace {
 constexpr std::int64_t FileNoSuchFileError = 4;
 constexpr std::int64_t FileWriteUnknownError = 512;
 constexpr std::int64_t FileWriteNoPermissionError = 513;
+constexpr std::int64_t FileWriteInvalidFileNameError = 514;
+constexpr std::int64_t FileWriteFileExistsError = 516;
 constexpr std::int64_t FileWriteOutOfSpaceError = 640;
 constexpr std::int64_t FileWriteVolumeReadOnlyError = 642;
 
@@ -45,6 +48,17 @@ ErrorRef fileWriteError(int posixError, const std::string& path) {
     case EDQUOT:
       code = FileWriteOutOfSpaceError;
       description = fmt::format("The file \u201c{}\u201d couldn\u2019t be saved because there isn\u2019t enough space.", name);
+      break;
+    case EEXIST:
+    case ENOTEMPTY:
+      code = FileWriteFileExistsError;
+      description = fmt::format(
+          "The file \u201c{}\u201d couldn\u2019t be saved because a file with the same name already exists.", name);
+      break;
+    case EINVAL:
+    case ENAMETOOLONG:
+      code = FileWriteInvalidFileNameError;
+      description = fmt::format("The file name \u201c{}\u201d is invalid.", name);
       break;
     case EROFS:
       code = FileWriteVolumeReadOnlyError;
@@ -81,6 +95,72 @@ Result<void> appendDataToFile(const Data& data, const std::string& path) {
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
   if (::close(fd) != 0 && errno != EINTR) return failure(fileWriteError(errno, path));
+  return {};
+}
+
+namespace {
+
+Result<void> writeAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return failure(fileWriteError(written < 0 ? errno : EIO, path));
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+Result<void> writeInPlace(const Data& data, const std::string& path, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return failure(fileWriteError(errno, path));
+  auto written = writeAll(fd, data.bytes(), path);
+  if (::close(fd) != 0 && errno != EINTR && written) written = failure(fileWriteError(errno, path));
+  return written;
+}
+
+// A new file beside the destination; created as a plain creation would create it (the process's
+// umask applies), never following a link planted under its name.
+int createTemporarySibling(const std::string& path, mode_t mode, std::string& temporary) {
+  const std::filesystem::path destination(path);
+  const std::string folder = destination.parent_path().empty() ? "." : destination.parent_path().string();
+  static std::atomic<std::uint64_t> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = fmt::format("{}/.{}.{}-{}-{}", folder, destination.filename().string(), ::getpid(),
+                            counter.fetch_add(1), attempt);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+Result<void> writeAtomically(const Data& data, const std::string& path, mode_t mode) {
+  std::string temporary;
+  const int fd = createTemporarySibling(path, mode, temporary);
+  if (fd < 0) return failure(fileWriteError(errno, path));
+  auto result = writeAll(fd, data.bytes(), path);
+  struct stat existing {};
+  if (result && ::stat(path.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
+    result = failure(fileWriteError(errno, path));
+  if (result && ::fsync(fd) != 0) result = failure(fileWriteError(errno, path));
+  if (::close(fd) != 0 && errno != EINTR && result) result = failure(fileWriteError(errno, path));
+  if (result && ::rename(temporary.c_str(), path.c_str()) != 0) result = failure(fileWriteError(errno, path));
+  if (!result) ::unlink(temporary.c_str());
+  return result;
+}
+
+}  // namespace
+
+Result<void> writeDataToFile(const Data& data, const std::string& path, bool atomically, mode_t newFileMode) {
+  if (path.empty() || path.find('\0') != std::string::npos) return failure(fileWriteError(EINVAL, path));
+  return atomically ? writeAtomically(data, path, newFileMode) : writeInPlace(data, path, newFileMode);
+}
+
+Result<void> createNewFile(const std::string& path, mode_t mode) {
+  if (path.empty() || path.find('\0') != std::string::npos) return failure(fileWriteError(EINVAL, path));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return failure(fileWriteError(errno, path));
+  ::close(fd);
   return {};
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
+#include "testsupport/ChildProcessRun.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace ns {
@@ -43,6 +46,70 @@ TEST(FileWritingTests, AFailedWriteReportsTheFileError) {
   const auto result = appendDataToFile(Data::fromString("x"), "/dev/full");
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error()->code(), 640);
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(FileWritingTests, WholeContentsReplaceTheFileAtomicallyOrInPlace) {
+  TemporaryFolder folder;
+  const std::string file = folder / "settings.plist";
+  for (const bool atomically : {true, false}) {
+    ASSERT_TRUE(writeDataToFile(Data::fromString("first, longer"), file, atomically));
+    ::chmod(file.c_str(), 0640);
+    ASSERT_TRUE(writeDataToFile(Data::fromString("second"), file, atomically));
+    EXPECT_EQ(TemporaryFolder::contents(file), "second");
+    EXPECT_EQ(modeOf(file), 0640u) << atomically;
+    std::filesystem::remove(file);
+  }
+  // Nothing is left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
+  const auto noFolder = writeDataToFile(Data::fromString("x"), folder / "missing/file", true);
+  ASSERT_FALSE(noFolder);
+  EXPECT_EQ(noFolder.error()->code(), 4);
+  EXPECT_FALSE(writeDataToFile(Data::fromString("x"), file + std::string(1, '\0') + "x", false));
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(FileWritingTests, AFailedAtomicWriteLeavesTheOldContentsAndNoTemporaryFile) {
+  TemporaryFolder folder;
+  const std::string file = folder / "kept";
+  ASSERT_TRUE(writeDataToFile(Data::fromString("old"), file, false));
+  ::chmod(file.c_str(), 0666);
+  ::chmod(folder.path().c_str(), 0555);
+  // An unprivileged writer may change the file, but not the folder the atomic write needs.
+  const int status = runInChild(
+      [&] {
+        const auto result = writeDataToFile(Data::fromString("new"), file, true);
+        return !result && result.error()->code() == 513 ? 0 : 1;
+      },
+      true);
+  ::chmod(folder.path().c_str(), 0700);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(TemporaryFolder::contents(file), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+  // A folder in the destination's place stays.
+  std::filesystem::create_directory(folder / "dir");
+  EXPECT_FALSE(writeDataToFile(Data::fromString("x"), folder / "dir", true));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "dir"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(FileWritingTests, NewFilesAreExclusiveAndNeverFollowALink) {
+  TemporaryFolder folder;
+  const std::string file = folder / "new";
+  ASSERT_TRUE(createNewFile(file, 0600));
+  EXPECT_EQ(modeOf(file), 0600u);
+  const auto again = createNewFile(file, 0600);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error()->underlyingError()->code(), EEXIST);
+  std::filesystem::create_symlink(folder / "target", folder / "planted");
+  EXPECT_FALSE(createNewFile(folder / "planted", 0600));
+  EXPECT_FALSE(std::filesystem::exists(folder / "target"));
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <array>
 #include <utility>
 
+extern char** environ;
+
 namespace ns {
 
 OBJC_CLASS(ProcessInfo, "NSProcessInfo",
-         .instanceMethods = {{"processIdentifier", &ProcessInfo::processIdentifier}},
+         .instanceMethods = {{"processIdentifier", &ProcessInfo::processIdentifier},
+                             {"environment", &ProcessInfo::environment}},
          .classMethods = {{"processInfo", &ProcessInfo::shared}});
 
 const objc::Ref<ProcessInfo>& ProcessInfo::shared() {
@@ -52,5 +55,16 @@ double ProcessInfo::appKitVersionNumber() const {
 }
 
 std::int64_t ProcessInfo::processIdentifier() const { return ::getpid(); }
+
+std::map<std::string, std::string> ProcessInfo::environment() const {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string_view text(*entry);
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+  }
+  return variables;
+}
 
 }  // namespace ns

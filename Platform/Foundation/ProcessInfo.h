@@ -2,7 +2,9 @@
 
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "Platform/ObjC/Object.h"
 
@@ -34,6 +36,8 @@ class ProcessInfo final : public objc::Object {
   // The version number of the user-interface library that ships with the reported system.
   double appKitVersionNumber() const;
   std::int64_t processIdentifier() const;
+  // The process's environment variables as they are now.
+  std::map<std::string, std::string> environment() const;
 
  private:
   mutable std::mutex mutex_;

@@ -117,4 +117,35 @@ std::optional<Data> encodeString(std::string_view text, StringEncoding encoding)
   return Data(std::move(bytes));
 }
 
+std::optional<std::string> decodeString(std::span<const std::uint8_t> bytes, StringEncoding encoding) {
+  const EncodingInfo* info = infoOf(encoding);
+  if (!info) return std::nullopt;
+  const std::string_view name(info->converter);
+  const char* converterName = !info->byteOrderMark ? info->converter : name.starts_with("UTF-16") ? "UTF-16" : "UTF-32";
+  Converter converter = openConverter(converterName);
+  if (!converter) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  // Stop at the first byte sequence that is not valid instead of writing a substitute.
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const auto* source = reinterpret_cast<const char*>(bytes.data());
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  std::u16string utf16(static_cast<std::size_t>(length) * 2 + 2, u'\0');
+  status = U_ZERO_ERROR;
+  const std::int32_t units = ucnv_toUChars(converter.get(), utf16.data(), static_cast<std::int32_t>(utf16.size()),
+                                           source, length, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  utf16.resize(static_cast<std::size_t>(units));
+  if (!utf16.empty() && utf16.front() == u'\uFEFF') utf16.erase(utf16.begin());
+  std::int32_t size = 0;
+  status = U_ZERO_ERROR;
+  u_strToUTF8(nullptr, 0, &size, utf16.data(), static_cast<std::int32_t>(utf16.size()), &status);
+  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  status = U_ZERO_ERROR;
+  u_strToUTF8(text.data(), size, nullptr, utf16.data(), static_cast<std::int32_t>(utf16.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return text;
+}
+
 }  // namespace ns

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,10 @@ std::string localizedNameOfStringEncoding(StringEncoding encoding);
 // text is not valid UTF-8, or a character has no form in the encoding (no lossy conversion).
 // The byte-order-neutral Unicode encodings start with a byte-order mark, as the platform writes them.
 std::optional<Data> encodeString(std::string_view text, StringEncoding encoding);
+
+// The bytes read as text in the encoding, as UTF-8. Nothing when the encoding is unknown or a byte
+// sequence is not valid in it (no substitution). A leading byte-order mark is not part of the text;
+// the byte-order-neutral Unicode encodings take their byte order from it (big-endian without one).
+std::optional<std::string> decodeString(std::span<const std::uint8_t> bytes, StringEncoding encoding);
 
 }  // namespace ns

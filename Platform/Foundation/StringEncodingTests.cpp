@@ -43,3 +43,36 @@ TEST(StringEncodingTests, EveryAvailableEncodingHasANameAndConverts) {
 
 }  // namespace
 }  // namespace ns
+
+namespace ns {
+namespace {
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(StringDecodingTests, DecodesStrictlyAndDropsTheByteOrderMark) {
+  const struct {
+    std::string_view bytes;
+    StringEncoding encoding;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"caf\xc3\xa9", UTF8StringEncoding, "caf\u00e9"},
+      {"\xEF\xBB\xBFx", UTF8StringEncoding, "x"},
+      {"\xff", UTF8StringEncoding, std::nullopt},
+      {"\xc0\xaf", UTF8StringEncoding, std::nullopt},          // overlong "/"
+      {"\xed\xa0\x80", UTF8StringEncoding, std::nullopt},      // a surrogate
+      {"caf\xe9", ISOLatin1StringEncoding, "caf\u00e9"},
+      {"\x80", ASCIIStringEncoding, std::nullopt},
+      {{"\xFF\xFEh\0i\0", 6}, UnicodeStringEncoding, "hi"},
+      {{"\0h\0i", 4}, UnicodeStringEncoding, "hi"},            // big-endian without a mark
+      {{"\x3d\xd8\x00\xde", 4}, UTF16LittleEndianStringEncoding, "\U0001F600"},
+      {{"\x3d\xd8", 2}, UTF16LittleEndianStringEncoding, std::nullopt},  // half a pair
+      {"x", 999, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeString(bytesOf(c.bytes), c.encoding), c.text) << c.bytes;
+  EXPECT_EQ(decodeString({}, UTF8StringEncoding), "");
+}
+
+}  // namespace
+}  // namespace ns

@@ -121,24 +121,9 @@ Result<void> save(UserDefaults::Domain& domain) {
   const auto bytes = writeBinaryPropertyList(*merged);
   if (!bytes) return failure(bytes.error());
 
-  static std::atomic<unsigned> counter{0};
-  const auto temporary = fmt::format("{}.tmp-{}-{}", file.string(), getpid(), counter.fetch_add(1));
-  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) return failure(posixError(errno, file));
-  std::string_view rest = *bytes;
-  int failed = 0;
-  while (!rest.empty() && !failed) {
-    const ssize_t n = ::write(out, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed = n < 0 ? errno : EIO;
-    else rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (!failed && ::fsync(out) != 0) failed = errno;
-  if (::close(out) != 0 && !failed && errno != EINTR) failed = errno;
-  if (!failed && ::rename(temporary.c_str(), file.c_str()) != 0) failed = errno;
-  if (failed) {
-    ::unlink(temporary.c_str());
-    return failure(posixError(failed, file));
+  if (auto written = writeDataToFile(Data(bytes->data(), bytes->size()), file.string(), true, 0600); !written) {
+    logError(fmt::format("cannot save {}: {}", file.string(), written.error()->localizedDescription()));
+    return failure(written.error());
   }
   domain.values = std::move(*merged);
   domain.changed.clear();

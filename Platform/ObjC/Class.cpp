@@ -16,8 +16,6 @@ struct Tables {
   std::shared_mutex mutex;
   std::unordered_map<std::string, std::unique_ptr<Class>> classes;
   std::unordered_map<std::string, Protocol> protocols;
-  // Bumped by every registration, so method caches built before it are rebuilt.
-  std::atomic<std::uint64_t> generation{1};
 };
 
 Tables& tables() {
@@ -76,37 +74,47 @@ bool Class::conformsTo(std::string_view protocol) const {
   return false;
 }
 
-const Class::Cache& Class::cache() const {
-  Tables& t = tables();
-  const Cache* current = cache_.load(std::memory_order_acquire);
-  if (current && current->generation == t.generation.load(std::memory_order_acquire)) return *current;
+std::atomic<std::uint64_t> Class::epoch_{1};
 
+Class::MethodTable Class::makeTable(const std::unordered_map<Selector, const Method*>& methods) {
+  std::size_t capacity = 8;
+  while (capacity < methods.size() * 2) capacity *= 2;
+  MethodTable table{std::vector<MethodTable::Entry>(capacity)};
+  const std::size_t mask = capacity - 1;
+  for (const auto& [selector, method] : methods) {
+    std::size_t i = selector.number() & mask;
+    while (table.entries[i].selector != 0) i = (i + 1) & mask;
+    table.entries[i] = {selector.number(), method};
+  }
+  return table;
+}
+
+const Class::Cache& Class::rebuildCache() const {
   std::vector<const Class*> chain;
   for (const Class* c = this; c; c = c->superclass()) chain.push_back(c);
 
+  Tables& t = tables();
   std::unique_lock lock(t.mutex);
-  auto fresh = std::make_unique<Cache>();
-  fresh->generation = t.generation.load(std::memory_order_acquire);
+  // Another reader may have rebuilt it while this one waited.
+  const std::uint64_t epoch = epoch_.load(std::memory_order_acquire);
+  if (const Cache* current = cache_.load(std::memory_order_acquire); current && current->epoch == epoch) return *current;
+  std::unordered_map<Selector, const Method*> instance, classLevel;
   for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
-    for (const auto& [selector, method] : (*c)->instanceMethods_) fresh->instance[selector] = method.get();
-    for (const auto& [selector, method] : (*c)->classMethods_) fresh->classLevel[selector] = method.get();
+    for (const auto& [selector, method] : (*c)->instanceMethods_) instance[selector] = method.get();
+    for (const auto& [selector, method] : (*c)->classMethods_) classLevel[selector] = method.get();
   }
-  const Cache* published = fresh.get();
-  caches_.push_back(std::move(fresh));
+  caches_.push_back(std::make_unique<Cache>(Cache{epoch, makeTable(instance), makeTable(classLevel)}));
+  const Cache* published = caches_.back().get();
   cache_.store(published, std::memory_order_release);
   return *published;
 }
 
-const Method* Class::instanceMethod(Selector selector) const {
-  const auto& methods = cache().instance;
-  const auto it = methods.find(selector);
-  return it == methods.end() ? nullptr : it->second;
-}
-
-const Method* Class::classMethod(Selector selector) const {
-  const auto& methods = cache().classLevel;
-  const auto it = methods.find(selector);
-  return it == methods.end() ? nullptr : it->second;
+std::vector<Selector> Class::instanceSelectors() const {
+  Tables& t = tables();
+  std::shared_lock lock(t.mutex);
+  std::vector<Selector> selectors;
+  for (const auto& [selector, method] : instanceMethods_) selectors.push_back(selector);
+  return selectors;
 }
 
 Id Class::alloc() const {
@@ -151,7 +159,7 @@ Class& Registry::defineClass(const std::string& name, const std::string& supercl
   cls.superclassName_ = superclass;
   cls.allocator_ = allocator;
   cls.protocols_ = std::move(protocols);
-  t.generation.fetch_add(1, std::memory_order_acq_rel);
+  Class::epoch_.fetch_add(1, std::memory_order_acq_rel);
   return cls;
 }
 
@@ -169,7 +177,7 @@ void Registry::addMethod(Class& cls, Method method, bool classLevel) {
   // A category may replace a method; callers that already hold the old one keep a valid pointer.
   if (slot) cls.replaced_.push_back(std::move(slot));
   slot = std::make_unique<Method>(std::move(method));
-  t.generation.fetch_add(1, std::memory_order_acq_rel);
+  Class::epoch_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Registry::defineProtocol(Protocol protocol) {

@@ -54,9 +54,12 @@ class Class {
   // This class or one of its superclasses.
   bool isSubclassOf(const Class& other) const;
   bool conformsTo(std::string_view protocol) const;
-  // Look-ups walk the superclasses; nullptr when no class on the way answers.
-  const Method* instanceMethod(Selector selector) const;
-  const Method* classMethod(Selector selector) const;
+  // Look-ups walk the superclasses; nullptr when no class on the way answers. They read a cache
+  // without a lock or an allocation; a registration invalidates every cache by moving the epoch.
+  const Method* instanceMethod(Selector selector) const { return cache().instance.find(selector); }
+  const Method* classMethod(Selector selector) const { return cache().classLevel.find(selector); }
+  // The selectors of the methods registered on this class itself (not inherited), in no order.
+  std::vector<Selector> instanceSelectors() const;
   bool canAllocate() const { return allocator_ != nullptr; }
   // False for a name that only categories have extended so far.
   bool isDefined() const { return defined_; }
@@ -69,12 +72,39 @@ class Class {
 
  private:
   friend class Registry;
-  struct Cache {
-    std::uint64_t generation;
-    std::unordered_map<Selector, const Method*> instance;
-    std::unordered_map<Selector, const Method*> classLevel;
+  // Every method the class answers, its own and inherited: open addressing keyed by selector number.
+  struct MethodTable {
+    struct Entry {
+      std::uint32_t selector = 0;  // no selector is numbered 0
+      const Method* method = nullptr;
+    };
+    std::vector<Entry> entries;  // a power of two of them, never full
+
+    const Method* find(Selector selector) const {
+      const std::size_t mask = entries.size() - 1;
+      for (std::size_t i = selector.number() & mask;; i = (i + 1) & mask) {
+        const Entry& entry = entries[i];
+        if (entry.selector == selector.number()) return entry.method;
+        if (entry.selector == 0) return nullptr;
+      }
+    }
   };
-  const Cache& cache() const;
+  // Built once per epoch and then only read; replaced caches stay alive for readers still on them.
+  struct Cache {
+    std::uint64_t epoch;
+    MethodTable instance;
+    MethodTable classLevel;
+  };
+  const Cache& cache() const {
+    const Cache* current = cache_.load(std::memory_order_acquire);
+    if (current && current->epoch == epoch_.load(std::memory_order_acquire)) [[likely]]
+      return *current;
+    return rebuildCache();
+  }
+  const Cache& rebuildCache() const;
+  static MethodTable makeTable(const std::unordered_map<Selector, const Method*>& methods);
+  // Moved by every registration; written only then, so it sits alone on its cache line.
+  alignas(64) static std::atomic<std::uint64_t> epoch_;
 
   std::string name_;
   std::string superclassName_;

@@ -18,10 +18,4 @@ OBJC_CLASS(ExceptionObject, "NSException",
                }},
           });
 
-const objc::Value& raiseIfException(const objc::Value& value) {
-  if (const objc::Id* object = value.object())
-    if (const auto* exception = dynamic_cast<const ExceptionObject*>(object->get())) exception->raise();
-  return value;
-}
-
 }  // namespace ns

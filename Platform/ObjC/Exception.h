@@ -37,7 +37,4 @@ class ExceptionObject final : public objc::Object {
   Exception exception_;
 };
 
-// Raises the exception when the value is an exception object; anything else passes unchanged.
-const objc::Value& raiseIfException(const objc::Value& value);
-
 }  // namespace ns

@@ -25,15 +25,12 @@ Factories& factories() {
 
 // The root protocol's selectors (isEqual:, description, respondsToSelector:, …) are the runtime's
 // own answers about the object, so they never count as declared by the foreign side.
-bool protocolDeclares(std::string_view name, Selector selector, int depth = 0) {
-  if (name == "NSObject") return false;
+void gatherDeclared(std::string_view name, std::unordered_set<Selector>& declared, int depth = 0) {
+  if (name == "NSObject" || depth > 64) return;
   const Protocol* protocol = getProtocol(name);
-  if (!protocol || depth > 64) return false;
-  for (const auto& s : protocol->selectors)
-    if (s == selector) return true;
-  for (const auto& parent : protocol->inherited)
-    if (protocolDeclares(parent, selector, depth + 1)) return true;
-  return false;
+  if (!protocol) return;
+  declared.insert(protocol->selectors.begin(), protocol->selectors.end());
+  for (const auto& parent : protocol->inherited) gatherDeclared(parent, declared, depth + 1);
 }
 
 }  // namespace
@@ -47,11 +44,12 @@ bool ForeignObject::conformsTo(std::string_view protocol) const {
   return false;
 }
 
-bool ForeignObject::declares(Selector selector) const {
-  for (const auto& own : protocols_)
-    if (protocolDeclares(own, selector)) return true;
-  return false;
+ForeignObject::ForeignObject(std::vector<std::string> protocols, Handler handler)
+    : protocols_(std::move(protocols)), handler_(std::move(handler)) {
+  for (const auto& own : protocols_) gatherDeclared(own, declared_);
 }
+
+bool ForeignObject::declares(Selector selector) const { return declared_.contains(selector); }
 
 bool ForeignObject::respondsTo(Selector selector) const {
   return declares(selector) || objcClass().instanceMethod(selector) != nullptr;

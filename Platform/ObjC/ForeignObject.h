@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/ObjC/Object.h"
@@ -34,8 +35,7 @@ class ForeignObject final : public Object {
  public:
   using Handler = std::function<Value(Selector selector, std::span<const Value> args)>;
 
-  ForeignObject(std::vector<std::string> protocols, Handler handler)
-      : protocols_(std::move(protocols)), handler_(std::move(handler)) {}
+  ForeignObject(std::vector<std::string> protocols, Handler handler);
   static Ref<ForeignObject> make(std::vector<std::string> protocols, Handler handler) {
     return std::make_shared<ForeignObject>(std::move(protocols), std::move(handler));
   }
@@ -66,6 +66,8 @@ class ForeignObject final : public Object {
   ForeignAdapter* adapterFor(std::type_index interface);
 
   std::vector<std::string> protocols_;
+  // The selectors its protocols declare, gathered once: sends ask on every call.
+  std::unordered_set<Selector> declared_;
   Handler handler_;
   std::mutex mutex_;
   std::unordered_map<std::type_index, std::unique_ptr<ForeignAdapter>> adapters_;

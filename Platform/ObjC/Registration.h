@@ -69,12 +69,48 @@ struct IsResult<std::expected<T, E>> : std::true_type {};
 
 [[noreturn]] void argumentConversionFailed(std::size_t index, const ConversionError& error);
 
+// Kinds held inside a value, which a parameter taking them by const reference reads in place.
 template <class T>
-std::remove_cvref_t<T> convertArgument(const Value& value, std::size_t index) {
+const T* viewOf(const Value& value) {
+  if constexpr (std::is_same_v<T, std::string>) return value.string();
+  else if constexpr (std::is_same_v<T, ns::Data>) return value.data();
+  else if constexpr (std::is_same_v<T, Array>) return value.array();
+  else return value.dictionary();
+}
+template <class T>
+inline constexpr bool readInPlace =
+    std::is_lvalue_reference_v<T> && std::is_const_v<std::remove_reference_t<T>> &&
+    (std::is_same_v<std::remove_cvref_t<T>, std::string> || std::is_same_v<std::remove_cvref_t<T>, ns::Data> ||
+     std::is_same_v<std::remove_cvref_t<T>, Array> || std::is_same_v<std::remove_cvref_t<T>, Dictionary>);
+
+// Converting a value of the wrong kind: throws the conversion's own error, for the argument.
+template <class T>
+[[noreturn]] void wrongKind(const Value& value, std::size_t index) {
   try {
-    return from<T>(value);
+    (void)from<T>(value);
   } catch (const ConversionError& e) {
     argumentConversionFailed(index, e);
+  }
+  throw ConversionError("unconvertible value");
+}
+
+// An argument as its parameter takes it: a parameter that takes a value, a string, data or a
+// collection by const reference reads it where it lies, without a copy.
+template <class T>
+decltype(auto) convertArgument(const Value& value, std::size_t index) {
+  if constexpr (std::is_same_v<T, const Value&>) {
+    return value;
+  } else if constexpr (readInPlace<T>) {
+    using Plain = std::remove_cvref_t<T>;
+    const Plain* held = viewOf<Plain>(value);
+    if (!held) wrongKind<Plain>(value, index);
+    return *held;
+  } else {
+    try {
+      return from<T>(value);
+    } catch (const ConversionError& e) {
+      argumentConversionFailed(index, e);
+    }
   }
 }
 
@@ -154,6 +190,8 @@ struct InstanceThunk<F, Sig, std::tuple<A...>, std::index_sequence<I...>> {
       auto&& receiver = [&]() -> decltype(auto) {
         if constexpr (std::is_reference_v<SelfArg> && std::is_base_of_v<Object, std::remove_const_t<SelfType>>)
           return selfAs<SelfType>(self);
+        else if constexpr (std::is_same_v<SelfArg, const Value&> || readInPlace<SelfArg>)
+          return convertArgument<SelfArg>(self, 0);
         else
           return from<SelfArg>(self);
       }();

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Platform/ObjC/Error.h"
@@ -219,12 +221,35 @@ TEST(RuntimeTests, ObjectsDescribeThemselvesByDefault) {
   EXPECT_EQ(send<std::string>(getClass("TestShape"), "description"), "TestShape");
 }
 
+TEST(RuntimeTests, AnUnknownSelectorRaisesInvalidArgumentWithThePlatformsReason) {
+  const Value s = makeSquare(1);
+  const Value cls = getClass("TestSquare");
+  struct Case {
+    Value receiver;
+    const char* selector;
+    std::string reason;
+  };
+  const auto address = [](const void* p) { return fmt::format("{}", p); };
+  for (const Case& c : {Case{s, "fly", "-[TestSquare fly]: unrecognized selector sent to instance " + address(s.object()->get())},
+                        Case{cls, "fly:", "+[TestSquare fly:]: unrecognized selector sent to class " + address(cls.cls())},
+                        Case{Value("text"), "fly", "-[NSString fly]: unrecognized selector sent to instance "}}) {
+    EXPECT_FALSE(respondsToSelector(c.receiver, c.selector));  // callers that ask first get an answer
+    try {
+      sendv(c.receiver, c.selector, std::vector<Value>(Selector(c.selector).argumentCount(), Value(1)));
+      ADD_FAILURE() << c.selector << " was answered";
+    } catch (const ns::Exception& e) {
+      EXPECT_EQ(e.name(), "NSInvalidArgumentException");
+      EXPECT_TRUE(e.reason().starts_with(c.reason)) << e.reason();
+      EXPECT_THAT(e.reason(), ::testing::MatchesRegex(".* 0x[0-9a-f]+"));
+    }
+  }
+  EXPECT_EQ(send<std::string>(s, "name"), "sq");  // and the runtime goes on
+}
+
 using RuntimeDeathTests = ::testing::Test;
 
 TEST(RuntimeDeathTests, ProgrammingErrorsStopTheProgramNamingClassAndSelector) {
   const Value s = makeSquare(1);
-  EXPECT_DEATH(send(s, "fly"), "-\\[TestSquare fly\\]: unrecognized selector sent to instance");
-  EXPECT_DEATH(send(getClass("TestSquare"), "fly"), "\\+\\[TestSquare fly\\]: unrecognized selector sent to class");
   EXPECT_DEATH(send(s, "greet:", 3), "-\\[TestSquare greet:\\]: argument 1: expected a string, got a signed integer");
   EXPECT_DEATH(send(getClass("TestNeedsArguments"), "init"), "TestNeedsArguments: init\\(\\) has not been implemented");
   EXPECT_DEATH(requireClass("Missing"), "no class named Missing");

@@ -1,26 +1,57 @@
 #include "Platform/ObjC/Selector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace objc {
 namespace {
 
+// Open addressing over the interned names. Readers probe the published slots without a lock; a
+// writer adds under the mutex and, when the slots fill up, publishes a larger copy. Old copies stay
+// alive, since a reader may still be probing one, and entries are never removed.
+struct Slots {
+  explicit Slots(std::size_t capacity) : mask(capacity - 1), entries(capacity) {}
+  std::size_t mask;
+  std::vector<std::atomic<const Selector::Info*>> entries;
+};
+
 struct Table {
   std::mutex mutex;
-  std::unordered_map<std::string_view, std::unique_ptr<Selector::Info>> entries;
+  std::atomic<const Slots*> published{nullptr};
+  std::vector<std::unique_ptr<Slots>> generations;
+  std::vector<std::unique_ptr<Selector::Info>> infos;
 };
 
 Table& table() {
-  static Table* t = new Table;  // never destroyed: selectors outlive every static that holds one
+  static Table* t = [] {
+    auto* fresh = new Table;  // never destroyed: selectors outlive every static that holds one
+    fresh->generations.push_back(std::make_unique<Slots>(1024));
+    fresh->published.store(fresh->generations.back().get(), std::memory_order_release);
+    return fresh;
+  }();
   return *t;
 }
 
-Selector::Info* makeInfo(std::string_view name) {
-  auto info = new Selector::Info{std::string(name), 0, false, false};
+const Selector::Info* find(const Slots& slots, std::string_view name, std::size_t hash) {
+  for (std::size_t i = hash & slots.mask;; i = (i + 1) & slots.mask) {
+    const Selector::Info* info = slots.entries[i].load(std::memory_order_acquire);
+    if (!info) return nullptr;
+    if (info->nameHash == hash && info->name == name) return info;
+  }
+}
+
+void place(Slots& slots, const Selector::Info* info) {
+  std::size_t i = info->nameHash & slots.mask;
+  while (slots.entries[i].load(std::memory_order_relaxed)) i = (i + 1) & slots.mask;
+  slots.entries[i].store(info, std::memory_order_release);
+}
+
+std::unique_ptr<Selector::Info> makeInfo(std::string_view name, std::size_t hash, std::uint32_t number) {
+  auto info = std::make_unique<Selector::Info>(Selector::Info{std::string(name), hash, number, 0, false, false});
   const auto colons = static_cast<std::size_t>(std::count(name.begin(), name.end(), ':'));
   // "…:error:" ends with the out-argument; so does a one-argument "…WithError:" ("parentWithError:"),
   // whereas "…:didFailWithError:" hands an error in.
@@ -37,18 +68,30 @@ Selector::Info* makeInfo(std::string_view name) {
   return info;
 }
 
+const Selector::Info* intern(Table& t, std::string_view name, std::size_t hash) {
+  std::lock_guard lock(t.mutex);
+  Slots* slots = t.generations.back().get();  // the published one
+  if (const auto* known = find(*slots, name, hash)) return known;
+  t.infos.push_back(makeInfo(name, hash, static_cast<std::uint32_t>(t.infos.size() + 1)));
+  const Selector::Info* info = t.infos.back().get();
+  if (t.infos.size() * 2 > slots->entries.size()) {
+    t.generations.push_back(std::make_unique<Slots>(slots->entries.size() * 2));
+    slots = t.generations.back().get();
+    for (const auto& each : t.infos) place(*slots, each.get());
+    t.published.store(slots, std::memory_order_release);
+  } else {
+    place(*slots, info);
+  }
+  return info;
+}
+
 }  // namespace
 
 Selector::Selector(std::string_view name) {
   Table& t = table();
-  std::lock_guard lock(t.mutex);
-  auto it = t.entries.find(name);
-  if (it == t.entries.end()) {
-    std::unique_ptr<Info> info(makeInfo(name));
-    const std::string_view key = info->name;
-    it = t.entries.emplace(key, std::move(info)).first;
-  }
-  info_ = it->second.get();
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const Selector::Info* info = find(*t.published.load(std::memory_order_acquire), name, hash);
+  info_ = info ? info : intern(t, name, hash);
 }
 
 }  // namespace objc

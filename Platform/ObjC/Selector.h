@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace objc {
 
-// An interned selector name. Making one looks the name up once; keep selectors used on hot paths
-// in a static so that sending them costs no string work.
+// An interned selector name. Making one hashes the name and finds it without a lock; keep selectors
+// used on hot paths in a static so that sending them costs no string work at all.
 class Selector {
  public:
   Selector(std::string_view name);
@@ -24,10 +25,14 @@ class Selector {
   bool isInitializer() const { return info_->initializer; }
 
   friend bool operator==(Selector a, Selector b) { return a.info_ == b.info_; }
-  std::size_t hash() const { return std::hash<const void*>{}(info_); }
+  std::size_t hash() const { return info_->number; }
+  // Selectors are numbered in the order they are first made, from 1: a dense key for method caches.
+  std::uint32_t number() const { return info_->number; }
 
   struct Info {
     std::string name;
+    std::size_t nameHash;
+    std::uint32_t number;
     std::size_t arguments;
     bool errorArgument;
     bool initializer;

@@ -19,9 +19,20 @@ std::string methodName(const Value& receiver, Selector selector) {
   return fmt::format("{}[{} {}]", sign, cls ? cls->name() : "nil", selector.name());
 }
 
+// Where the receiver lives, for messages: its object, class or shared payload, else the value itself.
+const void* addressOf(const Value& receiver) {
+  if (const Id* object = receiver.object()) return object->get();
+  if (const Class* cls = receiver.cls()) return cls;
+  if (const auto* array = receiver.array()) return array;
+  if (const auto* dictionary = receiver.dictionary()) return dictionary;
+  if (const BlockRef* block = receiver.block()) return block->get();
+  return &receiver;
+}
+
 [[noreturn]] void unrecognized(const Value& receiver, Selector selector) {
-  ns::fatal(fmt::format("{}: unrecognized selector sent to {}", methodName(receiver, selector),
-                        receiver.cls() ? "class" : "instance"));
+  throw ns::Exception("NSInvalidArgumentException",
+                      fmt::format("{}: unrecognized selector sent to {} {}", methodName(receiver, selector),
+                                  receiver.cls() ? "class" : "instance", addressOf(receiver)));
 }
 
 Value call(const Method& method, const Value& receiver, Selector selector, std::span<const Value> args,
@@ -112,6 +123,7 @@ const Selector& initSelector() {
 }  // namespace
 
 const Class* classOf(const Value& value) {
+  if (const Id* object = value.object()) return &(*object)->objcClass();
   struct ValueClasses {
     const Class& number = requireClass("NSNumber");
     const Class& string = requireClass("NSString");
@@ -162,9 +174,10 @@ Value sendv(const Value& receiver, Selector selector, std::span<const Value> arg
     unrecognized(receiver, selector);
   }
 
+  static const Class* const foreignClass = &ForeignObject::runtimeClass();
   const Class* cls = classOf(receiver);
   const Method* method = cls->instanceMethod(selector);
-  if (cls == &ForeignObject::runtimeClass()) {
+  if (cls == foreignClass) [[unlikely]] {
     // A foreign object answers its protocols' selectors itself, and anything the runtime does not.
     const auto& foreign = static_cast<const ForeignObject&>(**receiver.object());
     if (!method || foreign.declares(selector)) return foreignAnswer(foreign.forward(selector, args), selector, error);

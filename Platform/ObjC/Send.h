@@ -18,8 +18,8 @@ namespace objc {
 const Class* classOf(const Value& value);
 
 // Sends a selector. To nil it answers nil. To a class, "alloc" answers a new uninitialised instance,
-// and an init… selector or "new" allocates and initialises in one step. An unknown selector is a
-// programming error.
+// and an init… selector or "new" allocates and initialises in one step. An unknown selector raises
+// NSInvalidArgumentException ("-[Class selector]: unrecognized selector sent to instance 0x…").
 Value sendv(const Value& receiver, Selector selector, std::span<const Value> args, ns::ErrorRef* error = nullptr);
 
 // A result of the wrong kind is a programming error naming the class and selector.

@@ -17,27 +17,7 @@ I saturated(double d) {
 
 }  // namespace
 
-bool Value::isNumber() const {
-  const Kind k = kind();
-  return k == Kind::boolean || k == Kind::integer || k == Kind::unsignedInteger || k == Kind::real;
-}
-
-const Array* Value::array() const {
-  const auto* a = std::get_if<std::shared_ptr<const Array>>(&v_);
-  return a ? a->get() : nullptr;
-}
-
-const Dictionary* Value::dictionary() const {
-  const auto* d = std::get_if<std::shared_ptr<const Dictionary>>(&v_);
-  return d ? d->get() : nullptr;
-}
-
-const Class* Value::cls() const {
-  const auto* c = std::get_if<const Class*>(&v_);
-  return c ? *c : nullptr;
-}
-
-std::int64_t Value::int64Value() const {
+std::int64_t Value::convertedInt64() const {
   switch (kind()) {
     case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
     case Kind::integer: return std::get<std::int64_t>(v_);
@@ -47,7 +27,7 @@ std::int64_t Value::int64Value() const {
   }
 }
 
-std::uint64_t Value::uint64Value() const {
+std::uint64_t Value::convertedUint64() const {
   switch (kind()) {
     case Kind::boolean: return std::get<bool>(v_) ? 1 : 0;
     case Kind::integer: return static_cast<std::uint64_t>(std::get<std::int64_t>(v_));

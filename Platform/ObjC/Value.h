@@ -72,7 +72,10 @@ class Value {
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }
   bool isNil() const { return kind() == Kind::nil; }
-  bool isNumber() const;
+  bool isNumber() const {
+    const Kind k = kind();
+    return k == Kind::boolean || k == Kind::integer || k == Kind::unsignedInteger || k == Kind::real;
+  }
   explicit operator bool() const { return !isNil(); }
 
   // Typed views; nullptr or nothing when the value is of another kind.
@@ -80,16 +83,33 @@ class Value {
   const ns::Data* data() const { return std::get_if<ns::Data>(&v_); }
   const ns::Date* date() const { return std::get_if<ns::Date>(&v_); }
   const ns::UUID* uuid() const { return std::get_if<ns::UUID>(&v_); }
-  const Array* array() const;
-  const Dictionary* dictionary() const;
+  const Array* array() const {
+    const auto* a = std::get_if<std::shared_ptr<const Array>>(&v_);
+    return a ? a->get() : nullptr;
+  }
+  const Dictionary* dictionary() const {
+    const auto* d = std::get_if<std::shared_ptr<const Dictionary>>(&v_);
+    return d ? d->get() : nullptr;
+  }
   const Id* object() const { return std::get_if<Id>(&v_); }
   const BlockRef* block() const { return std::get_if<BlockRef>(&v_); }
-  const Class* cls() const;
+  const Class* cls() const {
+    const auto* c = std::get_if<const Class*>(&v_);
+    return c ? *c : nullptr;
+  }
   bool isBoolean() const { return kind() == Kind::boolean; }
 
   // Numbers convert between each other, as the platform's number objects do (a Boolean is 0 or 1).
-  std::int64_t int64Value() const;
-  std::uint64_t uint64Value() const;
+  std::int64_t int64Value() const {
+    if (const auto* n = std::get_if<std::int64_t>(&v_)) [[likely]]
+      return *n;
+    return convertedInt64();
+  }
+  std::uint64_t uint64Value() const {
+    if (const auto* n = std::get_if<std::uint64_t>(&v_)) [[likely]]
+      return *n;
+    return convertedUint64();
+  }
   double doubleValue() const;
   bool boolValue() const;
 
@@ -97,6 +117,9 @@ class Value {
   friend bool identical(const Value& a, const Value& b);
 
  private:
+  std::int64_t convertedInt64() const;
+  std::uint64_t convertedUint64() const;
+
   std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, ns::Data, ns::Date, ns::UUID,
                std::shared_ptr<const Array>, std::shared_ptr<const Dictionary>, Id, BlockRef, const Class*>
       v_;

@@ -19,7 +19,7 @@ extern "C" {
 typedef struct vx_value vx_value;
 
 enum vx_kind { VX_NIL, VX_BOOL, VX_INT, VX_UINT, VX_DOUBLE, VX_STRING, VX_DATA, VX_DATE,
-               VX_UUID, VX_ARRAY, VX_DICTIONARY, VX_OBJECT, VX_BLOCK, VX_CLASS };
+               VX_UUID, VX_ARRAY, VX_DICTIONARY, VX_OBJECT, VX_BLOCK, VX_CLASS, VX_EXCEPTION };
 
 vx_value *vx_nil(void);
 vx_value *vx_bool(int value);
@@ -62,7 +62,9 @@ int vx_conforms(const vx_value *receiver, const char *protocol);
 /* Sends a selector. To a class, an init... selector (or "new") allocates and initialises in one step;
    "alloc" answers an instance still to be initialised.
    A trailing "error:" out-argument is not passed in args: it comes back through *error (NULL if none).
-   A platform exception that escapes the send stops the process with its name and reason. */
+   A platform exception raised during the send (an unrecognised selector included) is caught and comes
+   back as the result, of kind VX_EXCEPTION, with *error left NULL; so does a C++ failure, as an
+   NSMallocException when memory ran out and an NSInternalInconsistencyException otherwise. */
 vx_value *vx_send(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs, vx_value **error);
 
 /* Arguments are lent for the call; the returned handle (NULL means nil) passes to the runtime.
@@ -72,11 +74,21 @@ typedef vx_value *(*vx_callback)(void *context, const char *selector, vx_value *
 vx_value *vx_block(vx_callback fn, void *context); /* selector is NULL for blocks */
 /* Calls a block (one handed over by native code, or made with vx_block) with the arguments and
    answers its result, nil for a block that returns nothing. Anything but a block is a programming
-   error, as are arguments the block cannot take; an escaping platform exception stops the process. */
+   error, as are arguments the block cannot take; an exception comes back as from vx_send. */
 vx_value *vx_call(vx_value *block, vx_value *const *args, size_t nargs);
 vx_value *vx_foreign_object(const char *const *protocols, size_t n, vx_callback fn, void *context);
-vx_value *vx_exception(const char *name, const char *reason); /* returned by a callback: raises the platform exception natively */
+/* Returned by a callback: raises the platform exception natively. A VX_EXCEPTION value that a
+   callback got from vx_send or vx_call and returns is raised again, unchanged. */
+vx_value *vx_exception(const char *name, const char *reason);
+/* Name and reason of a VX_EXCEPTION value or an NSException object, valid while the handle lives;
+   NULL for any other value. */
+const char *vx_exception_name(const vx_value *value);
+const char *vx_exception_reason(const vx_value *value);
+/* Its user information: a dictionary, or VX_NIL when it has none (or the value is no exception). */
+vx_value *vx_exception_user_info(const vx_value *value);
 
+/* Nil, Booleans and integers of up to 62 bits are held in the handle itself: making them allocates
+   nothing and releasing them does nothing, so they are cheap to pass by the million. */
 vx_value *vx_retain(vx_value *value);
 void vx_release(vx_value *value);
 

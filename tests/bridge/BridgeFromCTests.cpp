@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <new>
+
+#include "Platform/ObjC/Registration.h"
+#include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/file_manager_scenario.h"
+#include "testsupport/TemporaryFolder.h"
 
 namespace {
+
+// A native method that runs out of memory, for the exceptions scenario.
+struct BridgeTestHog {
+  static void exhaust() { throw std::bad_alloc(); }
+};
+const objc::ClassRegistration hog{{.name = "BridgeTestHog", .classMethods = {{"exhaust", &BridgeTestHog::exhaust}}}};
 
 TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
   char failure[256] = "";
@@ -11,6 +24,19 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
   const std::string console = ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << failure;
   EXPECT_EQ(console, "=!= Warning - Caf\u00e9 - from C\n");
+}
+
+TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "abc") << "abc";
+  char failure[256] = "";
+  ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
+      << failure;
+}
+
+TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
+  char failure[256] = "";
+  ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

@@ -11,14 +11,25 @@
 #include <type_traits>
 #include <vector>
 
-// Whether the collection is absent or has no element; the two names are the same test.
+// Whether the collection is absent or has no element; the two names are the same test. Any
+// collection will do (lists, dictionaries, sets, texts), plain, optional, by pointer or shared.
+// Their selector forms answer it on NSArray and NSDictionary values.
+template <class C>
+  requires requires(const C& c) { c.empty(); }
+bool vx_isNilOrEmpty(const C& collection) {
+  return collection.empty();
+}
 template <class C>
 bool vx_isNilOrEmpty(const std::optional<C>& collection) {
-  return !collection || collection->empty();
+  return !collection || vx_isNilOrEmpty(*collection);
 }
 template <class C>
 bool vx_isNilOrEmpty(const C* collection) {
-  return !collection || collection->empty();
+  return !collection || vx_isNilOrEmpty(*collection);
+}
+template <class C>
+bool vx_isNilOrEmpty(const std::shared_ptr<C>& collection) {
+  return !collection || vx_isNilOrEmpty(*collection);
 }
 template <class C>
 bool vx_isEmptyOrNil(const C& collection) {

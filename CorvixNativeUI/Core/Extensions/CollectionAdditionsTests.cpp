@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Platform/ObjC/Send.h"
 
 namespace {
 
@@ -12,6 +19,29 @@ TEST(CollectionAdditionsTests, EmptinessOfOptionalCollections) {
   EXPECT_FALSE(vx_isEmptyOrNil(std::optional<std::vector<int>>(std::vector<int>{1})));
   const std::string* none = nullptr;
   EXPECT_TRUE(vx_isNilOrEmpty(none));
+}
+
+TEST(CollectionAdditionsTests, EmptinessOfPlainAndSharedCollectionsOfAnyKind) {
+  EXPECT_TRUE(vx_isNilOrEmpty(std::vector<int>{}));
+  EXPECT_FALSE(vx_isEmptyOrNil(std::vector<int>{1}));
+  EXPECT_TRUE(vx_isNilOrEmpty(std::map<std::string, int>{}));
+  EXPECT_FALSE(vx_isNilOrEmpty(std::map<std::string, int>{{"a", 1}}));
+  EXPECT_TRUE(vx_isEmptyOrNil(std::set<int>{}));
+  EXPECT_FALSE(vx_isNilOrEmpty(std::unordered_set<int>{2}));
+  EXPECT_TRUE(vx_isNilOrEmpty(std::shared_ptr<const objc::Array>()));
+  EXPECT_FALSE(vx_isEmptyOrNil(std::make_shared<const objc::Array>(objc::Array{1})));
+  const std::set<int> one{1};
+  EXPECT_FALSE(vx_isNilOrEmpty(&one));
+}
+
+TEST(CollectionAdditionsTests, SelectorFormsOnArraysAndDictionaries) {
+  for (const char* selector : {"vx_isNilOrEmpty", "vx_isEmptyOrNil"}) {
+    SCOPED_TRACE(selector);
+    EXPECT_TRUE(objc::send<bool>(objc::Value(objc::Array{}), selector));
+    EXPECT_FALSE(objc::send<bool>(objc::Value(objc::Array{"x"}), selector));
+    EXPECT_TRUE(objc::send<bool>(objc::Value(objc::Dictionary{}), selector));
+    EXPECT_FALSE(objc::send<bool>(objc::Value(objc::Dictionary{{"k", 1}}), selector));
+  }
 }
 
 TEST(CollectionAdditionsTests, SafeIndexStaysWithinTheList) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "CorvixNativeUI/Core/Extensions/StringAdditions.h"
+#include "Platform/AppKit/Workspace.h"
 #include "Platform/Foundation/ChildProcess.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/ObjC/Registration.h"
@@ -81,9 +82,7 @@ const objc::CategoryRegistration category{{
 
 }  // namespace
 
-void vx_open(const ns::URL& url) {
-  if (openable(url)) ns::launchChildProcess({"xdg-open", url.absoluteString()});
-}
+void vx_open(const ns::URL& url) { ns::Workspace::sharedWorkspace()->openURL(url); }
 
 objc::Ref<ns::URL> vx_urlOfAppBundleThatCanOpenThisURL(const ns::URL& url) {
   if (!openable(url)) return nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -61,20 +62,27 @@ TEST(MainThreadAdditionsTests, FromAnotherThreadTheCallerWaitsForTheMainThreadTo
   }
 }
 
-TEST(MainThreadAdditionsTests, ATickleFromAnotherThreadEndsAWaitWithADistantLimit) {
+TEST(MainThreadAdditionsTests, ATickleFromAnotherThreadLeavesAMessageThatEndsTheMainLoopsWait) {
   auto& loop = ns::RunLoop::main();
-  // Let whatever is still queued run, so the pass below really waits.
+  // Let whatever is still queued run, so the passes below see only the tickle.
   loop.runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now());
   std::atomic<bool> tickled{false};
   dispatch::Queue::global().async([&] {
     objc::send(objc::Value(loop.self()), "vx_tickleOnMainThread:", true);
     tickled = true;
   });
+  // The pass that runs the tickle adds its port; that pass does not watch the port yet.
+  ASSERT_TRUE(loop.runUntil([&] { return !loop.ports(ns::RunLoop::defaultMode).empty(); }, patience));
+  const auto ports = loop.ports(ns::RunLoop::defaultMode);
+  ASSERT_EQ(ports.size(), 1u);
+  pollfd pending{.fd = ports.front()->fileDescriptor(), .events = POLLIN, .revents = 0};
+  EXPECT_EQ(::poll(&pending, 1, 0), 1) << "the tickle left no message to wake the loop";
+  // The next pass takes the message and the port goes.
   const auto start = ns::RunLoop::Clock::now();
   EXPECT_TRUE(loop.runMode(ns::RunLoop::defaultMode, start + 3600s));
   EXPECT_LT(ns::RunLoop::Clock::now() - start, patience);
+  EXPECT_FALSE(ports.front()->receive());
   ASSERT_TRUE(loop.runUntil([&] { return tickled.load(); }, patience));
-  // The port goes at the main loop's next pass in the default mode.
   loop.runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now());
   EXPECT_TRUE(loop.ports(ns::RunLoop::defaultMode).empty());
 }
@@ -84,6 +92,8 @@ TEST(MainThreadAdditionsTests, ATickleWithoutTheMainThreadSendsTheMessageAtOnce)
   vx_tickle(loop, false);
   const auto ports = loop.ports(ns::RunLoop::defaultMode);
   ASSERT_EQ(ports.size(), 1u);
+  pollfd pending{.fd = ports.front()->fileDescriptor(), .events = POLLIN, .revents = 0};
+  EXPECT_EQ(::poll(&pending, 1, 0), 1) << "the tickle left no message to wake the loop";
   // The message is waiting, so the pass returns without waiting for the limit.
   const auto start = ns::RunLoop::Clock::now();
   EXPECT_TRUE(loop.runMode(ns::RunLoop::defaultMode, start + 3600s));

@@ -16,10 +16,7 @@ VX_CLASS(VXCorvixUserDefaults,
          .instanceMethods = {
               {"dataContainer", &VXCorvixUserDefaults::dataContainer},
               {"UITheme", [](const VXCorvixUserDefaults& self) { return rawValue(self.UITheme()); }},
-              {"setUITheme:",
-               [](VXCorvixUserDefaults& self, std::int32_t theme) {
-                 self.setUITheme(makeVXUITheme(theme).value_or(VXUITheme::automatic));
-               }},
+              {"setUITheme:", &VXCorvixUserDefaults::setUIThemeRawValue},
               {"customTerminalColorPalettes", &VXCorvixUserDefaults::customTerminalColorPalettes},
               {"setCustomTerminalColorPalettes:", &VXCorvixUserDefaults::setCustomTerminalColorPalettes},
               {"customiTerm2ColorPresets", &VXCorvixUserDefaults::customiTerm2ColorPresets},
@@ -49,8 +46,10 @@ VXUITheme VXCorvixUserDefaults::UITheme() const {
   return makeVXUITheme(*stored).value_or(VXUITheme::automatic);
 }
 
-void VXCorvixUserDefaults::setUITheme(VXUITheme theme) {
-  (void)dataContainer_->userDefaults()->setObject(rawValue(theme), keys()->UIThemeMac());
+void VXCorvixUserDefaults::setUITheme(VXUITheme theme) { setUIThemeRawValue(rawValue(theme)); }
+
+void VXCorvixUserDefaults::setUIThemeRawValue(std::int32_t theme) {
+  (void)dataContainer_->userDefaults()->setObject(theme, keys()->UIThemeMac());
 }
 
 objc::Dictionary VXCorvixUserDefaults::customTerminalColorPalettes() const {

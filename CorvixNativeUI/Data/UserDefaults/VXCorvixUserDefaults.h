@@ -32,6 +32,8 @@ class VXCorvixUserDefaults final : public objc::Object {
   // Automatic when missing, unreadable or not 0, 1 or 2.
   VXUITheme UITheme() const;
   void setUITheme(VXUITheme theme);
+  // Writes the 32-bit value as given, valid theme or not: only reading falls back.
+  void setUIThemeRawValue(std::int32_t theme);
   // Empty when missing or not a dictionary.
   objc::Dictionary customTerminalColorPalettes() const;
   void setCustomTerminalColorPalettes(const objc::Dictionary& palettes);

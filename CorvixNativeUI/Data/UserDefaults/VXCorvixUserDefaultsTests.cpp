@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "Platform/ObjC/Send.h"
 
@@ -88,6 +89,12 @@ TEST_F(VXCorvixUserDefaultsTests, SelectorFormsAndKeys) {
   const objc::Value settings = objc::send(cls, "shared");
   objc::send(settings, "setUITheme:", 2);
   EXPECT_EQ(objc::send<std::int32_t>(objc::send(cls, "new"), "UITheme"), 2);
+  // What the managed program stores is kept, even a value this version reads as automatic.
+  for (const std::int32_t stored : {3, -1, std::numeric_limits<std::int32_t>::min()}) {
+    objc::send(settings, "setUITheme:", stored);
+    EXPECT_EQ(defaults()->objectForKey("UIThemeMac").int64Value(), stored);
+    EXPECT_EQ(objc::send<std::int32_t>(settings, "UITheme"), 0) << stored;
+  }
   const objc::Value keys = objc::send(cls, "keys");
   EXPECT_TRUE(objc::identical(keys, objc::send(cls, "keys")));
   EXPECT_EQ(objc::send<std::string>(keys, "UIThemeMac"), "UIThemeMac");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
+#include <string_view>
 #include <thread>
 
 #include "CorvixNativeUI/Core/Logging/VXNilLogger.h"
@@ -182,9 +184,29 @@ class VXAppIntercomTests : public ::testing::Test {
   const objc::Ref<RecordingLogger> logger = RecordingLogger::make();
 };
 
-TEST_F(VXAppIntercomTests, TheTablesHoldEveryMember) {
-  EXPECT_EQ(slotCases.size(), 61u);
-  EXPECT_EQ(eventCases.size(), 12u);
+// The members the runtime answers, found by their handler setters: "set<Name>Handler:" for a slot,
+// "add<Name>Handler:" for an event.
+std::set<std::string> registeredMembers(std::string_view prefix) {
+  constexpr std::string_view suffix = "Handler:";
+  std::set<std::string> names;
+  for (const auto& selector : objc::requireClass("VXAppIntercom").instanceSelectors()) {
+    const std::string& s = selector.name();
+    if (!s.starts_with(prefix) || !s.ends_with(suffix) || s.size() == prefix.size() + suffix.size()) continue;
+    std::string name = s.substr(prefix.size(), s.size() - prefix.size() - suffix.size());
+    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    names.insert(std::move(name));
+  }
+  return names;
+}
+
+TEST_F(VXAppIntercomTests, TheTablesHoldEveryMemberTheRuntimeAnswers) {
+  std::set<std::string> slots, events;
+  for (const auto& c : slotCases) slots.insert(c.name);
+  for (const auto& c : eventCases) events.insert(c.name);
+  EXPECT_EQ(registeredMembers("set"), slots);
+  EXPECT_EQ(registeredMembers("add"), events);
+  EXPECT_EQ(slots.size(), 61u);
+  EXPECT_EQ(events.size(), 12u);
 }
 
 TEST_F(VXAppIntercomTests, EverySlotAnswersItsDefaultUntilAHandlerIsInstalled) {

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstring>
-#include <limits>
-#include <thread>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
+#include <string>
+#include <thread>
 
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
@@ -197,12 +199,112 @@ TEST(BridgeTests, CIsAbleToCallANativeBlock) {
   EXPECT_DEATH(vx_call(cls.get(), nullptr, 0), "vx_call: expected a block, got a class");
 }
 
-TEST(BridgeTests, AnExceptionEscapingASendStopsTheProcess) {
+TEST(BridgeTests, AnExceptionEscapingASendComesBackAsAValueAndTheProcessGoesOn) {
   const char* protocols[] = {"NSObject"};
   std::vector<std::string> calls;
   const Handle foreign(vx_foreign_object(protocols, 1, echoCallback, &calls));
-  EXPECT_DEATH(vx_send(foreign.get(), "fail", nullptr, 0, nullptr),
-               "uncaught exception 'TestException', reason: 'it failed'");
+  vx_value* error = nullptr;
+  const Handle raised(vx_send(foreign.get(), "fail", nullptr, 0, &error));
+  EXPECT_EQ(vx_kind_of(raised.get()), VX_EXCEPTION);
+  EXPECT_STREQ(vx_exception_name(raised.get()), "TestException");
+  EXPECT_STREQ(vx_exception_reason(raised.get()), "it failed");
+  const Handle noInfo(vx_exception_user_info(raised.get()));
+  EXPECT_EQ(vx_kind_of(noInfo.get()), VX_NIL);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_STREQ(vx_class_name(raised.get()), "NSException");  // also an object that answers name and reason
+  const Handle name(vx_send(raised.get(), "name", nullptr, 0, nullptr));
+  EXPECT_STREQ(vx_string_value(name.get()), "TestException");
+
+  const Handle echoed(vx_send(foreign.get(), "again", nullptr, 0, nullptr));
+  EXPECT_EQ(vx_kind_of(echoed.get()), VX_NIL);
+  EXPECT_EQ(calls, (std::vector<std::string>{"fail", "again"}));
+}
+
+TEST(BridgeTests, HostileSelectorsComeBackAsUnrecognised) {
+  const Handle cls(vx_class("NSObject"));
+  const Handle object(vx_send(cls.get(), "new", nullptr, 0, nullptr));
+  const Handle text(vx_string("x"));
+  const std::string huge(1 << 20, 'q');
+  for (const std::string& selector : {std::string(""), std::string(":"), std::string("::::"), std::string("a b\n"),
+                                      std::string("\xff\xfe:"), std::string("initialize"), huge}) {
+    for (vx_value* receiver : {cls.get(), object.get(), text.get()}) {
+      const Handle raised(vx_send(receiver, selector.c_str(), nullptr, 0, nullptr));
+      ASSERT_EQ(vx_kind_of(raised.get()), VX_EXCEPTION) << selector.substr(0, 20);
+      EXPECT_STREQ(vx_exception_name(raised.get()), "NSInvalidArgumentException");
+      EXPECT_NE(std::string(vx_exception_reason(raised.get())).find("unrecognized selector sent to"), std::string::npos);
+    }
+  }
+}
+
+TEST(BridgeTests, AnExceptionObjectThatIsOnlyReturnedIsNotRaised) {
+  const Handle cls(vx_class("NSException"));
+  vx_value* args[] = {vx_string("Made"), vx_string("not raised"), vx_nil()};
+  const Handle made(vx_send(cls.get(), "exceptionWithName:reason:userInfo:", args, 3, nullptr));
+  for (auto* a : args) vx_release(a);
+  EXPECT_EQ(vx_kind_of(made.get()), VX_OBJECT);
+  EXPECT_STREQ(vx_exception_reason(made.get()), "not raised");
+  const Handle raised(vx_send(made.get(), "raise", nullptr, 0, nullptr));
+  EXPECT_EQ(vx_kind_of(raised.get()), VX_EXCEPTION);
+  EXPECT_STREQ(vx_exception_name(raised.get()), "Made");
+  const Handle text(vx_string("x"));
+  EXPECT_EQ(vx_exception_name(text.get()), nullptr);
+}
+
+struct TestThrower {
+  static void exhaust() { throw std::bad_alloc(); }
+  static void overflow() { (void)std::string().reserve(std::string::npos); }
+  static void other() { throw 42; }
+};
+
+const objc::ClassRegistration thrower{{
+    .name = "TestThrower",
+    .classMethods = {{"exhaust", &TestThrower::exhaust},
+                     {"overflow", &TestThrower::overflow},
+                     {"other", &TestThrower::other}},
+}};
+
+TEST(BridgeTests, CxxExceptionsBecomePlatformExceptionValuesAtTheBoundary) {
+  const Handle cls(vx_class("TestThrower"));
+  struct Case {
+    const char* selector;
+    const char* name;
+  };
+  for (const Case& c : {Case{"exhaust", "NSMallocException"}, Case{"overflow", "NSInternalInconsistencyException"},
+                        Case{"other", "NSInternalInconsistencyException"}}) {
+    const Handle raised(vx_send(cls.get(), c.selector, nullptr, 0, nullptr));
+    ASSERT_EQ(vx_kind_of(raised.get()), VX_EXCEPTION) << c.selector;
+    EXPECT_STREQ(vx_exception_name(raised.get()), c.name) << c.selector;
+    EXPECT_NE(vx_exception_reason(raised.get()), nullptr);
+  }
+}
+
+TEST(BridgeTests, SmallValuesNeedNoHeapHandleAndLargeOnesKeepTheirValue) {
+  const std::int64_t signedCases[] = {0, -1, (std::int64_t{1} << 61) - 1, -(std::int64_t{1} << 61),
+                                      std::int64_t{1} << 61, std::numeric_limits<std::int64_t>::min(),
+                                      std::numeric_limits<std::int64_t>::max()};
+  for (const auto n : signedCases) {
+    vx_value* handle = vx_int(n);
+    EXPECT_EQ(vx_kind_of(handle), VX_INT) << n;
+    EXPECT_EQ(vx_int_value(handle), n);
+    vx_release(vx_retain(handle));
+    EXPECT_EQ(vx_int_value(handle), n);
+    vx_release(handle);
+  }
+  const std::uint64_t unsignedCases[] = {0, (std::uint64_t{1} << 62) - 1, std::uint64_t{1} << 62,
+                                         std::numeric_limits<std::uint64_t>::max()};
+  for (const auto n : unsignedCases) {
+    const Handle handle(vx_uint(n));
+    EXPECT_EQ(vx_kind_of(handle.get()), VX_UINT) << n;
+    EXPECT_EQ(vx_uint_value(handle.get()), n);
+  }
+  const Handle yes(vx_bool(1)), no(vx_bool(0)), nil(vx_nil());
+  EXPECT_EQ(vx_kind_of(yes.get()), VX_BOOL);
+  EXPECT_EQ(vx_bool_value(yes.get()), 1);
+  EXPECT_EQ(vx_bool_value(no.get()), 0);
+  EXPECT_TRUE(vx_identical(vx_nil(), nil.get()));
+  EXPECT_FALSE(vx_identical(yes.get(), nil.get()));
+  EXPECT_EQ(vx_string_value(yes.get()), nullptr);
+  EXPECT_EQ(vx_count(nil.get()), 0u);
 }
 
 TEST(BridgeTests, NullListsAndKeysAnswerNil) {
@@ -294,7 +396,7 @@ TEST(BridgeTests, TheTextOfAUUIDIsSafeToTakeFromManyThreads) {
 TEST(BridgeTests, ADeadOrForeignHandleStopsTheProcess) {
   EXPECT_DEATH(
       {
-        vx_value* value = vx_int(1);
+        vx_value* value = vx_string("gone");  // small numbers live in the handle and never die
         vx_release(value);
         vx_release(value);
       },
