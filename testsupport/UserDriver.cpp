@@ -38,6 +38,40 @@ void UserDriver::whenModal(std::function<void(const objc::Ref<ns::Window>&)> ans
   ns::Application::shared()->setModalResponder(std::move(answer));
 }
 
+void UserDriver::whenMenuOpens(std::function<void(const objc::Ref<ns::Menu>&)> answer) {
+  ns::Application::shared()->setMenuResponder(std::move(answer));
+}
+
+namespace {
+
+objc::Ref<ns::MenuItem> findItem(const objc::Ref<ns::Menu>& menu, const std::string& title) {
+  for (const auto& item : menu->items()) {
+    if (item->title() == title && !item->hasSubmenu()) return item;
+    if (item->submenu())
+      if (auto found = findItem(item->submenu(), title)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool UserDriver::chooseMenuItem(const objc::Ref<ns::Menu>& menu, const std::string& title) {
+  const auto item = menu ? findItem(menu, title) : nullptr;
+  if (!item) {
+    ADD_FAILURE() << "No menu item \"" << title << "\" in the open menu";
+    return false;
+  }
+  if (!menu->choose(item)) {
+    ADD_FAILURE() << "The user cannot choose the menu item \"" << title << "\" (disabled, hidden or not open)";
+    return false;
+  }
+  return true;
+}
+
+void UserDriver::dismissMenu(const objc::Ref<ns::Menu>& menu) {
+  if (menu) menu->cancelTracking();
+}
+
 void UserDriver::click(const objc::Ref<ns::Control>& control) {
   if (!control) {
     ADD_FAILURE() << "There is no control to click";

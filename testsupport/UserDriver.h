@@ -5,6 +5,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/Menu.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
 // windows and sheets, and moves the virtual clock. A modal session that nobody stops fails the test
@@ -20,6 +21,15 @@ class UserDriver {
 
   // Code run when a modal window or sheet appears, as the user looking at it.
   void whenModal(std::function<void(const objc::Ref<ns::Window>&)> answer);
+
+  // Code run when a menu opens (a context menu, a pop-up's menu), as the user looking at it. A menu
+  // nobody closes fails the test after the time-out, as a modal session does.
+  void whenMenuOpens(std::function<void(const objc::Ref<ns::Menu>&)> answer);
+  // Chooses the open menu's item of that title, searching its submenus; fails the test when there
+  // is none or it cannot be chosen.
+  static bool chooseMenuItem(const objc::Ref<ns::Menu>& menu, const std::string& title);
+  // Closes the open menu without choosing.
+  static void dismissMenu(const objc::Ref<ns::Menu>& menu);
 
   // Clicks a control the user can see (a hidden one or one in a window off screen fails the test).
   void click(const objc::Ref<ns::Control>& control);

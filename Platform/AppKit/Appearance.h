@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ class Appearance final : public objc::Object {
   bool isDark() const { return name_ == darkAquaName; }
   // The first of the names that this appearance is, or nothing.
   std::optional<std::string> bestMatch(const std::vector<std::string>& names) const;
+
+  // What dynamic colours resolve against: the appearance of the drawing in progress on this
+  // thread, else the application's.
+  static objc::Ref<Appearance> currentDrawing();
+  // Runs the work with this appearance as the current drawing appearance.
+  void performAsCurrentDrawingAppearance(const std::function<void()>& work) const;
 
  private:
   std::string name_;

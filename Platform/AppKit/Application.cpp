@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "Platform/AppKit/Menu.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
@@ -38,6 +39,7 @@ OBJC_CLASS(Application, "NSApplication",
               objc::unavailableInit(),
               {"windows", &Application::windows},
               {"orderedWindows", &Application::orderedWindows},
+              {"windowWithWindowNumber:", &Application::windowWithWindowNumber},
               {"keyWindow", &Application::keyWindow},
               {"mainWindow", &Application::mainWindow},
               {"isActive", &Application::isActive},
@@ -84,6 +86,13 @@ std::vector<objc::Ref<Window>> Application::windows() const { NS_MAIN_THREAD_ONL
 
 std::vector<objc::Ref<Window>> Application::orderedWindows() const { NS_MAIN_THREAD_ONLY(); return live(order_); }
 
+objc::Ref<Window> Application::windowWithWindowNumber(std::int64_t number) const {
+  NS_MAIN_THREAD_ONLY();
+  for (const auto& window : live(all_))
+    if (window->windowNumber() == number) return window;
+  return nullptr;
+}
+
 void Application::activate() {
   NS_MAIN_THREAD_ONLY();
   if (active_) return;
@@ -122,11 +131,11 @@ std::int64_t Application::runModalForWindow(const objc::Ref<Window>& window) {
   const auto done = [&] { return session->response().has_value(); };
   while (!done()) {
     if (!modalTimeout_) {
-      runModalUntil(done, 3600);
+      runModeUntil(RunLoop::modalPanelMode, done, 3600);
       continue;
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!runModalUntil(done, *modalTimeout_ - elapsed) && !done()) {
+    if (!runModeUntil(RunLoop::modalPanelMode, done, *modalTimeout_ - elapsed) && !done()) {
       session->stop(ModalResponse::abort);
       if (timeoutHandler_)
         timeoutHandler_(fmt::format("a modal session for the window \"{}\" was not stopped within {} s; aborted",
@@ -218,14 +227,29 @@ bool Application::runUntil(const std::function<bool()>& predicate, double timeou
   return RunLoop::main().runUntil(predicate, seconds(timeoutSeconds));
 }
 
-bool Application::runModalUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+void Application::trackMenu(const objc::Ref<Menu>& menu, const std::function<bool()>& closed) {
+  if (menuResponder_)
+    performOnMainLoop([responder = menuResponder_, weak = objc::Weak<Menu>(menu)] {
+      if (const auto m = weak.lock(); m && m->isTracking()) responder(m);
+    });
+  if (!modalTimeout_) {
+    while (!closed()) runModeUntil(RunLoop::eventTrackingMode, closed, 3600);
+    return;
+  }
+  if (runModeUntil(RunLoop::eventTrackingMode, closed, *modalTimeout_)) return;
+  menu->cancelTracking();
+  if (timeoutHandler_)
+    timeoutHandler_(fmt::format("the menu \"{}\" was not closed within {} s; cancelled", menu->title(), *modalTimeout_));
+}
+
+bool Application::runModeUntil(const std::string& mode, const std::function<bool()>& predicate, double timeoutSeconds) {
   const auto deadline = RunLoop::Clock::now() + seconds(timeoutSeconds);
   for (;;) {
     if (predicate()) return true;
     const auto now = RunLoop::Clock::now();
     if (now >= deadline) return false;
     // Bounded passes, so a stop that comes without waking the loop is still seen promptly.
-    RunLoop::main().runMode(RunLoop::modalPanelMode, std::min(deadline, now + std::chrono::milliseconds(20)));
+    RunLoop::main().runMode(mode, std::min(deadline, now + std::chrono::milliseconds(20)));
   }
 }
 
@@ -244,6 +268,7 @@ void Application::reset() {
   delegate_.reset();
   appearance_.reset();
   modalResponder_ = nullptr;
+  menuResponder_ = nullptr;
   modalTimeout_.reset();
   timeoutHandler_ = nullptr;
 }

@@ -13,6 +13,8 @@
 
 namespace ns {
 
+class Menu;
+
 // The application: its windows front to back, key and main window, active state and modal
 // sessions. User input is never waited for: a modal responder, given by tests, acts as the user
 // whenever a modal window or sheet appears.
@@ -21,6 +23,7 @@ class Application final : public Responder {
   enum class ActivationPolicy : std::int64_t { regular = 0, accessory = 1, prohibited = 2 };
   using ModalResponder = std::function<void(const objc::Ref<Window>&)>;
   using TimeoutHandler = std::function<void(const std::string& message)>;
+  using MenuResponder = std::function<void(const objc::Ref<Menu>&)>;
 
   static constexpr const char* didBecomeActiveNotification = "NSApplicationDidBecomeActiveNotification";
   static constexpr const char* didResignActiveNotification = "NSApplicationDidResignActiveNotification";
@@ -31,6 +34,7 @@ class Application final : public Responder {
   // Windows: all live ones in the order they were made, and front to back.
   std::vector<objc::Ref<Window>> windows() const;
   std::vector<objc::Ref<Window>> orderedWindows() const;
+  objc::Ref<Window> windowWithWindowNumber(std::int64_t number) const;
   objc::Ref<Window> keyWindow() const { NS_MAIN_THREAD_ONLY(); return keyWindow_.lock(); }
   objc::Ref<Window> mainWindow() const { NS_MAIN_THREAD_ONLY(); return mainWindow_.lock(); }
 
@@ -72,6 +76,11 @@ class Application final : public Responder {
   // waiting forever.
   void setModalResponder(ModalResponder responder) { NS_MAIN_THREAD_ONLY(); modalResponder_ = std::move(responder); }
   void setUnansweredModalTimeout(std::optional<double> seconds, TimeoutHandler handler);
+  // Tests: the code that acts as the user when a menu opens. A menu nobody closes is cancelled
+  // after the same time-out, and the handler told.
+  void setMenuResponder(MenuResponder responder) { NS_MAIN_THREAD_ONLY(); menuResponder_ = std::move(responder); }
+  // Runs the main loop in the event-tracking mode while the menu is open, until it closed.
+  void trackMenu(const objc::Ref<Menu>& menu, const std::function<bool()>& closed);
   const std::optional<double>& unansweredModalTimeout() const { NS_MAIN_THREAD_ONLY(); return modalTimeout_; }
 
   // The main run loop: work queued from any thread runs on its next pass, on the main thread.
@@ -94,8 +103,9 @@ class Application final : public Responder {
   void modalWindowAppeared(const objc::Ref<Window>& window);
 
  private:
-  // Runs the main loop in the modal-panel mode, as a modal session does.
-  static bool runModalUntil(const std::function<bool()>& predicate, double timeoutSeconds);
+  // Runs the main loop in the mode (the modal-panel mode of a modal session, the event-tracking
+  // mode of an open menu) until the predicate holds or the time-out passes.
+  static bool runModeUntil(const std::string& mode, const std::function<bool()>& predicate, double timeoutSeconds);
   void notifyDelegate(const char* notification, const char* selector);
   void moveInOrder(const objc::Ref<Window>& window, std::size_t index);
 
@@ -110,6 +120,7 @@ class Application final : public Responder {
   objc::Ref<Appearance> appearance_;
   std::vector<objc::Ref<ModalSession>> sessions_;
   ModalResponder modalResponder_;
+  MenuResponder menuResponder_;
   std::optional<double> modalTimeout_;
   TimeoutHandler timeoutHandler_;
 };

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace ns {
 namespace {
@@ -10,11 +12,15 @@ namespace {
 std::vector<objc::MethodDef> cellMethods() {
   return {
       {"title", &Cell::title},
-      {"setTitle:", &Cell::setTitle},
+      {"setTitle:", [](Cell& c, const std::optional<std::string>& title) { c.setTitle(title.value_or("")); }},
       {"stringValue", &Cell::stringValue},
-      {"setStringValue:", &Cell::setStringValue},
+      {"setStringValue:", [](Cell& c, const std::optional<std::string>& text) { c.setStringValue(text.value_or("")); }},
       {"integerValue", &Cell::integerValue},
       {"setIntegerValue:", &Cell::setIntegerValue},
+      {"intValue", &Cell::intValue},
+      {"setIntValue:", &Cell::setIntValue},
+      {"font", &Cell::font},
+      {"setFont:", &Cell::setFont},
       {"doubleValue", &Cell::doubleValue},
       {"setDoubleValue:", &Cell::setDoubleValue},
       {"state", &Cell::state},
@@ -39,6 +45,20 @@ OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cel
 std::int64_t Cell::integerValue() const {
   NS_MAIN_THREAD_ONLY();
   return std::strtoll(stringValue_.c_str(), nullptr, 10);
+}
+
+std::int32_t Cell::intValue() const {
+  NS_MAIN_THREAD_ONLY();
+  std::size_t i = stringValue_.find_first_not_of(" \t\n\r\f\v");
+  if (i == std::string::npos) return 0;
+  bool negative = false;
+  if (stringValue_[i] == '+' || stringValue_[i] == '-') negative = stringValue_[i++] == '-';
+  std::int64_t magnitude = 0;
+  constexpr std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
+  for (; i < stringValue_.size() && stringValue_[i] >= '0' && stringValue_[i] <= '9'; ++i)
+    magnitude = std::min(limit, magnitude * 10 + (stringValue_[i] - '0'));
+  if (negative) return static_cast<std::int32_t>(-magnitude);
+  return static_cast<std::int32_t>(std::min(magnitude, limit - 1));
 }
 
 double Cell::doubleValue() const { NS_MAIN_THREAD_ONLY(); return std::strtod(stringValue_.c_str(), nullptr); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -19,18 +20,25 @@ inline constexpr std::int64_t on = 1;
 // The value, title, state and action of a control.
 class Cell : public objc::Object {
  public:
+  Cell() = default;
   static objc::Ref<Cell> make() { return std::make_shared<Cell>(); }
   OBJC_OBJECT
 
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
   const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return stringValue_; }
-  void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); stringValue_ = std::move(value); }
+  virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); stringValue_ = std::move(value); }
   // The leading number of the text, 0 when there is none, as the platform reads it.
   std::int64_t integerValue() const;
-  void setIntegerValue(std::int64_t value) { NS_MAIN_THREAD_ONLY(); stringValue_ = std::to_string(value); }
-  double doubleValue() const;
-  void setDoubleValue(double value);
+  void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
+  // The same within 32 bits: blanks, an optional sign, the leading digits; saturates at the limits.
+  std::int32_t intValue() const;
+  void setIntValue(std::int32_t value) { setStringValue(std::to_string(value)); }
+  virtual double doubleValue() const;
+  virtual void setDoubleValue(double value);
+  // The system font at the standard size until one is set.
+  objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return font_ ? font_ : Font::systemFont(0); }
+  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); font_ = font; }
   std::int64_t state() const { NS_MAIN_THREAD_ONLY(); return state_; }
   // Mixed only when allowed; any other value but off is on.
   void setState(std::int64_t state);
@@ -56,6 +64,7 @@ class Cell : public objc::Object {
   std::int64_t tag_ = 0;
   objc::Weak<objc::Object> target_;
   std::optional<std::string> action_;
+  objc::Ref<Font> font_;
 };
 
 }  // namespace ns

@@ -13,14 +13,18 @@ class Control : public View {
   OBJC_OBJECT
 
   const objc::Ref<Cell>& cell() const { NS_MAIN_THREAD_ONLY(); return cell_; }
-  void setCell(objc::Ref<Cell> cell) { NS_MAIN_THREAD_ONLY(); cell_ = cell ? std::move(cell) : Cell::make(); }
+  virtual void setCell(objc::Ref<Cell> cell) { NS_MAIN_THREAD_ONLY(); cell_ = cell ? std::move(cell) : Cell::make(); }
 
   const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return cell_->stringValue(); }
   virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); cell_->setStringValue(std::move(value)); }
   std::int64_t integerValue() const { NS_MAIN_THREAD_ONLY(); return cell_->integerValue(); }
   void setIntegerValue(std::int64_t value) { NS_MAIN_THREAD_ONLY(); setStringValue(std::to_string(value)); }
+  std::int32_t intValue() const { NS_MAIN_THREAD_ONLY(); return cell_->intValue(); }
+  void setIntValue(std::int32_t value) { NS_MAIN_THREAD_ONLY(); setStringValue(std::to_string(value)); }
   double doubleValue() const { NS_MAIN_THREAD_ONLY(); return cell_->doubleValue(); }
-  void setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); cell_->setDoubleValue(value); }
+  virtual void setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); cell_->setDoubleValue(value); }
+  objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return cell_->font(); }
+  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); cell_->setFont(font); }
   std::int64_t state() const { NS_MAIN_THREAD_ONLY(); return cell_->state(); }
   virtual void setState(std::int64_t state) { NS_MAIN_THREAD_ONLY(); cell_->setState(state); }
   bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return cell_->isEnabled(); }

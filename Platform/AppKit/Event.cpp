@@ -1,5 +1,6 @@
 #include "Platform/AppKit/Event.h"
 
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -15,6 +16,29 @@ OBJC_CLASS(Event, "NSEvent",
               {"keyCode", &Event::keyCode},
               {"clickCount", &Event::clickCount},
               {"trackingArea", &Event::trackingArea},
+          },
+         .classMethods = {
+              {"mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+               [](std::uint64_t type, Point location, std::uint64_t flags, double, std::int64_t windowNumber,
+                  const objc::Value&, std::int64_t, std::int64_t clickCount, double) {
+                 return Event::mouseEvent(type, location, flags, windowNumber, clickCount);
+               }},
           });
+
+objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags,
+                                   std::int64_t windowNumber, std::int64_t clickCount) {
+  const bool mouse = (type >= static_cast<std::uint64_t>(Type::leftMouseDown) &&
+                      type <= static_cast<std::uint64_t>(Type::leftMouseDragged)) ||
+                     type == static_cast<std::uint64_t>(Type::mouseEntered) ||
+                     type == static_cast<std::uint64_t>(Type::mouseExited);
+  if (!mouse) return nullptr;
+  Fields fields;
+  fields.type = static_cast<Type>(type);
+  fields.locationInWindow = location;
+  fields.modifierFlags = modifierFlags;
+  fields.window = windowNumber ? Application::shared()->windowWithWindowNumber(windowNumber) : nullptr;
+  fields.clickCount = clickCount;
+  return make(std::move(fields));
+}
 
 }  // namespace ns

@@ -39,6 +39,10 @@ class Event final : public objc::Object {
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
   static objc::Ref<Event> make(Fields fields) { return std::make_shared<Event>(std::move(fields)); }
+  // A synthetic mouse event in the window of that number (none for 0 or an unknown number);
+  // nothing for a type that is not a mouse event.
+  static objc::Ref<Event> mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags,
+                                     std::int64_t windowNumber, std::int64_t clickCount);
   OBJC_OBJECT
 
   Type type() const { return f_.type; }

@@ -9,10 +9,13 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "Platform/AppKit/RTFReader.h"
 
-#include <fmt/format.h>
+#include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/Font.h"
+
 
 namespace ns {
 
@@ -103,9 +106,26 @@ class Reader {
     std::string text;
     output_.toUTF8String(text);
     std::vector<AttributedString::Run> runs;
-    for (const auto& run : runs_)
-      runs.push_back({{run.location, run.length}, attributeDictionary(run.attributes.attributes())});
+    for (const auto& run : runs_) runs.push_back({{run.location, run.length}, dictionary(run.attributes.attributes())});
     return AttributedString::make(std::move(text), std::move(runs));
+  }
+
+  // The run's attributes under the platform's keys. Runs of one font or colour share one object.
+  objc::Dictionary dictionary(const TextAttributes& attributes) {
+    const auto key = std::tuple(attributes.fontName, attributes.fontSize, attributes.bold, attributes.italic);
+    auto& font = fontObjects_[key];
+    if (!font) font = Font::family(attributes.fontName, attributes.bold, attributes.italic, attributes.fontSize);
+    if (!font)
+      font = attributes.bold ? Font::boldSystemFont(attributes.fontSize) : Font::systemFont(attributes.fontSize);
+    objc::Dictionary entries{{"NSFont", objc::Value(font)}};
+    if (attributes.underline) entries.emplace("NSUnderline", 1);
+    if (attributes.strikethrough) entries.emplace("NSStrikethrough", 1);
+    if (const auto& c = attributes.foregroundColor) {
+      auto& color = colorObjects_[{c->red, c->green, c->blue}];
+      if (!color) color = Color::makeSRGB(c->red / 255.0, c->green / 255.0, c->blue / 255.0, 1);
+      entries.emplace("NSColor", objc::Value(color));
+    }
+    return entries;
   }
 
  private:
@@ -370,6 +390,8 @@ class Reader {
   std::map<long, const std::string*> fonts_;
   long fontNumber_ = 0;
   std::string fontName_;
+  std::map<std::tuple<std::string, double, bool, bool>, objc::Ref<Font>> fontObjects_;
+  std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, objc::Ref<Color>> colorObjects_;
   std::vector<std::optional<TextColor>> colors_;
   struct {
     TextColor value;
@@ -378,39 +400,6 @@ class Reader {
 };
 
 }  // namespace
-
-objc::Dictionary attributeDictionary(const TextAttributes& attributes) {
-  objc::Dictionary entries{{"NSFontSize", attributes.fontSize}};
-  if (!attributes.fontName.empty()) entries.emplace("NSFontName", attributes.fontName);
-  if (attributes.bold) entries.emplace("NSBold", true);
-  if (attributes.italic) entries.emplace("NSItalic", true);
-  if (attributes.underline) entries.emplace("NSUnderline", 1);
-  if (attributes.strikethrough) entries.emplace("NSStrikethrough", 1);
-  if (const auto& c = attributes.foregroundColor)
-    entries.emplace("NSColor", fmt::format("#{:02X}{:02X}{:02X}", c->red, c->green, c->blue));
-  return entries;
-}
-
-TextAttributes textAttributes(const objc::Dictionary& entries) {
-  TextAttributes attributes;
-  const auto find = [&](const char* key) -> const objc::Value* {
-    const auto it = entries.find(key);
-    return it == entries.end() ? nullptr : &it->second;
-  };
-  if (const auto* name = find("NSFontName"); name && name->string()) attributes.fontName = *name->string();
-  if (const auto* size = find("NSFontSize")) attributes.fontSize = size->doubleValue();
-  attributes.bold = find("NSBold") != nullptr;
-  attributes.italic = find("NSItalic") != nullptr;
-  attributes.underline = find("NSUnderline") != nullptr;
-  attributes.strikethrough = find("NSStrikethrough") != nullptr;
-  if (const auto* color = find("NSColor"); color && color->string() && color->string()->size() == 7) {
-    const auto channel = [&](std::size_t at) {
-      return static_cast<std::uint8_t>(std::stoi(color->string()->substr(at, 2), nullptr, 16));
-    };
-    attributes.foregroundColor = TextColor{channel(1), channel(3), channel(5)};
-  }
-  return attributes;
-}
 
 objc::Ref<AttributedString> readRTF(const Data& rtf) {
   return Reader(std::string_view(reinterpret_cast<const char*>(rtf.data()), rtf.size())).read();

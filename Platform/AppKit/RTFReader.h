@@ -14,7 +14,7 @@ struct TextColor {
   friend bool operator==(const TextColor&, const TextColor&) = default;
 };
 
-// The character attributes a run of text carries.
+// The character attributes of a run as the source gives them.
 struct TextAttributes {
   std::string fontName;  // empty: the default font
   double fontSize = 12;
@@ -26,12 +26,9 @@ struct TextAttributes {
   friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
 };
 
-// The attributes of a run as the attributed string keeps them: "NSFontName" (when set), "NSFontSize",
-// "NSBold", "NSItalic", "NSUnderline", "NSStrikethrough" (each only when on) and "NSColor" ("#RRGGBB").
-objc::Dictionary attributeDictionary(const TextAttributes& attributes);
-TextAttributes textAttributes(const objc::Dictionary& attributes);
-
-// Reads RTF source: the text with its character attributes. Nothing when the data is not RTF.
+// Reads RTF source: the text with its character attributes under the platform's keys: "NSFont" (the
+// run's font, the system font at the run's size when the machine lacks it), "NSColor", and
+// "NSUnderline" and "NSStrikethrough" when on. Nothing when the data is not RTF.
 objc::Ref<AttributedString> readRTF(const Data& rtf);
 
 }  // namespace ns

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/Font.h"
+
 namespace ns {
 namespace {
 
@@ -39,30 +42,43 @@ TEST(RTFReaderTests, ReadsTheTextOfTheDocument) {
 
 TEST(RTFReaderTests, CharacterAttributesFollowTheGroups) {
   const auto result = rtf(
-      "{\\rtf1{\\fonttbl\\f0\\fnil Menlo;\\f1\\froman Times New Roman;}{\\colortbl;\\red0\\green128\\blue255;}"
+      "{\\rtf1{\\fonttbl\\f0\\fnil DejaVu Sans Mono;\\f1\\froman Times New Roman;}{\\colortbl;\\red0\\green128\\blue255;}"
       "\\f0\\fs24 plain {\\b bold {\\i both}} \\ul under\\ulnone  \\f1\\fs30\\cf1 big\\plain  reset}");
   ASSERT_TRUE(result);
   EXPECT_EQ(result->string(), "plain bold both under big reset");
   const auto runs = result->attributeRuns();
   auto at = [&](std::size_t location) {
     for (const auto& run : runs)
-      if (location >= run.range.location && location < run.range.location + run.range.length)
-        return textAttributes(run.attributes);
+      if (location >= run.range.location && location < run.range.location + run.range.length) return run.attributes;
     ADD_FAILURE() << "no run at " << location;
-    return TextAttributes{};
+    return objc::Dictionary{};
   };
-  EXPECT_EQ(at(0).fontName, "Menlo");
-  EXPECT_EQ(at(0).fontSize, 12);
-  EXPECT_FALSE(at(0).bold);
-  EXPECT_TRUE(at(6).bold);
-  EXPECT_FALSE(at(6).italic);
-  EXPECT_TRUE(at(11).bold && at(11).italic);
-  EXPECT_FALSE(at(16).bold);
-  EXPECT_TRUE(at(16).underline);
-  EXPECT_EQ(at(22).fontName, "Times New Roman");
-  EXPECT_EQ(at(22).fontSize, 15);
-  EXPECT_EQ(at(22).foregroundColor, (TextColor{0, 128, 255}));
-  EXPECT_EQ(at(26), TextAttributes{});
+  const auto font = [&](std::size_t location) -> std::pair<std::string, double> {
+    const auto attributes = at(location);
+    const auto it = attributes.find("NSFont");
+    const auto* object = it == attributes.end() ? nullptr : it->second.object();
+    const auto f = object ? std::dynamic_pointer_cast<Font>(*object) : nullptr;
+    if (!f) return {"", 0};
+    return {f->fontName(), f->pointSize()};
+  };
+  const struct {
+    std::size_t location;
+    const char* font;
+    double size;
+  } fonts[] = {
+      {0, "DejaVuSansMono", 12},      {6, "DejaVuSansMono-Bold", 12},  {11, "DejaVuSansMono-BoldOblique", 12},
+      {16, "DejaVuSansMono", 12},
+      {22, "DejaVuSans", 15},  // a font the machine lacks: the system font at the run's size
+      {26, "DejaVuSans", 12},
+  };
+  for (const auto& f : fonts) EXPECT_EQ(font(f.location), (std::pair<std::string, double>{f.font, f.size})) << f.location;
+  EXPECT_TRUE(at(16).contains("NSUnderline"));
+  EXPECT_FALSE(at(0).contains("NSUnderline"));
+  const auto color = objc::from<objc::Ref<Color>>(at(22).at("NSColor"));
+  EXPECT_TRUE(color->isEqual(objc::Value(Color::makeSRGB(0, 128 / 255.0, 1, 1))));
+  EXPECT_FALSE(at(26).contains("NSColor"));
+  EXPECT_EQ(objc::Value(at(0).at("NSFont")).object()->get(), objc::Value(at(16).at("NSFont")).object()->get())
+      << "runs of one font share it";
   std::size_t covered = 0;
   for (const auto& run : runs) {
     EXPECT_EQ(run.range.location, covered);

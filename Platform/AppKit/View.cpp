@@ -355,7 +355,7 @@ void View::displayIn(GraphicsContext& context, Point origin) {
   if (hidden_) return;
   {
     const GraphicsContext::Scope scope(context, {origin.x - boundsOrigin_.x, origin.y - boundsOrigin_.y});
-    draw(bounds());
+    effectiveAppearance()->performAsCurrentDrawingAppearance([&] { draw(bounds()); });
   }
   needsDisplay_ = false;
   for (const auto& child : subviews_)

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/ViewController.h"
 #include "Platform/AppKit/WindowController.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -37,6 +39,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"convertRectToScreen:", &W::convertRectToScreen},
       {"convertRectFromScreen:", &W::convertRectFromScreen},
       {"convertPointToScreen:", &W::convertPointToScreen},
+      {"windowNumber", &W::windowNumber},
       {"styleMask", &W::styleMask},
       {"setStyleMask:", &W::setStyleMask},
       {"level", &W::level},
@@ -70,6 +73,8 @@ std::vector<objc::MethodDef> windowMethods() {
       {"setDelegate:", &W::setDelegate},
       {"firstResponder", &W::firstResponder},
       {"makeFirstResponder:", &W::makeFirstResponder},
+      {"fieldEditor:forObject:", &W::fieldEditor},
+      {"endEditingFor:", &W::endEditingFor},
       {"initialFirstResponder", &W::initialFirstResponder},
       {"setInitialFirstResponder:", &W::setInitialFirstResponder},
       {"childWindows", &W::childWindows},
@@ -110,6 +115,8 @@ objc::Ref<Window> Window::make(Rect contentRect, std::uint64_t styleMask) {
 
 void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask) {
   NS_MAIN_THREAD_ONLY();
+  static std::int64_t lastWindowNumber = 0;
+  if (windowNumber_ == 0) windowNumber_ = ++lastWindowNumber;
   styleMask_ = styleMask;
   frame_ = frameRectForContentRect(contentRect);
   auto content = View::make({0, 0, contentRect.size.width, contentRect.size.height});
@@ -280,10 +287,42 @@ bool Window::makeFirstResponder(const objc::Ref<Responder>& responder) {
   if (target == current) return true;
   if (current.get() != this && !current->resignFirstResponder()) return false;
   firstResponder_.reset();
+  detachFieldEditor(current);
   if (target.get() == this) return true;
   if (!target->acceptsFirstResponder() || !target->becomeFirstResponder()) return false;
+  // A text field is edited through the field editor, which lies inside it meanwhile.
+  if (const auto field = std::dynamic_pointer_cast<TextField>(target)) {
+    const auto editor = fieldEditor(true, field);
+    field->addSubview(editor);
+    editor->setFrame(field->bounds());
+    field->beginEditing(editor);
+    firstResponder_ = editor;
+    return true;
+  }
   firstResponder_ = target;
   return true;
+}
+
+objc::Ref<Text> Window::fieldEditor(bool create, const objc::Id&) {
+  if (!fieldEditor_ && create) {
+    fieldEditor_ = TextView::make();
+    fieldEditor_->setFieldEditor(true);
+  }
+  return fieldEditor_;
+}
+
+void Window::detachFieldEditor(const objc::Ref<Responder>& former) {
+  if (!fieldEditor_ || former != fieldEditor_) return;
+  fieldEditor_->removeFromSuperview();
+  fieldEditor_->setDelegate(nullptr);
+}
+
+void Window::endEditingFor(const objc::Id& object) {
+  if (!fieldEditor_ || firstResponder_.lock() != fieldEditor_) return;
+  if (object && fieldEditor_->delegate() != object) return;
+  fieldEditor_->endEditing();
+  firstResponder_.reset();
+  detachFieldEditor(fieldEditor_);
 }
 
 std::vector<objc::Ref<Window>> Window::childWindows() const {

@@ -8,6 +8,7 @@
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Text.h"
 #include "Platform/AppKit/View.h"
 
 namespace ns {
@@ -62,6 +63,8 @@ class Window : public Responder {
   void initWithContentRect(Rect contentRect, std::uint64_t styleMask);
 
   // Geometry, in screen coordinates; a titled window's frame includes its title bar.
+  // The number the window is known by, unique in the process.
+  std::int64_t windowNumber() const { NS_MAIN_THREAD_ONLY(); return windowNumber_; }
   Rect frame() const { NS_MAIN_THREAD_ONLY(); return frame_; }
   void setFrame(Rect frame, bool display = true);
   void setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origin, frame_.size}); }
@@ -127,6 +130,12 @@ class Window : public Responder {
   // First responder: the window itself when nothing else is.
   objc::Ref<Responder> firstResponder() const;
   virtual bool makeFirstResponder(const objc::Ref<Responder>& responder);
+  // The window's one field editor, made on first need; nothing when it does not exist yet and
+  // create is false.
+  objc::Ref<Text> fieldEditor(bool create, const objc::Id& forObject);
+  // Ends the field editor's edit (of that object, or of any with nil) without asking: the text is
+  // committed and the window becomes first responder.
+  void endEditingFor(const objc::Id& object);
   objc::Ref<View> initialFirstResponder() const { NS_MAIN_THREAD_ONLY(); return initialFirstResponder_.lock(); }
   void setInitialFirstResponder(const objc::Ref<View>& view) { NS_MAIN_THREAD_ONLY(); initialFirstResponder_ = view; }
 
@@ -168,9 +177,11 @@ class Window : public Responder {
     SheetHandler handler;
   };
   void presentFrontSheet();
+  void detachFieldEditor(const objc::Ref<Responder>& former);
   void resizeContentView(Size oldContentSize);
 
   Rect frame_;
+  std::int64_t windowNumber_ = 0;
   std::uint64_t styleMask_ = titled;
   std::int64_t level_ = normalLevel;
   std::string title_;
@@ -184,6 +195,7 @@ class Window : public Responder {
   objc::Weak<objc::Object> delegate_;
   objc::Weak<Responder> firstResponder_;
   objc::Weak<View> initialFirstResponder_;
+  objc::Ref<Text> fieldEditor_;
   std::vector<objc::Weak<Window>> childWindows_;
   objc::Weak<Window> parentWindow_;
   std::vector<PendingSheet> sheets_;

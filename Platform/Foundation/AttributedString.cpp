@@ -71,3 +71,11 @@ std::vector<AttributedString::Run> AttributedString::attributeRuns() const {
 }
 
 }  // namespace ns
+
+ns::Range objc::Convert<ns::Range>::from(const Value& v) {
+  if (const Id* object = v.object())
+    if (const auto* value = dynamic_cast<const ns::RangeValue*>(object->get())) return value->range();
+  const Array* items = v.array();
+  if (!items || items->size() != 2 || !(*items)[0].isNumber() || !(*items)[1].isNumber()) conversionFailed("a range", v);
+  return {static_cast<std::size_t>((*items)[0].uint64Value()), static_cast<std::size_t>((*items)[1].uint64Value())};
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/ObjC/Convert.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
@@ -58,3 +59,10 @@ class AttributedString final : public objc::Object {
 };
 
 }  // namespace ns
+
+// A range crosses the runtime as [location, length]; a range value is read too.
+template <>
+struct objc::Convert<ns::Range> {
+  static ns::Range from(const Value& v);
+  static Value to(ns::Range r) { return Array{std::uint64_t(r.location), std::uint64_t(r.length)}; }
+};

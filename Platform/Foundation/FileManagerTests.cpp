@@ -1,5 +1,6 @@
 #include "Platform/Foundation/FileManager.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -306,13 +307,18 @@ TEST(FileManagerVolumeTests, VolumesComeFromTheMountTableAndSystemMountsCanBeSki
   EXPECT_FALSE(manager().isOnSMBShare("/nonexistent/corvix"));
 }
 
-// GLib reads HOME and XDG_DATA_HOME once per process, so each trash runs in a child of its own.
+// GLib reads HOME and XDG_DATA_HOME once per process, so each trash runs in a child of its own,
+// and where this process has had GLib read them already (the whole binary in one run, not under
+// CTest) the test cannot point them at its own folder and is skipped.
+constexpr int glibHasReadTheFolders = 5;
+
 class FileManagerTrashTests : public FileManagerItemTests {
  protected:
   int trashInChild(const std::string& path) const {
     return runInChild([&] {
       ::setenv("HOME", folder_.path().c_str(), 1);
       ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+      if (std::string(g_get_user_data_dir()) != (folder_ / "data").string()) return glibHasReadTheFolders;
       const auto result = manager().trashItem(path);
       if (result) return 0;
       return result.error()->domain() == CocoaErrorDomain && !result.error()->localizedDescription().empty() ? 3 : 4;
@@ -322,7 +328,9 @@ class FileManagerTrashTests : public FileManagerItemTests {
 
 TEST_F(FileManagerTrashTests, AFileLandsInTheTrashWithItsInformation) {
   write(folder_ / "doomed.txt", "bye");
-  ASSERT_EQ(trashInChild(at("doomed.txt")), 0);
+  const int status = trashInChild(at("doomed.txt"));
+  if (status == glibHasReadTheFolders) GTEST_SKIP() << "GLib read the data folder earlier in this process";
+  ASSERT_EQ(status, 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "doomed.txt"));
   EXPECT_EQ(TemporaryFolder::contents(folder_ / "data/Trash/files/doomed.txt"), "bye");
   const std::string info = TemporaryFolder::contents(folder_ / "data/Trash/info/doomed.txt.trashinfo");
@@ -348,6 +356,7 @@ TEST_F(FileManagerTrashTests, AVolumeWithoutAUsableTrashRefusesAndTheFileStays) 
   EXPECT_EQ(TemporaryFolder::contents(other + "/kept.txt"), "stay");
   std::filesystem::remove_all(other);
   std::filesystem::remove(trash);
+  if (status == glibHasReadTheFolders) GTEST_SKIP() << "GLib read the data folder earlier in this process";
   EXPECT_EQ(status, 3);
 }
 

@@ -73,12 +73,33 @@ ErrorRef fileWriteError(int posixError, const std::string& path) {
                      {{LocalizedDescriptionKey, description}, {FilePathErrorKey, path}, {UnderlyingErrorKey, underlying}});
 }
 
+namespace {
+
+ErrorRef notRegularFileError(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const ErrorRef underlying =
+      Error::make(POSIXErrorDomain, EINVAL, {{LocalizedDescriptionKey, std::string(std::strerror(EINVAL))}});
+  return Error::make(
+      CocoaErrorDomain, FileWriteUnknownError,
+      {{LocalizedDescriptionKey,
+        fmt::format("The file \u201c{}\u201d couldn\u2019t be saved because it isn\u2019t a regular file.", name)},
+       {FilePathErrorKey, path},
+       {UnderlyingErrorKey, underlying}});
+}
+
+}  // namespace
+
+// Only regular files are appended to: opening does not wait for a FIFO's reader (a FIFO nobody
+// reads fails at once), and devices, FIFOs and sockets are refused.
 Result<void> appendDataToFile(const Data& data, const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return failure(fileWriteError(errno, path));
 
   struct stat before {};
-  const bool knownLength = ::fstat(fd, &before) == 0;
+  if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+    ::close(fd);
+    return failure(notRegularFileError(path));
+  }
   auto bytes = data.bytes();
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -86,9 +107,7 @@ Result<void> appendDataToFile(const Data& data, const std::string& path) {
     if (written <= 0) {
       const int error = written < 0 ? errno : EIO;
       // A half-written run would corrupt the file: take it back off.
-      if (knownLength) {
-        [[maybe_unused]] const int restored = ::ftruncate(fd, before.st_size);
-      }
+      [[maybe_unused]] const int restored = ::ftruncate(fd, before.st_size);
       ::close(fd);
       return failure(fileWriteError(error, path));
     }

@@ -1,10 +1,16 @@
 #include "Platform/Foundation/FileWriting.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "testsupport/ChildProcessRun.h"
 #include "testsupport/TemporaryFolder.h"
@@ -41,11 +47,45 @@ TEST(FileWritingTests, AFailedOpenReportsTheFileErrorAndTouchesNothing) {
   EXPECT_TRUE(std::filesystem::is_directory(taken));
 }
 
-TEST(FileWritingTests, AFailedWriteReportsTheFileError) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const auto result = appendDataToFile(Data::fromString("x"), "/dev/full");
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error()->code(), 640);
+// The file-size limit makes the second write fail part-way, as a full disk would.
+TEST(FileWritingTests, AFailedWriteReportsTheFileErrorAndTakesBackWhatItWrote) {
+  TemporaryFolder folder;
+  const std::string file = folder / "log.txt";
+  ASSERT_TRUE(appendDataToFile(Data::fromString("kept"), file));
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 6;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const auto result = appendDataToFile(Data::fromString("more than fits"), file);
+        std::exit(!result && result.error()->underlyingError()->code() == EFBIG ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(TemporaryFolder::contents(file), "kept");
+}
+
+TEST(FileWritingTests, OnlyRegularFilesAreAppendedToAndNothingWaits) {
+  TemporaryFolder folder;
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto nobodyReads = appendDataToFile(Data::fromString("x"), fifo);  // would block for a reader
+  ASSERT_FALSE(nobodyReads);
+  EXPECT_EQ(nobodyReads.error()->underlyingError()->code(), ENXIO);
+
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::vector<std::string> refused = {fifo};
+  if (std::filesystem::exists("/dev/full")) refused.push_back("/dev/full");
+  for (const auto& path : refused) {
+    const auto result = appendDataToFile(Data::fromString("x"), path);
+    ASSERT_FALSE(result) << path;
+    EXPECT_EQ(result.error()->code(), 512) << path;
+    EXPECT_NE(result.error()->localizedDescription().find("isn\u2019t a regular file"), std::string::npos) << path;
+  }
+  char byte = 0;
+  EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing reached the FIFO";
+  close(reader);
 }
 
 mode_t modeOf(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace ns {
@@ -87,7 +88,8 @@ std::string localizedNameOfStringEncoding(StringEncoding encoding) {
 
 std::optional<Data> encodeString(std::string_view text, StringEncoding encoding) {
   const EncodingInfo* info = infoOf(encoding);
-  if (!info) return std::nullopt;
+  // ICU converts at most 2^31 - 1 bytes at a time.
+  if (!info || text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
 
   UErrorCode status = U_ZERO_ERROR;
   std::int32_t units = 0;

@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "Platform/Base/Fatal.h"
@@ -42,7 +43,9 @@ bool isASCII(std::string_view text) {
 }  // namespace
 
 std::string nfc(std::string_view text) {
-  if (isASCII(text)) return std::string(text);
+  // ICU's strings stop at 2^31 - 1 units: longer texts are kept as they are.
+  if (isASCII(text) || text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return std::string(text);
   const icu::UnicodeString source = toUnicode(text);
   if (isNFC(source)) return std::string(text);
   UErrorCode status = U_ZERO_ERROR;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Platform/ObjC/Registration.h"
+#include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
@@ -24,6 +25,11 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
   const std::string console = ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0) << failure;
   EXPECT_EQ(console, "=!= Warning - Caf\u00e9 - from C\n");
+}
+
+TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(appkit_scenario(failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {

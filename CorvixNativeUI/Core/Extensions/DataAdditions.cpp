@@ -74,10 +74,12 @@ objc::Ref<ns::ImageRep> vx_tintedImageRepresentation(const ns::Data& data, const
   auto tinted = ns::BitmapImageRep::make(source->pixelsWide(), source->pixelsHigh());
   tinted->setSize(source->size());
 
-  // Premultiplied samples of the constant tint image.
-  const double tintAlpha = tintColor.alphaComponent();
-  const double tint[] = {tintColor.redComponent() * tintAlpha, tintColor.greenComponent() * tintAlpha,
-                         tintColor.blueComponent() * tintAlpha};
+  // Premultiplied samples of the constant tint image, read in sRGB whatever the colour's space.
+  const auto srgb = tintColor.usingColorSpace(ns::ColorSpace::sRGB());
+  if (!srgb) return nullptr;
+  const double tintAlpha = srgb->alphaComponent();
+  const double tint[] = {srgb->redComponent() * tintAlpha, srgb->greenComponent() * tintAlpha,
+                         srgb->blueComponent() * tintAlpha};
   for (std::int64_t y = 0; y < source->pixelsHigh(); ++y) {
     for (std::int64_t x = 0; x < source->pixelsWide(); ++x) {
       const ns::RGBAPixel pixel = source->pixelAt(x, y);

@@ -104,6 +104,11 @@ TEST(DataAdditionsTests, TintingMultipliesTheGreyImageByTheColour) {
     const ns::RGBAPixel got = rendering.pixelAt(2, 1);
     EXPECT_EQ(got, c.expected) << int(got.red) << "," << int(got.green) << "," << int(got.blue) << "," << int(got.alpha);
   }
+  // A tint of another space is read in sRGB: white grey tints as sRGB white does; a pattern cannot tint.
+  const auto white = vx_tintedImageRepresentation(solidPNG(1, 1, {255, 255, 255, 255}), *ns::Color::makeWhite(1, 1));
+  ASSERT_TRUE(white);
+  EXPECT_EQ(std::dynamic_pointer_cast<ns::CIImageRep>(white)->rendering().pixelAt(0, 0), (ns::RGBAPixel{191, 191, 191, 255}));
+  EXPECT_FALSE(vx_tintedImageRepresentation(solidPNG(1, 1, {0, 0, 0, 255}), *ns::Color::makePattern(ns::Image::make({1, 1}))));
 }
 
 }  // namespace

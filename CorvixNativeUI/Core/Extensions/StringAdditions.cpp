@@ -67,8 +67,8 @@ icu::UnicodeString paddedToLength(const icu::UnicodeString& text, std::int32_t l
 // Whether every code point of the text passes the test; a byte that is not UTF-8 reads as a negative one.
 template <class Test>
 bool allCodePoints(std::string_view text, Test test) {
-  std::int32_t i = 0;
-  const auto length = static_cast<std::int32_t>(text.size());
+  std::int64_t i = 0;
+  const auto length = static_cast<std::int64_t>(text.size());
   while (i < length) {
     UChar32 c = 0;
     U8_NEXT(text.data(), i, length, c);

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/Pasteboard.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/UnicodeText.h"
@@ -79,7 +80,8 @@ TEST(StringAdditionsTests, RTFSourceBecomesAnAttributedString) {
   const auto attributed = vx_rtfAttributedString(R"({\rtf1\ansi {\b Bold} caf\'e9})");
   ASSERT_TRUE(attributed);
   EXPECT_EQ(attributed->string(), "Bold caf\u00e9");
-  EXPECT_TRUE(attributed->attributeRuns().front().attributes.contains("NSBold"));
+  const auto font = objc::from<objc::Ref<ns::Font>>(attributed->attributeRuns().front().attributes.at("NSFont"));
+  EXPECT_EQ(font->fontName(), "DejaVuSans-Bold");
   EXPECT_FALSE(vx_rtfAttributedString("Bold caf\u00e9"));
   EXPECT_FALSE(vx_rtfAttributedString("{\\rtf1 \xff}"));
 }

@@ -1,9 +1,11 @@
 #include "CorvixNativeUI/Core/Extensions/StringEncodingAdditions.h"
 
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+
+#include <fstream>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/Foundation/FileWriting.h"
@@ -31,6 +33,35 @@ TEST(StringEncodingAdditionsTests, AppendingTextInAnEncoding) {
   ASSERT_TRUE(vx_append("CD", file, ns::UTF8StringEncoding));
   ASSERT_TRUE(vx_append("\u00e9", file, ns::ISOLatin1StringEncoding));
   EXPECT_EQ(TemporaryFolder::contents(file), "ABCD\xe9");
+}
+
+TEST(StringEncodingAdditionsTests, AByteOrderMarkStartsTheFileAndNothingElse) {
+  TemporaryFolder folder;
+  const std::string file = folder / "utf16.txt";
+  ASSERT_TRUE(vx_append("A", file, ns::UnicodeStringEncoding));
+  ASSERT_TRUE(vx_append("B", file, ns::UnicodeStringEncoding));
+  EXPECT_EQ(TemporaryFolder::contents(file), std::string("\xFF\xFE" "A\0" "B\0", 6));
+
+  // Appended text follows the byte order of the mark already there.
+  const std::string bigEndian = folder / "utf16be.txt";
+  ASSERT_TRUE(vx_append("A", bigEndian, ns::UTF16BigEndianStringEncoding));
+  std::ofstream(bigEndian, std::ios::trunc | std::ios::binary) << std::string("\xFE\xFF\0A", 4);
+  ASSERT_TRUE(vx_append("B", bigEndian, ns::UnicodeStringEncoding));
+  EXPECT_EQ(TemporaryFolder::contents(bigEndian), std::string("\xFE\xFF\0A\0B", 6));
+
+  const std::string empty = folder / "empty.txt";
+  std::ofstream{empty};
+  ASSERT_TRUE(vx_append("C", empty, ns::UnicodeStringEncoding));
+  EXPECT_EQ(TemporaryFolder::contents(empty), std::string("\xFF\xFE" "C\0", 4));
+}
+
+TEST(StringEncodingAdditionsTests, AppendingToSomethingOtherThanAFileFailsAtOnce) {
+  TemporaryFolder folder;
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto result = vx_append("x", fifo, ns::UTF8StringEncoding);  // nobody reads: it must not wait
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error()->domain(), ns::CocoaErrorDomain);
 }
 
 TEST(StringEncodingAdditionsTests, AFailedAppendLeavesTheFileUnchanged) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CorvixNativeUI/Core/Extensions/BundleAdditions.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryBundle.h"
@@ -70,6 +71,16 @@ TEST_F(VXBundleLocalizerTests, TheRuntimeReachesTheLocalizer) {
   EXPECT_TRUE(identical(objc::send(localizer, "bundle"), objc::Value(app_.bundle())));
   EXPECT_TRUE(identical(objc::send(cls, "main"), objc::send(cls, "main")));
   EXPECT_EQ(VXBundleLocalizer::main()->bundle(), ns::Bundle::main());
+}
+
+TEST_F(VXBundleLocalizerTests, AnAllocatedLocalizerAnswersOnlyOnceInitialised) {
+  const objc::Value allocated = objc::send(&objc::requireClass("VXBundleLocalizer"), "alloc");
+  try {
+    objc::send(allocated, "localize:", "Open");
+    ADD_FAILURE() << "an uninitialised localizer answered";
+  } catch (const ns::Exception& e) {
+    EXPECT_EQ(e.name(), "NSInternalInconsistencyException");
+  }
 }
 
 TEST(VXFrameworkLocalizerTests, TheFrameworkCarriesItsEnglishTable) {

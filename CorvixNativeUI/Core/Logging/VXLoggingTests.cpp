@@ -3,6 +3,7 @@
 #include "CorvixNativeUI/Core/Logging/VXLogCategory.h"
 #include "CorvixNativeUI/Core/Logging/VXLogLevel.h"
 #include "CorvixNativeUI/Core/Logging/VXLogger.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -67,6 +68,16 @@ TEST(VXLogCategoryTests, SharedCategoriesHaveTheirTextsAndAreMadeOnce) {
   }
   EXPECT_EQ(VXLogCategory::task().get(), VXLogCategory::task().get());
   EXPECT_TRUE(VXLogCategory::make("Application")->isEqual(objc::Value(VXLogCategory::application())));
+}
+
+TEST(VXLogCategoryTests, SharedCategoriesCannotBeInitialisedAgain) {
+  try {
+    objc::send(objc::Value(VXLogCategory::connect()), "initWithRawValue:", "Changed");
+    ADD_FAILURE() << "a second init was accepted";
+  } catch (const ns::Exception& e) {
+    EXPECT_EQ(e.name(), "NSInternalInconsistencyException");
+  }
+  EXPECT_EQ(VXLogCategory::connect()->rawValue(), "Connect");
 }
 
 TEST(VXLogCategoryTests, TheLoggerProtocolIsRegistered) {

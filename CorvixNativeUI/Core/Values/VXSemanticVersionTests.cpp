@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -81,6 +82,17 @@ TEST(VXSemanticVersionTests, TheRuntimeMakesAndReadsVersions) {
   EXPECT_FALSE(objc::send<bool>(major, "hasMinor"));
   EXPECT_EQ(objc::send<std::int64_t>(objc::send(cls, "initWithString:", "4.5"), "minor"), 5);
   EXPECT_TRUE(objc::send(cls, "initWithString:", "4.x").isNil());
+}
+
+TEST(VXSemanticVersionTests, AVersionOthersHoldCannotBeInitialisedAgain) {
+  const auto held = VXSemanticVersion::make(2, 1);
+  try {
+    objc::send(objc::Value(held), "initWithMajor:minor:build:revision:", 9, 9, 9, 9);
+    ADD_FAILURE() << "a second init was accepted";
+  } catch (const ns::Exception& e) {
+    EXPECT_EQ(e.name(), "NSInternalInconsistencyException");
+  }
+  EXPECT_EQ(held->string(), "2.1");
 }
 
 TEST(VXSemanticVersionDeathTests, ThePlainInitializerIsNotAvailable) {

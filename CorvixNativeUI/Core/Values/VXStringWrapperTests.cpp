@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -69,6 +70,17 @@ TEST(VXStringWrapperTests, TheRuntimeMakesInstancesOfTheClassAskedFor) {
   EXPECT_EQ(objc::send<std::string>(category, "description"), "Memory");
   EXPECT_FALSE(objc::send<bool>(category, "isEmpty"));
   EXPECT_TRUE(objc::isKindOfClass(category, *objc::getClass("VXStringWrapper")));
+}
+
+TEST(VXStringWrapperTests, AWrapperOthersHoldCannotBeInitialisedAgain) {
+  const auto held = VXStringWrapper::make("Connect");
+  try {
+    objc::send(objc::Value(held), "initWithRawValue:", "Changed");
+    ADD_FAILURE() << "a second init was accepted";
+  } catch (const ns::Exception& e) {
+    EXPECT_EQ(e.name(), "NSInternalInconsistencyException");
+  }
+  EXPECT_EQ(held->rawValue(), "Connect");
 }
 
 TEST(VXStringWrapperTests, SerialisesAsABareStringAndDecodesAsTheRequestedClass) {

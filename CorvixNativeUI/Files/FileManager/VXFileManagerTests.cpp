@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/Files/FileManager/VXFileManager.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,13 +163,17 @@ TEST_F(VXFileManagerDiskTests, DeletionModesOtherThanTrashAndPermanentDeleteNoth
   EXPECT_EQ(missing.error()->domain(), ns::CocoaErrorDomain);
   EXPECT_EQ(missing.error()->code(), 4);
 
-  // To the Trash of a test home: GLib reads the home once per process, so a child of its own.
+  // To the Trash of a test home: GLib reads the folders once per process, so a child of its own;
+  // where this process has had them read already (not under CTest), that part cannot run.
   write(folder_ / "doomed", "x");
+  constexpr int glibHasReadTheFolders = 5;
   const int status = runInChild([&] {
     ::setenv("HOME", folder_.path().c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder_ / "share").c_str(), 1);
+    if (std::string(g_get_user_data_dir()) != (folder_ / "share").string()) return glibHasReadTheFolders;
     return files().deleteItemAtPath(at("doomed"), 0) ? 0 : 1;
   });
+  if (status == glibHasReadTheFolders) GTEST_SKIP() << "GLib read the data folder earlier in this process";
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "share/Trash/files/doomed"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "share/Trash/info/doomed.trashinfo"));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Platform/AppKit/ButtonCell.h"
+#include "Platform/AppKit/Control.h"
+
+namespace ns {
+
+// A button (NSButton): push button, check box, radio button and the other types; its state lives
+// in its NSButtonCell.
+class Button : public Control {
+ public:
+  explicit Button(Rect frame = {}, objc::Ref<ButtonCell> cell = ButtonCell::make()) : Control(frame, std::move(cell)) {}
+  static objc::Ref<Button> make(Rect frame = {}) { return std::make_shared<Button>(frame); }
+  static objc::Ref<Button> makeWithTitle(std::string title, const objc::Id& target, std::optional<std::string> action,
+                                         ButtonType type = ButtonType::momentaryPushIn);
+  OBJC_OBJECT
+
+  objc::Ref<ButtonCell> buttonCell() const { NS_MAIN_THREAD_ONLY(); return std::static_pointer_cast<ButtonCell>(cell()); }
+  // A button's cell is a button cell.
+  void setCell(objc::Ref<Cell> cell) override;
+
+  const std::string& title() const { NS_MAIN_THREAD_ONLY(); return cell()->title(); }
+  void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); cell()->setTitle(std::move(title)); }
+  const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->image(); }
+  void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); buttonCell()->setImage(image); }
+  void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); buttonCell()->setButtonType(type); }
+  bool allowsMixedState() const { NS_MAIN_THREAD_ONLY(); return cell()->allowsMixedState(); }
+  void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); cell()->setAllowsMixedState(allows); }
+  const std::string& keyEquivalent() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalent(); }
+  void setKeyEquivalent(std::string key) { NS_MAIN_THREAD_ONLY(); buttonCell()->setKeyEquivalent(std::move(key)); }
+  std::uint64_t keyEquivalentModifierMask() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalentModifierMask(); }
+  void setKeyEquivalentModifierMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); buttonCell()->setKeyEquivalentModifierMask(mask); }
+
+  // Moves the state as the button's type does, then sends the action.
+  void performClick() override;
+};
+
+}  // namespace ns

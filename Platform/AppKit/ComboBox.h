@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "Platform/AppKit/TextField.h"
+
+namespace ns {
+
+// A text field with a list of entries to choose from (NSComboBox): its own entries, or with
+// usesDataSource those its data source answers (NSComboBoxDataSource).
+class ComboBox : public TextField {
+ public:
+  static constexpr std::int64_t notFound = std::numeric_limits<std::int64_t>::max();
+
+  using TextField::TextField;
+  static objc::Ref<ComboBox> make(Rect frame = {}) { return std::make_shared<ComboBox>(frame); }
+  OBJC_OBJECT
+
+  // Editing the entries raises NSInternalInconsistencyException while a data source is in use;
+  // an index past the entries raises NSRangeException.
+  void addItem(const objc::Value& value);
+  void addItems(const objc::Array& values);
+  void insertItem(const objc::Value& value, std::int64_t index);
+  void removeItem(const objc::Value& value);
+  void removeItemAtIndex(std::int64_t index);
+  void removeAllItems();
+  const objc::Array& objectValues() const;
+
+  std::int64_t numberOfItems() const;
+  objc::Value itemObjectValue(std::int64_t index) const;
+  std::int64_t indexOfItem(const objc::Value& value) const;
+
+  // Choosing an entry shows its text in the field; -1 or an index past the entries deselects.
+  void selectItemAtIndex(std::int64_t index);
+  void deselectItemAtIndex(std::int64_t index);
+  std::int64_t indexOfSelectedItem() const { NS_MAIN_THREAD_ONLY(); return selected_; }
+  objc::Value objectValueOfSelectedItem() const;
+
+  bool usesDataSource() const { NS_MAIN_THREAD_ONLY(); return usesDataSource_; }
+  void setUsesDataSource(bool uses) { NS_MAIN_THREAD_ONLY(); usesDataSource_ = uses; }
+  objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
+  void setDataSource(const objc::Id& source) { NS_MAIN_THREAD_ONLY(); dataSource_ = source; }
+  std::int64_t numberOfVisibleItems() const { NS_MAIN_THREAD_ONLY(); return visibleItems_; }
+  void setNumberOfVisibleItems(std::int64_t count) { NS_MAIN_THREAD_ONLY(); visibleItems_ = count; }
+
+ private:
+  void checkOwnEntries(const char* selector) const;
+  void checkIndex(std::int64_t index, std::int64_t count, const char* selector) const;
+
+  objc::Array items_;
+  std::int64_t selected_ = -1;
+  bool usesDataSource_ = false;
+  objc::Weak<objc::Object> dataSource_;
+  std::int64_t visibleItems_ = 5;
+};
+
+}  // namespace ns

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/AppKit/TextFieldCell.h"
+
+namespace ns {
+
+// A secure text field's state: whether it shows bullets for its characters.
+class SecureTextFieldCell : public TextFieldCell {
+ public:
+  static objc::Ref<SecureTextFieldCell> make() { return std::make_shared<SecureTextFieldCell>(); }
+  OBJC_OBJECT
+
+  bool echosBullets() const { NS_MAIN_THREAD_ONLY(); return echosBullets_; }
+  void setEchosBullets(bool echos) { NS_MAIN_THREAD_ONLY(); echosBullets_ = echos; }
+
+ private:
+  bool echosBullets_ = true;
+};
+
+}  // namespace ns

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/TextLayout.h"
+#include "Platform/ObjC/Value.h"
+
+namespace ns {
+
+// The platform's string measurement (NSString and NSAttributedString drawing additions).
+namespace StringDrawing {
+
+// Lays out the text line by line within the size's width instead of as one line.
+inline constexpr std::uint64_t usesLineFragmentOrigin = 1 << 0;
+
+// The size of the text in the attributes' "NSFont" (the default font without one), on one line.
+Size size(std::string_view text, const objc::Dictionary& attributes);
+// Its bounds: wrapped at the width with usesLineFragmentOrigin, else one line.
+Rect boundingRect(std::string_view text, Size size, std::uint64_t options, const objc::Dictionary& attributes);
+Rect boundingRect(const AttributedString& text, Size size, std::uint64_t options);
+
+}  // namespace StringDrawing
+}  // namespace ns

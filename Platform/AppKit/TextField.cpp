@@ -1,0 +1,133 @@
+#include "Platform/AppKit/TextField.h"
+
+#include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/ObjC/Send.h"
+
+namespace ns {
+namespace {
+
+const objc::ProtocolRegistration delegateProtocol{{
+    .name = "NSTextFieldDelegate",
+    .selectors = {"controlTextDidBeginEditing:", "controlTextDidChange:", "controlTextDidEndEditing:"},
+}};
+
+// The field editor that posted the notification.
+objc::Ref<Text> editorOf(const objc::Ref<Notification>& notification) {
+  const objc::Id* object = notification ? notification->object().object() : nullptr;
+  return object ? std::dynamic_pointer_cast<Text>(*object) : nullptr;
+}
+
+std::vector<objc::MethodDef> textFieldMethods() {
+  using F = TextField;
+  return {
+      {"setStringValue:", [](F& f, const std::optional<std::string>& text) { f.setStringValue(text.value_or("")); }},
+      {"placeholderString", &F::placeholderString},
+      {"setPlaceholderString:", &F::setPlaceholderString},
+      {"isEditable", &F::isEditable},
+      {"setEditable:", &F::setEditable},
+      {"isSelectable", &F::isSelectable},
+      {"setSelectable:", &F::setSelectable},
+      {"textColor", &F::textColor},
+      {"setTextColor:", &F::setTextColor},
+      {"delegate", &F::delegate},
+      {"setDelegate:", &F::setDelegate},
+      {"currentEditor", &F::currentEditor},
+      {"textDidBeginEditing:", &F::textDidBeginEditing},
+      {"textDidChange:", &F::textDidChange},
+      {"textDidEndEditing:", &F::textDidEndEditing},
+  };
+}
+
+std::vector<objc::ClassMethodDef> textFieldClassMethods() {
+  return {
+      {"labelWithString:", [](const std::optional<std::string>& text) { return TextField::makeLabel(text.value_or("")); }},
+      {"textFieldWithString:",
+       [](const std::optional<std::string>& text) { return TextField::makeWithString(text.value_or("")); }},
+  };
+}
+
+}  // namespace
+
+OBJC_CLASS(TextField, "NSTextField",
+           .alloc = objc::allocate<TextField>,
+           .superclass = "NSControl",
+           .instanceMethods = textFieldMethods(),
+           .classMethods = textFieldClassMethods());
+
+objc::Ref<TextField> TextField::makeLabel(std::string text) {
+  auto label = make();
+  label->setStringValue(std::move(text));
+  label->setSelectable(false);
+  label->textFieldCell()->setBezeled(false);
+  label->textFieldCell()->setDrawsBackground(false);
+  return label;
+}
+
+objc::Ref<TextField> TextField::makeWithString(std::string text) {
+  auto field = make();
+  field->setStringValue(std::move(text));
+  return field;
+}
+
+void TextField::setCell(objc::Ref<Cell> cell) {
+  NS_MAIN_THREAD_ONLY();
+  if (!cell) cell = TextFieldCell::make();
+  if (!std::dynamic_pointer_cast<TextFieldCell>(cell)) fatal("NSTextField: a text field's cell must be an NSTextFieldCell");
+  Control::setCell(std::move(cell));
+}
+
+void TextField::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
+  if (const auto editor = currentEditor()) editor->setString(value);
+  Control::setStringValue(std::move(value));
+}
+
+objc::Ref<Text> TextField::currentEditor() const {
+  NS_MAIN_THREAD_ONLY();
+  const auto w = window();
+  if (!w) return nullptr;
+  const auto editor = std::dynamic_pointer_cast<Text>(w->firstResponder());
+  if (!editor || !editor->isFieldEditor() || editor->delegate().get() != this) return nullptr;
+  return editor;
+}
+
+void TextField::beginEditing(const objc::Ref<Text>& editor) {
+  NS_MAIN_THREAD_ONLY();
+  editor->setDelegate(self());
+  editor->setString(stringValue());
+  editor->setFont(font());
+  editor->setTextColor(textColor());
+  editor->setEditable(isEditable());
+  editor->setSelectable(isSelectable());
+  editor->selectAll();
+}
+
+void TextField::textDidBeginEditing(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
+  notify(didBeginEditingNotification, "controlTextDidBeginEditing:", editorOf(notification));
+}
+
+void TextField::textDidChange(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
+  notify(didChangeNotification, "controlTextDidChange:", editorOf(notification));
+}
+
+void TextField::textDidEndEditing(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
+  const auto editor = editorOf(notification);
+  if (editor) Control::setStringValue(editor->string());
+  notify(didEndEditingNotification, "controlTextDidEndEditing:", editor);
+}
+
+void TextField::notify(const char* notification, const char* delegateSelector, const objc::Ref<Text>& editor) {
+  NS_MAIN_THREAD_ONLY();
+  objc::Dictionary info;
+  if (editor) info.emplace("NSFieldEditor", objc::Value(editor));
+  const auto n = Notification::make(notification, objc::Value(self()), std::move(info));
+  NotificationCenter::defaultCenter()->post(n);
+  if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))
+    objc::send<void>(objc::Value(d), delegateSelector, n);
+}
+
+}  // namespace ns

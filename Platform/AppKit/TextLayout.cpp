@@ -1,0 +1,127 @@
+#include "Platform/AppKit/TextLayout.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangoft2.h>
+
+#include <memory>
+#include <mutex>
+
+namespace ns {
+namespace {
+
+// Pango's font map is not thread-safe; layouts are made one at a time.
+std::mutex& layoutLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+PangoFontMap* fontMap() {
+  static PangoFontMap* const map = pango_ft2_font_map_new();
+  return map;
+}
+
+PangoStretch stretch(int width) {
+  if (width <= FC_WIDTH_ULTRACONDENSED) return PANGO_STRETCH_ULTRA_CONDENSED;
+  if (width <= FC_WIDTH_EXTRACONDENSED) return PANGO_STRETCH_EXTRA_CONDENSED;
+  if (width <= FC_WIDTH_CONDENSED) return PANGO_STRETCH_CONDENSED;
+  if (width <= FC_WIDTH_SEMICONDENSED) return PANGO_STRETCH_SEMI_CONDENSED;
+  if (width <= FC_WIDTH_NORMAL) return PANGO_STRETCH_NORMAL;
+  if (width <= FC_WIDTH_SEMIEXPANDED) return PANGO_STRETCH_SEMI_EXPANDED;
+  if (width <= FC_WIDTH_EXPANDED) return PANGO_STRETCH_EXPANDED;
+  return width <= FC_WIDTH_EXTRAEXPANDED ? PANGO_STRETCH_EXTRA_EXPANDED : PANGO_STRETCH_ULTRA_EXPANDED;
+}
+
+// The description that makes Pango choose the font's own face.
+PangoFontDescription* describe(const Font& font) {
+  PangoFontDescription* description = pango_font_description_new();
+  const auto& face = font.face();
+  pango_font_description_set_family(description, face.family.c_str());
+  pango_font_description_set_weight(description, static_cast<PangoWeight>(FcWeightToOpenType(face.weight)));
+  pango_font_description_set_style(description, face.slant == FC_SLANT_ITALIC   ? PANGO_STYLE_ITALIC
+                                                : face.slant == FC_SLANT_OBLIQUE ? PANGO_STYLE_OBLIQUE
+                                                                                 : PANGO_STYLE_NORMAL);
+  pango_font_description_set_stretch(description, stretch(face.width));
+  pango_font_description_set_absolute_size(description, font.pointSize() * PANGO_SCALE);
+  return description;
+}
+
+// The byte offset of a UTF-16 position in UTF-8 text (its end when past it).
+std::size_t byteOffset(std::string_view text, std::size_t utf16) {
+  std::size_t units = 0, i = 0;
+  while (i < text.size() && units < utf16) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    units += length == 4 ? 2 : 1;
+    i += length;
+  }
+  return std::min(i, text.size());
+}
+
+template <class T, void (*Free)(T*)>
+struct Deleter {
+  void operator()(T* p) const { Free(p); }
+};
+void unrefObject(GObject* object) { g_object_unref(object); }
+void freeString(gchar* text) { g_free(text); }
+
+}  // namespace
+
+objc::Ref<Font> TextLayout::defaultFont() { return Font::systemFont(12); }
+
+std::vector<TextLayout::Run> TextLayout::fontRuns(const AttributedString& text) {
+  std::vector<Run> runs;
+  for (const auto& run : text.attributeRuns()) {
+    objc::Ref<Font> font;
+    if (const auto it = run.attributes.find("NSFont"); it != run.attributes.end())
+      if (const objc::Id* object = it->second.object()) font = std::dynamic_pointer_cast<Font>(*object);
+    runs.push_back({run.range, font ? font : defaultFont()});
+  }
+  return runs;
+}
+
+Size TextLayout::size(std::string_view text, const objc::Ref<Font>& font, std::optional<double> wrapWidth) {
+  return size(text, {{{0, std::string_view::npos}, font ? font : defaultFont()}}, wrapWidth);
+}
+
+Size TextLayout::size(std::string_view original, const std::vector<Run>& runs, std::optional<double> wrapWidth) {
+  // Pango takes valid UTF-8 only; anything else is laid out with replacement characters.
+  std::unique_ptr<gchar, Deleter<gchar, freeString>> valid(
+      g_utf8_make_valid(original.data(), static_cast<gssize>(original.size())));
+  const std::string_view text(valid.get());
+  const std::lock_guard lock(layoutLock());
+  std::unique_ptr<GObject, Deleter<GObject, unrefObject>> context(G_OBJECT(pango_font_map_create_context(fontMap())));
+  pango_context_set_round_glyph_positions(PANGO_CONTEXT(context.get()), false);
+  std::unique_ptr<GObject, Deleter<GObject, unrefObject>> layout(G_OBJECT(pango_layout_new(PANGO_CONTEXT(context.get()))));
+  auto* pango = PANGO_LAYOUT(layout.get());
+
+  const objc::Ref<Font> base = runs.empty() || !runs.front().font ? defaultFont() : runs.front().font;
+  PangoFontDescription* baseDescription = describe(*base);
+  pango_layout_set_font_description(pango, baseDescription);
+  pango_font_description_free(baseDescription);
+
+  PangoAttrList* attributes = pango_attr_list_new();
+  for (const auto& run : runs) {
+    if (!run.font) continue;
+    PangoFontDescription* description = describe(*run.font);
+    PangoAttribute* attribute = pango_attr_font_desc_new(description);
+    pango_font_description_free(description);
+    const std::size_t start = byteOffset(text, run.range.location);
+    const std::size_t end = run.range.length == std::string_view::npos ? text.size()
+                                                                        : byteOffset(text, run.range.location + run.range.length);
+    attribute->start_index = static_cast<guint>(start);
+    attribute->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(attributes, attribute);
+  }
+  pango_layout_set_text(pango, text.data(), static_cast<int>(text.size()));
+  pango_layout_set_attributes(pango, attributes);
+  pango_attr_list_unref(attributes);
+  if (wrapWidth) {
+    pango_layout_set_width(pango, static_cast<int>(std::max(0.0, *wrapWidth) * PANGO_SCALE));
+    pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
+  }
+  PangoRectangle logical{};
+  pango_layout_get_extents(pango, nullptr, &logical);
+  return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+}
+
+}  // namespace ns

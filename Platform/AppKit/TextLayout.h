@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/Geometry.h"
+#include "Platform/Foundation/AttributedString.h"
+
+namespace ns {
+
+// Lays text out with Pango on the fontconfig faces of the fonts, so that labels, tooltips, tables
+// and string measurement give a text one size everywhere.
+class TextLayout {
+ public:
+  struct Run {
+    Range range;  // UTF-16 units
+    objc::Ref<Font> font;
+  };
+
+  // The size of the laid-out text: one line per paragraph, or wrapped at the width (between
+  // words, within a word that does not fit).
+  static Size size(std::string_view text, const std::vector<Run>& runs, std::optional<double> wrapWidth);
+  static Size size(std::string_view text, const objc::Ref<Font>& font, std::optional<double> wrapWidth);
+  // The runs of an attributed string's "NSFont" attributes; text without one is in the default
+  // font, the system font at 12 points.
+  static std::vector<Run> fontRuns(const AttributedString& text);
+  static objc::Ref<Font> defaultFont();
+};
+
+}  // namespace ns
