@@ -2,7 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include <regex>
+#include <charconv>
+#include <optional>
 
 #include "Platform/Foundation/URL.h"
 
@@ -123,18 +124,50 @@ ErrorRef navigationError(const GError* error, const std::string& failingURL) {
   return withDomain(URLErrorDomain, static_cast<std::int64_t>(URLErrorCode::unknown), error->message, failingURL, error);
 }
 
+namespace {
+
+struct LocatedScriptError {
+  std::string sourceURL;
+  std::int64_t line = 0;
+  std::int64_t column = 0;
+  std::string message;
+};
+
+// Reads the digits at `at` up to `end`; nothing when there are none or they do not fit.
+std::optional<std::int64_t> number(std::string_view text, std::size_t at, std::size_t end) {
+  std::int64_t value = 0;
+  const auto [stop, error] = std::from_chars(text.data() + at, text.data() + end, value);
+  if (error != std::errc() || stop != text.data() + end || at == end) return std::nullopt;
+  return value;
+}
+
+std::optional<LocatedScriptError> locateScriptError(std::string_view text) {
+  for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+    const std::size_t lineEnd = text.find(':', colon + 1);
+    if (lineEnd == std::string_view::npos) break;
+    const std::size_t columnEnd = text.find(": ", lineEnd + 1);
+    if (columnEnd == std::string_view::npos) break;
+    const auto line = number(text, colon + 1, lineEnd);
+    const auto column = number(text, lineEnd + 1, columnEnd);
+    if (line && column)
+      return LocatedScriptError{std::string(text.substr(0, colon)), *line, *column, std::string(text.substr(columnEnd + 2))};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ErrorRef scriptError(const GError* error) {
   if (error->domain == WEBKIT_JAVASCRIPT_ERROR && error->code == WEBKIT_JAVASCRIPT_ERROR_SCRIPT_FAILED) {
-    // The engine reports "<source URL>:<line>:<column>: <message>"; the URL itself may hold colons.
-    static const std::regex located(R"(^(.*):(\d+):(\d+): ([\s\S]*)$)");
+    // The engine reports "<source URL>:<line>:<column>: <message>"; the URL itself may hold colons,
+    // and the message anything at all, so the first such place is the one the engine wrote.
     const std::string text = error->message;
     objc::Dictionary info;
-    std::smatch m;
-    if (std::regex_match(text, m, located)) {
-      info.emplace(WKJavaScriptExceptionMessageKey, m[4].str());
-      info.emplace(WKJavaScriptExceptionLineNumberKey, std::stoll(m[2].str()));
-      info.emplace(WKJavaScriptExceptionColumnNumberKey, std::stoll(m[3].str()));
-      if (!m[1].str().empty()) info.emplace(WKJavaScriptExceptionSourceURLKey, m[1].str());
+    if (const auto located = locateScriptError(text)) {
+      info.emplace(WKJavaScriptExceptionMessageKey, located->message);
+      info.emplace(WKJavaScriptExceptionLineNumberKey, located->line);
+      info.emplace(WKJavaScriptExceptionColumnNumberKey, located->column);
+      if (!located->sourceURL.empty()) info.emplace(WKJavaScriptExceptionSourceURLKey, located->sourceURL);
     } else {
       info.emplace(WKJavaScriptExceptionMessageKey, text);
     }
