@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/AppKit/DelegateNotification.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -117,10 +117,7 @@ void Text::endEditing() {
 
 void Text::notify(const char* notification, const char* delegateSelector) {
   NS_MAIN_THREAD_ONLY();
-  const auto n = Notification::make(notification, objc::Value(self()));
-  NotificationCenter::defaultCenter()->post(n);
-  if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))
-    objc::send<void>(objc::Value(d), delegateSelector, n);
+  postNotificationToDelegate(self(), delegate(), notification, delegateSelector);
 }
 
 }  // namespace ns

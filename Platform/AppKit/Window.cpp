@@ -7,7 +7,7 @@
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/ViewController.h"
 #include "Platform/AppKit/WindowController.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/AppKit/DelegateNotification.h"
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
@@ -436,10 +436,7 @@ void Window::resignedMain() { NS_MAIN_THREAD_ONLY(); notify(didResignMainNotific
 
 void Window::notify(const char* notification, const char* delegateSelector) {
   NS_MAIN_THREAD_ONLY();
-  const auto n = Notification::make(notification, objc::Value(self()));
-  NotificationCenter::defaultCenter()->post(n);
-  if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))
-    objc::send<void>(objc::Value(d), delegateSelector, n);
+  postNotificationToDelegate(self(), delegate(), notification, delegateSelector);
 }
 
 }  // namespace ns
