@@ -5,6 +5,7 @@
 
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
+#include "tests/bridge/bindings_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
@@ -43,6 +44,11 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
   char failure[256] = "";
   ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
