@@ -51,4 +51,9 @@ TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
   ASSERT_EQ(bindings_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, ValueControlsAreBoundLoadedAndSavedFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
 }  // namespace

@@ -93,3 +93,82 @@ done:;
   c_data_container_destroy(data);
   return status;
 }
+
+static vx_value *bind(const char *class_name, const char *selector, const char *key) {
+  vx_value *cls = vx_class(class_name);
+  vx_value *control = vx_send(cls, "new", NULL, 0, NULL);
+  vx_value *name = vx_string(key);
+  vx_value *binding = vx_send(control, selector, &name, 1, NULL);
+  vx_release(name);
+  vx_release(cls);
+  vx_release(control);
+  return binding;
+}
+
+static int text_is(vx_value *value, const char *expected) {
+  const char *text = vx_string_value(value);
+  return text != NULL && strcmp(text, expected) == 0;
+}
+
+int bindings_controls_scenario(const char *framework_library, char *failure, size_t failure_size) {
+  int status = 1;
+  c_data_container *data = c_data_container_create();
+  vx_value *check_box = NULL, *well = NULL, *popup = NULL, *list = NULL, *container_class = NULL, *container = NULL,
+           *loaded = NULL, *saved = NULL, *error = NULL, *color_class = NULL, *text = NULL, *color = NULL,
+           *color_error = NULL, *message = NULL, *popup_button = NULL, *titles = NULL, *title_items[3] = {NULL, NULL, NULL};
+  CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
+
+  check_box = bind("NSButton", "vx_bindCheckBoxToDataKey:", "Flag");
+  well = bind("NSColorWell", "vx_bindToDataKey:", "Colour");
+  popup = bind("NSPopUpButton", "vx_bindToDataKey:", "Choice");
+  CHECK(strcmp(vx_class_name(check_box), "VXUIDataBindingCheckBox") == 0, "a check box made a %s", vx_class_name(check_box));
+  CHECK(strcmp(vx_class_name(well), "VXUIDataBindingColorWell") == 0, "a colour well made a %s", vx_class_name(well));
+  CHECK(strcmp(vx_class_name(popup), "VXUIDataBindingPopupButton") == 0, "a pop-up made a %s", vx_class_name(popup));
+
+  popup_button = vx_send(popup, "popupButton", NULL, 0, NULL);
+  title_items[0] = vx_string("zero");
+  title_items[1] = vx_string("one");
+  title_items[2] = vx_string("two");
+  titles = vx_array(title_items, 3);
+  vx_release(vx_send(popup_button, "addItemsWithTitles:", &titles, 1, NULL));
+
+  c_data_container_put(data, "Flag", vx_bool(1));
+  c_data_container_put(data, "Colour", vx_string("#FF000080"));
+  c_data_container_put(data, "Choice", vx_int(2));
+  vx_value *items[] = {check_box, well, popup};
+  list = vx_array(items, 3);
+  container_class = vx_class("VXUIDataBindingsContainer");
+  container = vx_send(container_class, "initWithUIBindings:", &list, 1, NULL);
+  vx_value *object = c_data_container_object(data);
+  loaded = vx_send(container, "loadDataFromDataContainer:error:", &object, 1, &error);
+  CHECK(vx_bool_value(loaded) == 1 && error == NULL, "the load failed");
+
+  c_data_container_put(data, "Flag", vx_bool(0));
+  c_data_container_put(data, "Colour", vx_string(""));
+  c_data_container_put(data, "Choice", vx_int(0));
+  saved = vx_send(container, "saveDataInDataContainer:error:", &object, 1, &error);
+  CHECK(vx_bool_value(saved) == 1 && error == NULL, "the save failed");
+  CHECK(vx_bool_value(c_data_container_get(data, "Flag")) == 1, "the check box did not save its state");
+  CHECK(text_is(c_data_container_get(data, "Colour"), "#FF000080"), "the colour well saved \"%s\"",
+        vx_string_value(c_data_container_get(data, "Colour")));
+  CHECK(vx_int_value(c_data_container_get(data, "Choice")) == 2, "the pop-up saved %lld",
+        (long long)vx_int_value(c_data_container_get(data, "Choice")));
+
+  color_class = vx_class("NSColor");
+  text = vx_string("#12345");
+  color = vx_send(color_class, "vx_colorWithHexString:error:", &text, 1, &color_error);
+  CHECK(vx_kind_of(color) == VX_NIL && color_error != NULL, "an unreadable colour text did not fail");
+  message = vx_send(color_error, "localizedDescription", NULL, 0, NULL);
+  CHECK(text_is(message, "Invalid RGB string from 12345, number of characters after '#' should be either 3, 4, 6 or 8"),
+        "the colour error reads \"%s\"", vx_string_value(message));
+  status = 0;
+
+done:;
+  vx_value *owned[] = {check_box, well, popup, list, container_class, container, loaded, saved, error, color_class, text,
+                       color, color_error, message, popup_button, titles, title_items[0], title_items[1], title_items[2]};
+  for (size_t i = 0; i < sizeof owned / sizeof owned[0]; ++i)
+    if (owned[i] != NULL) vx_release(owned[i]);
+  c_data_container_release_object(data);
+  c_data_container_destroy(data);
+  return status;
+}

@@ -12,6 +12,10 @@ extern "C" {
    with what went wrong in `failure`. */
 int bindings_scenario(const char *framework_library, char *failure, size_t failure_size);
 
+/* Binds a check box, a colour well and a pop-up button by selector, loads and saves them with a data
+   container written in C, and reads an unreadable colour text, whose error comes back to C. */
+int bindings_controls_scenario(const char *framework_library, char *failure, size_t failure_size);
+
 #ifdef __cplusplus
 }
 #endif

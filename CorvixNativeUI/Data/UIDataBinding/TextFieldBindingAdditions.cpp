@@ -14,6 +14,8 @@ const objc::CategoryRegistration category{{
          [](const Field& self, std::vector<std::string> keys) { return vx_bindInt32ToDataKeys(self, std::move(keys)); }},
         {"vx_bindInt32ToDataKey:", [](const Field& self, std::string key) { return vx_bindInt32ToDataKey(self, std::move(key)); }},
         {"vx_bindInt32", [](const Field& self) { return vx_bindInt32(self); }},
+        {"vx_bindLabelWithText:",
+         [](const Field& self, const VXUIDataBindingOptionalText& text) { return vx_bindLabelWithText(self, text); }},
     },
 }};
 
@@ -38,3 +40,7 @@ objc::Ref<VXUIDataBindingInt32TextField> vx_bindInt32ToDataKey(const Field& fiel
 }
 
 objc::Ref<VXUIDataBindingInt32TextField> vx_bindInt32(const Field& field) { return vx_bindInt32ToDataKeys(field, {}); }
+
+objc::Ref<VXUIDataBindingDummy> vx_bindLabelWithText(const Field& field, const VXUIDataBindingOptionalText& text) {
+  return VXUIDataBindingDummy::make(field, text);
+}

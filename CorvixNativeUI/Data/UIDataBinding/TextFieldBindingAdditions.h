@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CorvixNativeUI/Data/UIDataBinding/VXUIDataBindingDummy.h"
 #include "CorvixNativeUI/Data/UIDataBinding/VXUIDataBindingInt32TextField.h"
 #include "CorvixNativeUI/Data/UIDataBinding/VXUIDataBindingStringTextField.h"
 
@@ -15,3 +16,6 @@ objc::Ref<VXUIDataBindingInt32TextField> vx_bindInt32ToDataKeys(const objc::Ref<
                                                                 std::vector<std::string> keys);
 objc::Ref<VXUIDataBindingInt32TextField> vx_bindInt32ToDataKey(const objc::Ref<ns::TextField>& field, std::string key);
 objc::Ref<VXUIDataBindingInt32TextField> vx_bindInt32(const objc::Ref<ns::TextField>& field);
+// A fixed label's binding: the text (nil: empty) shows at once, labelText stays nil.
+objc::Ref<VXUIDataBindingDummy> vx_bindLabelWithText(const objc::Ref<ns::TextField>& field,
+                                                     const VXUIDataBindingOptionalText& text);

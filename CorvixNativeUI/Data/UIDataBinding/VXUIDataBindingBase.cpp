@@ -130,6 +130,17 @@ void VXUIDataBindingBase::installSaveData(VXUIDataBindingStepBlock block) {
   saveData_ = createdSaveData_;
 }
 
+void VXUIDataBindingBase::installEnabledUnlessReadOnly(const objc::Ref<ns::Control>& control) {
+  installToggleEnabled([control](const objc::Ref<VXUIDataBinding>& binding, bool enabled) {
+    control->setEnabled(enabled && !(binding && binding->isReadOnly()));
+    if (const auto label = std::dynamic_pointer_cast<ns::Control>(binding ? binding->labelView() : nullptr))
+      label->setEnabled(enabled);
+  });
+  installToggleReadOnly([control](const objc::Ref<VXUIDataBinding>& binding, bool readOnly) {
+    control->setEnabled((!binding || binding->isEnabled()) && !readOnly);
+  });
+}
+
 void VXUIDataBindingBase::defaultToggleEnabled(const objc::Ref<VXUIDataBinding>& binding, bool enabled) {
   if (!binding) return;
   if (const auto control = std::dynamic_pointer_cast<ns::Control>(binding->view())) control->setEnabled(enabled);

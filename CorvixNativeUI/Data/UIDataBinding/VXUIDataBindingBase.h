@@ -7,6 +7,7 @@
 
 #include "CorvixNativeUI/Core/Localization/VXLocalizer.h"
 #include "CorvixNativeUI/Data/UIDataBinding/VXUIDataBinding.h"
+#include "Platform/AppKit/Control.h"
 #include "Platform/Base/Fatal.h"
 
 // A binding whose behaviour lives in replaceable blocks, with harmless defaults: enabling switches the
@@ -86,6 +87,11 @@ class VXUIDataBindingBase : public objc::Object, public VXUIDataBinding {
   void installToggleReadOnly(VXUIDataBindingToggleBlock block);
   void installLoadData(VXUIDataBindingStepBlock block);
   void installSaveData(VXUIDataBindingStepBlock block);
+
+  // For kinds whose read-only state is the control's enabled state: the control is enabled only while
+  // the binding is enabled and not read-only, whichever flag was set last; a control label follows
+  // isEnabled alone.
+  void installEnabledUnlessReadOnly(const objc::Ref<ns::Control>& control);
 
   // The key a kind's load and save use: the first of those given at creation.
   const VXUIDataBindingOptionalText& firstKey() const { return firstKey_; }

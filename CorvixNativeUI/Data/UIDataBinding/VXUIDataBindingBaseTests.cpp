@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CorvixNativeUI/Data/UIDataBinding/ButtonBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/ColorWellBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/DatePickerBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/PopUpButtonBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/SliderBindingAdditions.h"
 #include "CorvixNativeUI/Data/UIDataBinding/TextFieldBindingAdditions.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/ObjC/Send.h"
@@ -154,6 +159,20 @@ TEST(VXUIDataBindingBaseTests, PlainInitializersStopTheProgram) {
                "VXUIDataBindingStringTextField: init\\(view:dataKeys:\\) has not been implemented");
   const auto made = objc::send(base, "initWithView:dataKeys:", view, keys);
   EXPECT_EQ(objc::send<std::vector<std::string>>(made, "dataKeys"), std::vector<std::string>{"A"});
+}
+
+TEST(VXUIDataBindingBaseTests, AKindMadeWithoutItsControlStopsNamingTheClassItRequires) {
+  EXPECT_DEATH(VXUIDataBindingStringTextField::make(nullptr, {}),
+               "VXUIDataBindingStringTextField requires view to be a NSTextField");
+  EXPECT_DEATH(vx_bindCheckBox(nullptr), "VXUIDataBindingCheckBox requires view to be a NSButton");
+  EXPECT_DEATH(vx_bindButton(nullptr), "VXUIDataBindingButton requires view to be a NSButton");
+  EXPECT_DEATH(vx_bind(Ref<ns::DatePicker>()), "VXUIDataBindingDatePicker requires view to be a NSDatePicker");
+  EXPECT_DEATH(vx_bindDouble(nullptr), "VXUIDataBindingDoubleSlider requires view to be a NSSlider");
+  EXPECT_DEATH(vx_bind(Ref<ns::ColorWell>()), "VXUIDataBindingColorWell requires view to be a NSColorWell");
+  EXPECT_DEATH(vx_bind(Ref<ns::PopUpButton>()), "VXUIDataBindingPopupButton requires view to be a NSPopUpButton");
+  const objc::Value keys(objc::Array{});
+  EXPECT_DEATH(objc::send(objc::getClass("VXUIDataBindingPopupButton"), "initWithView:dataKeys:", objc::Value(ns::PopUpButton::make()), keys),
+               "VXUIDataBindingPopupButton: init\\(view:dataKeys:\\) has not been implemented");
 }
 
 }  // namespace

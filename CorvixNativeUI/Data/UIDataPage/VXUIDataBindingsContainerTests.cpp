@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/ButtonBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/ColorWellBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/DatePickerBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/ImageViewBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/PopUpButtonBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/SliderBindingAdditions.h"
+#include "CorvixNativeUI/Data/UIDataBinding/TextFieldBindingAdditions.h"
 #include "CorvixNativeUI/Data/UIDataBinding/VXUIDataBindingBase.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/ObjC/Send.h"
@@ -172,6 +179,95 @@ TEST_F(VXUIDataBindingsContainerTests, AManagedBindingWithoutStepBlocksDoesNothi
   EXPECT_EQ(received.back(), "primaryDataKey");
   EXPECT_DEATH(objc::send(objc::getClass("VXUIDataBindingsContainer"), "init"),
                "VXUIDataBindingsContainer: init\\(\\) has not been implemented");
+}
+
+// How the kinds behave on a page.
+TEST(VXUIDataBindingsContainerKindsTests, ReadOnlyControlsStayDisabledWhenTheirPageIsEnabled) {
+  const auto checkBox = ns::Button::make();
+  const auto picker = ns::DatePicker::make();
+  const auto slider = ns::Slider::make();
+  const auto well = ns::ColorWell::make();
+  const auto popup = ns::PopUpButton::make();
+  const std::vector<std::pair<Ref<VXUIDataBinding>, Ref<ns::Control>>> kinds = {
+      {vx_bindCheckBoxToDataKey(checkBox, "A"), checkBox}, {vx_bindToDataKey(picker, "B"), picker},
+      {vx_bindDoubleToDataKey(slider, "C"), slider},       {vx_bindToDataKey(well, "D"), well},
+      {vx_bindToDataKey(popup, "E"), popup}};
+  std::vector<Ref<VXUIDataBinding>> bindings;
+  std::vector<Ref<ns::TextField>> labels;
+  for (const auto& [binding, control] : kinds) {
+    bindings.push_back(binding);
+    labels.push_back(ns::TextField::makeLabel("label"));
+    binding->setLabelView(labels.back());
+  }
+  const auto page = VXUIDataBindingsContainer::make(bindings);
+  page->setIsReadOnly(true);
+  page->setIsEnabled(true);
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(kinds[i].second->isEnabled());
+    EXPECT_TRUE(labels[i]->isEnabled());
+  }
+  page->setIsReadOnly(false);
+  for (const auto& [binding, control] : kinds) EXPECT_TRUE(control->isEnabled());
+  page->setIsEnabled(false);
+  page->setIsReadOnly(false);
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_FALSE(kinds[i].second->isEnabled());
+    EXPECT_FALSE(labels[i]->isEnabled());
+  }
+}
+
+TEST(VXUIDataBindingsContainerKindsTests, AButtonStaysUsableOnAReadOnlyPageAndBulkEditLeavesItAlone) {
+  const auto button = ns::Button::make();
+  const auto label = ns::TextField::makeLabel("Action");
+  const auto binding = vx_bindWithTitle(button, "Test");
+  binding->setLabelView(label);
+  const auto page = VXUIDataBindingsContainer::make({binding});
+  page->setIsReadOnly(true);
+  EXPECT_TRUE(button->isEnabled());
+  page->setIsInBulkEditMode(true);
+  EXPECT_TRUE(button->isEnabled());
+  page->setIsEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(label->isEnabled());
+}
+
+TEST(VXUIDataBindingsContainerKindsTests, ALabelShowsItsTextAtOnceAndNeverChangesWithItsPage) {
+  const auto field = ns::TextField::makeLabel("old");
+  const auto label = vx_bindLabelWithText(field, "Connection");
+  EXPECT_EQ(field->stringValue(), "Connection");
+  EXPECT_FALSE(label->labelText().has_value());
+
+  const auto imageView = ns::ImageView::make();
+  const auto image = ns::Image::make({4, 4});
+  const auto picture = vx_bindWithImage(imageView, image);
+  EXPECT_EQ(imageView->image(), image);
+
+  const auto page = VXUIDataBindingsContainer::make({label, picture});
+  page->setIsEnabled(false);
+  page->setIsReadOnly(true);
+  page->setIsInBulkEditMode(true);
+  EXPECT_TRUE(field->isEnabled());
+  EXPECT_TRUE(imageView->isEnabled());
+  EXPECT_FALSE(label->isEnabled());
+  EXPECT_EQ(field->stringValue(), "Connection");
+
+  // Nil text is an empty label.
+  const auto empty = objc::send(field, "vx_bindLabelWithText:", objc::Value());
+  EXPECT_EQ(objc::classOf(empty)->name(), "VXUIDataBindingDummy");
+  EXPECT_EQ(field->stringValue(), "");
+}
+
+TEST(VXUIDataBindingsContainerKindsTests, APageOfLabelsAndButtonsLoadsAndSavesWithoutTouchingTheContainer) {
+  const auto button = ns::Button::make();
+  const auto page = VXUIDataBindingsContainer::make(
+      {vx_bindLabelWithText(ns::TextField::make(), "Name"), vx_bindWithImage(ns::ImageView::make(), nullptr),
+       vx_bindButton(button), vx_bindWithTitle(ns::Button::make(), "Test")});
+  const auto data = InMemoryDataContainer::make();
+  EXPECT_TRUE(page->loadData(data));
+  EXPECT_TRUE(page->validateDataForSaving(data));
+  EXPECT_TRUE(page->saveData(data));
+  EXPECT_TRUE(data->calls().empty());
 }
 
 }  // namespace
