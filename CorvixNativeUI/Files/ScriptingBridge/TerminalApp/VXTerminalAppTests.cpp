@@ -14,6 +14,7 @@
 #include "testsupport/PrivateDesktopEnvironment.h"
 #include "testsupport/PrivateXServer.h"
 #include "testsupport/RecordingLogger.h"
+#include "testsupport/Waiting.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ TEST_F(VXTerminalAppRunTests, ARunningTerminalKeepsItsWindowsAndOnlyTheRunsTabCl
   ASSERT_TRUE(terminal_->isRunning());
   const auto users = terminal_->windows();
   ASSERT_EQ(users.size(), 1u);
+  // The window is shown: an emulator attaches to its session.
+  EXPECT_TRUE(waitUntil([&] { return !terminal_->tmux({"list-clients"}).value_or("").empty(); }));
   // The user's window shows the same text: it is not the run's, so it stays.
   terminal_->doScript("# " + scriptWriting("second"), users.front());
 
