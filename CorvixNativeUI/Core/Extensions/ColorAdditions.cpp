@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
-#include "CorvixNativeUI/Core/Extensions/ViewAdditions.h"
 #include "Platform/AppKit/ColorSpace.h"
 #include "Platform/Foundation/UnicodeText.h"
+#include "Platform/ObjC/Send.h"
 
 namespace {
 
@@ -101,10 +101,11 @@ ns::Result<std::string> vx_hexStringIncludingAlpha(const ns::Color& color, bool 
   return fmt::format("#{:02X}{:02X}{:02X}", byte(red), byte(green), byte(blue));
 }
 
+// The line colours are the view additions' properties, read as messages.
 objc::Ref<ns::Color> vx_activeLineColorForView(const objc::Ref<ns::View>& view) {
-  return view ? vx_activeLineColor(*view) : nullptr;
+  return objc::send<objc::Ref<ns::Color>>(view, "vx_activeLineColor");
 }
 
 objc::Ref<ns::Color> vx_inactiveLineColorForView(const objc::Ref<ns::View>& view) {
-  return view ? vx_inactiveLineColor(*view) : nullptr;
+  return objc::send<objc::Ref<ns::Color>>(view, "vx_inactiveLineColor");
 }

@@ -18,6 +18,6 @@ ns::Result<objc::Ref<ns::Color>> vx_colorWithHexString(std::string_view text);
 // 0…1 there.
 ns::Result<std::string> vx_hexStringIncludingAlpha(const ns::Color& color, bool includingAlpha);
 
-// The view's separator-line colours (its vx_activeLineColor and vx_inactiveLineColor).
+// The view's separator-line colours: its vx_activeLineColor and vx_inactiveLineColor, nil for nil.
 objc::Ref<ns::Color> vx_activeLineColorForView(const objc::Ref<ns::View>& view);
 objc::Ref<ns::Color> vx_inactiveLineColorForView(const objc::Ref<ns::View>& view);

@@ -170,7 +170,9 @@ TEST_F(VXUIDataBindingsContainerTests, AManagedBindingWithoutStepBlocksDoesNothi
     return objc::Value();
   });
   const auto container = objc::send(objc::getClass("VXUIDataBindingsContainer"), "initWithUIBindings:",
-                                    objc::Array{objc::Value(managed), objc::Value(recording(1))});
+                                    objc::Array{objc::Value(managed), objc::Value(), objc::Value(recording(1))});
+  // A nil in the list is no binding.
+  EXPECT_EQ(objc::send<std::vector<Ref<VXUIDataBinding>>>(container, "uiBindings").size(), 2u);
   ns::ErrorRef error;
   EXPECT_TRUE(objc::sendWithError<bool>(container, "loadDataFromDataContainer:error:", error, data));
   EXPECT_TRUE(objc::sendWithError<bool>(container, "saveDataInDataContainer:error:", error, data));

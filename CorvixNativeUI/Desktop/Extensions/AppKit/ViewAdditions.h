@@ -3,8 +3,7 @@
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/View.h"
 
-// Whether the view's effective appearance is the dark one (its best match between the light and the
-// dark appearance, light when neither matches).
+// Whether the view's effective appearance is dark, by the framework's rule (vx_isDark).
 bool vx_hasDarkEffectiveAppearance(const ns::View& view);
 // The colour of the separator lines the framework's views draw: one shared colour for dark
 // appearances (white 0.34), one for light ones (white 0.65, the system grey before version 11).

@@ -1,6 +1,6 @@
-#include "CorvixNativeUI/Core/Extensions/ViewAdditions.h"
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/ViewAdditions.h"
 
-#include "Platform/AppKit/Appearance.h"
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/AppearanceAdditions.h"
 #include "Platform/Foundation/ProcessInfo.h"
 
 namespace {
@@ -31,9 +31,7 @@ const objc::Ref<ns::Color>& lightLineColor() {
 
 bool vx_hasDarkEffectiveAppearance(const ns::View& view) {
   const auto appearance = view.effectiveAppearance();
-  if (!appearance) return false;
-  const auto match = appearance->bestMatch({ns::Appearance::aquaName, ns::Appearance::darkAquaName});
-  return match.value_or(ns::Appearance::aquaName) == ns::Appearance::darkAquaName;
+  return appearance && vx_isDark(*appearance);
 }
 
 objc::Ref<ns::Color> vx_activeLineColor(const ns::View& view) {

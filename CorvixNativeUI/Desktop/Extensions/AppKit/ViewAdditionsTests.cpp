@@ -1,4 +1,4 @@
-#include "CorvixNativeUI/Core/Extensions/ViewAdditions.h"
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/ViewAdditions.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,8 @@ TEST(ViewAdditionsTests, LineColoursFollowTheViewsAppearance) {
   EXPECT_EQ(objc::send<Ref<ns::Color>>(cls, "vx_activeLineColorForView:", dark), vx_activeLineColor(*dark));
   EXPECT_EQ(objc::send<Ref<ns::Color>>(cls, "vx_inactiveLineColorForView:", light), vx_activeLineColor(*light));
   EXPECT_TRUE(objc::send<bool>(dark, "vx_hasDarkEffectiveAppearance"));
+  EXPECT_EQ(vx_activeLineColorForView(dark), vx_activeLineColor(*dark));
+  EXPECT_EQ(vx_inactiveLineColorForView(nullptr), nullptr);
 }
 
 TEST(ViewAdditionsTests, BeforeVersion11TheLightLineIsTheSystemGrey) {
