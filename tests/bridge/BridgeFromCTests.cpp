@@ -7,6 +7,7 @@
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "testsupport/TemporaryFolder.h"
@@ -44,6 +45,12 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
+  TemporaryFolder folder;
+  char failure[256] = "";
+  ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
