@@ -10,6 +10,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/import_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -41,6 +42,11 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
