@@ -7,6 +7,7 @@
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
+#include "tests/bridge/bindings_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/crash_scenario.h"
@@ -68,6 +69,16 @@ TEST(BridgeFromCTests, TheOnePasswordBridgeIsReachableFromC) {
   ASSERT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(ns::URL::fileURLWithPath(bundle), nullptr));
   char failure[256] = "";
   ASSERT_EQ(onepassword_scenario((apps.applications() / "None.app").c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ValueControlsAreBoundLoadedAndSavedFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
