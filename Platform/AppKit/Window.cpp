@@ -30,6 +30,9 @@ std::vector<objc::MethodDef> windowMethods() {
       {"init", [](W& w) { w.initWithContentRect({}, W::titled); }},
       {"initWithContentRect:styleMask:backing:defer:",
        [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool) { w.initWithContentRect(rect, mask); }},
+      // The model has no screens to place windows on: the screen is accepted and not kept.
+      {"initWithContentRect:styleMask:backing:defer:screen:",
+       [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool, const objc::Value&) { w.initWithContentRect(rect, mask); }},
       {"frame", &W::frame},
       {"setFrame:display:", &W::setFrame},
       {"setFrameOrigin:", &W::setFrameOrigin},

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "Platform/Base/Fatal.h"
 
 // The theme setting; crosses the runtime as a signed 32-bit integer.
 enum class VXUITheme : std::int32_t {
@@ -19,11 +22,12 @@ constexpr std::optional<VXUITheme> makeVXUITheme(std::int32_t rawValue) {
 
 constexpr std::int32_t rawValue(VXUITheme theme) { return static_cast<std::int32_t>(theme); }
 
-constexpr std::string_view stringValue(VXUITheme theme) {
+// A number forced into the type outside 0 to 2 stops the program.
+inline std::string_view stringValue(VXUITheme theme) {
   switch (theme) {
     case VXUITheme::automatic: return "Automatic";
     case VXUITheme::dark: return "Dark";
     case VXUITheme::light: return "Light";
   }
-  return "Automatic";
+  ns::fatal("VXUITheme: unexpected enum case " + std::to_string(static_cast<std::int32_t>(theme)));
 }
