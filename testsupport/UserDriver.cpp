@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/AppKit/Clock.h"
+#include "Platform/AppKit/PopUpButton.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -159,4 +162,58 @@ bool UserDriver::waitUntil(const std::function<bool()>& condition, double timeou
 void UserDriver::advanceClock(double seconds) {
   ns::Clock::shared().useVirtualTime(true);
   ns::Clock::shared().advance(seconds);
+}
+
+namespace {
+
+objc::Ref<ns::PopUpButton> findPopUp(const objc::Ref<ns::View>& view) {
+  if (!view) return nullptr;
+  if (auto popUp = std::dynamic_pointer_cast<ns::PopUpButton>(view)) return popUp;
+  for (const auto& subview : view->subviews())
+    if (auto found = findPopUp(subview)) return found;
+  return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+void UserDriver::chooseInPanel(const objc::Ref<ns::SavePanel>& panel, const std::vector<std::string>& names) {
+  if (!panel || !panel->choose(names)) ADD_FAILURE() << "The user cannot choose " << joined(names) << " in the panel";
+}
+
+void UserDriver::openFolderInPanel(const objc::Ref<ns::SavePanel>& panel, const std::string& name) {
+  if (!panel || !panel->openFolder(name)) ADD_FAILURE() << "The panel lists no folder \"" << name << "\"";
+}
+
+void UserDriver::typeSaveName(const objc::Ref<ns::SavePanel>& panel, const std::string& name) {
+  if (panel) panel->setNameFieldStringValue(name);
+}
+
+void UserDriver::pickFormat(const objc::Ref<ns::SavePanel>& panel, const std::string& title) {
+  const auto popUp = panel ? findPopUp(panel->accessoryView()) : nullptr;
+  const auto titles = popUp ? popUp->itemTitles() : std::vector<std::string>{};
+  if (std::ranges::find(titles, title) == titles.end()) {
+    ADD_FAILURE() << "The panel offers no format \"" << title << "\"";
+    return;
+  }
+  popUp->selectItemWithTitle(title);
+  // As choosing it in the open menu does: the item's action, else the button's.
+  const auto item = popUp->selectedItem();
+  if (item->action())
+    ns::Application::shared()->sendAction(objc::Selector(*item->action()), objc::Value(item->target()), objc::Value(item));
+  else
+    popUp->sendAction(popUp->action(), popUp->target());
+}
+
+void UserDriver::confirmPanel(const objc::Ref<ns::SavePanel>& panel) {
+  if (!panel || !panel->confirm()) ADD_FAILURE() << "The panel refuses to be confirmed";
+}
+
+void UserDriver::cancelPanel(const objc::Ref<ns::SavePanel>& panel) {
+  if (panel) panel->cancel();
 }

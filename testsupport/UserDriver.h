@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/SavePanel.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
 // windows and sheets, and moves the virtual clock. A modal session that nobody stops fails the test
@@ -43,6 +44,16 @@ class UserDriver {
   void moveMouseInto(const objc::Ref<ns::View>& view);
   void moveMouseWithin(const objc::Ref<ns::View>& view);
   void moveMouseOut(const objc::Ref<ns::View>& view);
+
+  // File panels, acting on what the panel lists: choosing entries that are not listed or not
+  // choosable, or several where only one may be, fails the test, as does a refused confirmation.
+  static void chooseInPanel(const objc::Ref<ns::SavePanel>& panel, const std::vector<std::string>& names);
+  static void openFolderInPanel(const objc::Ref<ns::SavePanel>& panel, const std::string& name);
+  static void typeSaveName(const objc::Ref<ns::SavePanel>& panel, const std::string& name);
+  // Picks the item of that title in the pop-up button of the panel's accessory view.
+  static void pickFormat(const objc::Ref<ns::SavePanel>& panel, const std::string& title);
+  static void confirmPanel(const objc::Ref<ns::SavePanel>& panel);
+  static void cancelPanel(const objc::Ref<ns::SavePanel>& panel);
 
   // Runs the main loop until the condition holds; false after the time-out.
   bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds = 2.0);

@@ -17,6 +17,13 @@ inline constexpr std::int64_t off = 0;
 inline constexpr std::int64_t on = 1;
 }  // namespace ControlState
 
+// The platform's control sizes.
+namespace ControlSize {
+inline constexpr std::uint64_t regular = 0;
+inline constexpr std::uint64_t small = 1;
+inline constexpr std::uint64_t mini = 2;
+}  // namespace ControlSize
+
 // The value, title, state and action of a control.
 class Cell : public objc::Object {
  public:
@@ -46,6 +53,8 @@ class Cell : public objc::Object {
   void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); allowsMixedState_ = allows; }
   bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
   void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); enabled_ = enabled; }
+  std::uint64_t controlSize() const { NS_MAIN_THREAD_ONLY(); return controlSize_; }
+  void setControlSize(std::uint64_t size) { NS_MAIN_THREAD_ONLY(); controlSize_ = size; }
   std::int64_t tag() const { NS_MAIN_THREAD_ONLY(); return tag_; }
   void setTag(std::int64_t tag) { NS_MAIN_THREAD_ONLY(); tag_ = tag; }
   // Held weakly, as the platform does.
@@ -62,6 +71,7 @@ class Cell : public objc::Object {
   bool allowsMixedState_ = false;
   bool enabled_ = true;
   std::int64_t tag_ = 0;
+  std::uint64_t controlSize_ = ControlSize::regular;
   objc::Weak<objc::Object> target_;
   std::optional<std::string> action_;
   objc::Ref<Font> font_;

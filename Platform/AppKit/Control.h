@@ -36,6 +36,13 @@ class Control : public View {
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return cell_->action(); }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); cell_->setAction(std::move(action)); }
 
+  std::uint64_t controlSize() const { NS_MAIN_THREAD_ONLY(); return cell_->controlSize(); }
+  void setControlSize(std::uint64_t size) { NS_MAIN_THREAD_ONLY(); cell_->setControlSize(size); }
+  // The size that fits the control's content; a plain control keeps its own.
+  virtual Size fittingSize() const { NS_MAIN_THREAD_ONLY(); return frame().size; }
+  // Resizes to the fitting size, keeping the origin.
+  void sizeToFit() { NS_MAIN_THREAD_ONLY(); setFrameSize(fittingSize()); }
+
   // Sends the action through the application; whether some object received it.
   bool sendAction(const std::optional<std::string>& action, const objc::Id& target);
   // What a click does: nothing when disabled, else the control's action.

@@ -1,6 +1,10 @@
 #include "Platform/AppKit/PopUpButton.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/StringDrawing.h"
 
 namespace ns {
 namespace {
@@ -183,6 +187,21 @@ void PopUpButton::performClick() {
     Application::shared()->sendAction(objc::Selector(*chosen->action()), objc::Value(chosen->target()),
                                       objc::Value(chosen));
   sendAction(action(), target());
+}
+
+}  // namespace ns
+
+namespace ns {
+
+Size PopUpButton::fittingSize() const {
+  NS_MAIN_THREAD_ONLY();
+  double widest = 0;
+  const objc::Dictionary attributes{{"NSFont", objc::Value(font())}};
+  for (const auto& title : itemTitles()) widest = std::max(widest, StringDrawing::size(title, attributes).width);
+  // The bezel's margins and the arrows beside the title.
+  static constexpr double heights[] = {21, 18, 15};
+  const std::uint64_t size = controlSize();
+  return {std::ceil(widest) + 36, heights[size < 3 ? size : 0]};
 }
 
 }  // namespace ns

@@ -43,6 +43,8 @@ class PopUpButton : public Button {
   void selectItemWithTitle(const std::string& title);
   objc::Ref<MenuItem> selectedItem() const;
   std::int64_t indexOfSelectedItem() const;
+  // Wide enough for the widest item and the arrows; the control size's height.
+  Size fittingSize() const override;
   std::string titleOfSelectedItem() const;
   void synchronizeTitleAndSelectedItem();
 

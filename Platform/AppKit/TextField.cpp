@@ -1,5 +1,8 @@
 #include "Platform/AppKit/TextField.h"
 
+#include <cmath>
+
+#include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
@@ -128,6 +131,17 @@ void TextField::notify(const char* notification, const char* delegateSelector, c
   NotificationCenter::defaultCenter()->post(n);
   if (const auto d = delegate(); d && objc::respondsToSelector(objc::Value(d), delegateSelector))
     objc::send<void>(objc::Value(d), delegateSelector, n);
+}
+
+}  // namespace ns
+
+namespace ns {
+
+Size TextField::fittingSize() const {
+  NS_MAIN_THREAD_ONLY();
+  const Size text = StringDrawing::size(stringValue(), objc::Dictionary{{"NSFont", objc::Value(font())}});
+  // The cell's two-point margins on each side, and one above and below.
+  return {std::ceil(text.width) + 4, std::ceil(text.height) + 2};
 }
 
 }  // namespace ns

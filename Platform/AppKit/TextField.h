@@ -41,6 +41,9 @@ class TextField : public Control {
   objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->textColor(); }
   void setTextColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setTextColor(color); }
 
+  // The text on one line in the field's font, with the cell's margins.
+  Size fittingSize() const override;
+
   // Held weakly; sent the NSTextFieldDelegate selectors it answers.
   objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
   void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }

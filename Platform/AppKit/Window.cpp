@@ -100,6 +100,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"appearance", &W::appearance},
       {"setAppearance:", &W::setAppearance},
       {"effectiveAppearance", &W::effectiveAppearance},
+      {"displayIfNeeded", &W::displayIfNeeded},
   };
 }
 
@@ -440,6 +441,23 @@ void Window::resignedMain() { NS_MAIN_THREAD_ONLY(); notify(didResignMainNotific
 void Window::notify(const char* notification, const char* delegateSelector) {
   NS_MAIN_THREAD_ONLY();
   postNotificationToDelegate(self(), delegate(), notification, delegateSelector);
+}
+
+}  // namespace ns
+
+namespace ns {
+namespace {
+
+bool treeNeedsDisplay(const View& view) {
+  if (view.needsDisplay()) return true;
+  return std::ranges::any_of(view.subviews(), [](const objc::Ref<View>& child) { return treeNeedsDisplay(*child); });
+}
+
+}  // namespace
+
+void Window::displayIfNeeded() {
+  NS_MAIN_THREAD_ONLY();
+  if (contentView_ && treeNeedsDisplay(*contentView_)) contentView_->display();
 }
 
 }  // namespace ns

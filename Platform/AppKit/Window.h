@@ -154,6 +154,9 @@ class Window : public Responder {
   bool isSheet() const { NS_MAIN_THREAD_ONLY(); return isSheet_; }
   objc::Ref<Window> sheetParent() const { NS_MAIN_THREAD_ONLY(); return isSheet_ ? sheetParent_.lock() : nullptr; }
 
+  // Draws the views that need it now; the model keeps the drawing.
+  void displayIfNeeded();
+
   // Appearance: the window's own, else the application's.
   const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
   void setAppearance(const objc::Ref<Appearance>& appearance);
