@@ -11,6 +11,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
@@ -55,6 +56,15 @@ TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
   TemporaryFolder folder;
   char failure[256] = "";
   ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "file") << "x";
+  std::filesystem::permissions(folder / "file", std::filesystem::perms(0644));
+  char failure[256] = "";
+  ASSERT_EQ(file_attributes_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "file").c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
