@@ -3,11 +3,15 @@
 #include <fstream>
 #include <new>
 
+#include "OnePasswordKit/Loader/OPKLoader.h"
+#include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/import_scenario.h"
+#include "tests/bridge/onepassword_scenario.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -40,9 +44,23 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
       << failure;
 }
 
+TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
   char failure[256] = "";
   ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheOnePasswordBridgeIsReachableFromC) {
+  FakeOnePasswordApps apps;
+  const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
+  FakeOnePasswordApps::addAllFrameworks(bundle);
+  ASSERT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(ns::URL::fileURLWithPath(bundle), nullptr));
+  char failure[256] = "";
+  ASSERT_EQ(onepassword_scenario((apps.applications() / "None.app").c_str(), failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
