@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
@@ -30,7 +31,7 @@ constexpr const char* debug = "##### DEBUG #####";
 constexpr VXLogLevel verbose = VXLogLevel::verbose;
 
 // Each test has its own configuration folder, so the reflection setting starts absent.
-class RuntimeTestsFixture : public ::testing::Test {
+class VXRuntimeTestsTests : public ::testing::Test {
  protected:
   TemporaryFolder config_;
   ScopedEnvironmentVariable xdg_{"XDG_CONFIG_HOME", config_.path().c_str()};
@@ -96,7 +97,7 @@ const Entry start{"Running runtime tests", VXLogLevel::verbose, debug, ""};
 
 // ---- The driver
 
-TEST_F(RuntimeTestsFixture, WithoutADataStoreTheRunEndsAfterItsMessage) {
+TEST_F(VXRuntimeTestsTests, WithoutADataStoreTheRunEndsAfterItsMessage) {
   const Entry noStore{"Error while running runtime tests (dataStore): No 'dataStore' parameter", VXLogLevel::error, debug, ""};
   EXPECT_EQ(run({}), (std::vector<Entry>{start, noStore}));
   EXPECT_EQ(run({{"dataStore", "not a store"}, {"pluginManager", "x"}}),
@@ -110,7 +111,7 @@ TEST_F(RuntimeTestsFixture, WithoutADataStoreTheRunEndsAfterItsMessage) {
   EXPECT_EQ(logger_->entries().size(), 6u);
 }
 
-TEST_F(RuntimeTestsFixture, ADataStoreAloneIsDumpedAndTimedAndTheLaterKeysAreNotLookedAt) {
+TEST_F(VXRuntimeTestsTests, ADataStoreAloneIsDumpedAndTimedAndTheLaterKeysAreNotLookedAt) {
   const auto store = InMemoryDataStore::make();
   const auto root = node(Types::information(), "Notes");
   store->addRoot(root);
@@ -133,7 +134,7 @@ TEST_F(RuntimeTestsFixture, ADataStoreAloneIsDumpedAndTimedAndTheLaterKeysAreNot
   EXPECT_TRUE(plugins.calls().empty());
 }
 
-TEST_F(RuntimeTestsFixture, AFailingRootListingIsLoggedWithTheWholeErrorAndTheRunGoesOn) {
+TEST_F(VXRuntimeTestsTests, AFailingRootListingIsLoggedWithTheWholeErrorAndTheRunGoesOn) {
   const auto store = InMemoryDataStore::make();
   store->failRootDataContainers(ns::Error::make("Store", 7, {{ns::LocalizedDescriptionKey, "locked"}, {"Reason", "busy"}}));
   const auto deny = node(Types::folder(), "Denied");
@@ -152,9 +153,31 @@ TEST_F(RuntimeTestsFixture, AFailingRootListingIsLoggedWithTheWholeErrorAndTheRu
   EXPECT_TRUE(again[4].message.starts_with("Duration: "));
 }
 
+TEST_F(VXRuntimeTestsTests, RunsOnTwoThreadsEachLogWholeLines) {
+  const auto other = RecordingLogger::make();
+  const auto runs = [](const Ref<RecordingLogger>& logger) {
+    for (int i = 0; i < 50; ++i) VXRuntimeTests::shared()->runTestsAfterLoadingOptions(logger, objc::Dictionary{});
+  };
+  std::thread first(runs, logger_);
+  std::thread second(runs, other);
+  first.join();
+  second.join();
+  EXPECT_EQ(logger_->entries().size() + other->entries().size(), 200u);
+}
+
+TEST_F(VXRuntimeTestsTests, AStoreListingANilRootFailsItsTest) {
+  const auto store = objc::ForeignObject::make({"VXDataStore"}, [](objc::Selector, std::span<const objc::Value>) {
+    return objc::Value(objc::Array{objc::Value()});
+  });
+  const auto entries = run({{"dataStore", objc::Value(store)}});
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[1].message.starts_with("Error while running runtime tests (dataStore): Error Domain="));
+  EXPECT_EQ(entries[1].level, VXLogLevel::error);
+}
+
 // ---- The data-container dump
 
-TEST_F(RuntimeTestsFixture, ATreeIsDumpedInPreOrderWithEachTypesLine) {
+TEST_F(VXRuntimeTestsTests, ATreeIsDumpedInPreOrderWithEachTypesLine) {
   const auto store = InMemoryDataStore::make();
   const auto root = node(Types::folder(), "Servers");
   root->setCanHaveChildren(true);
@@ -193,7 +216,7 @@ TEST_F(RuntimeTestsFixture, ATreeIsDumpedInPreOrderWithEachTypesLine) {
   }
 }
 
-TEST_F(RuntimeTestsFixture, EachKindOfNodeWritesItsOwnLine) {
+TEST_F(VXRuntimeTestsTests, EachKindOfNodeWritesItsOwnLine) {
   const auto todo = node(Types::todo(), "Renew");
   todo->put("Description", "certificates");
   todo->put("Status", 3);
@@ -222,7 +245,7 @@ TEST_F(RuntimeTestsFixture, EachKindOfNodeWritesItsOwnLine) {
   for (const auto& call : store->calls()) EXPECT_FALSE(call.starts_with("dataContainerWithID:error:"));
 }
 
-TEST_F(RuntimeTestsFixture, TheReflectionPhraseComesFromTheSettingAtEachDump) {
+TEST_F(VXRuntimeTestsTests, TheReflectionPhraseComesFromTheSettingAtEachDump) {
   const auto store = InMemoryDataStore::make();
   store->addRoot(node(Types::information(), "A", "a phrase from the settings"));
   const auto defaults = ns::UserDefaults::standardUserDefaults();
@@ -244,7 +267,7 @@ TEST_F(RuntimeTestsFixture, TheReflectionPhraseComesFromTheSettingAtEachDump) {
   EXPECT_TRUE(identical(reflectionData_[0], VXRuntimeTests::defaultReflectionAuthentication));
 }
 
-TEST_F(RuntimeTestsFixture, TheFirstFailingChildEndsTheDump) {
+TEST_F(VXRuntimeTestsTests, TheFirstFailingChildEndsTheDump) {
   const auto root = node(Types::folder(), "Root");
   root->setCanHaveChildren(true);
   const auto broken = node(Types::folder(), "Broken");
@@ -293,7 +316,7 @@ Ref<VXDataContainer> forgettingFirstAction(const Ref<InMemoryDataContainer>& inn
   return objc::from<Ref<VXDataContainer>>(objc::Value(object));
 }
 
-TEST_F(RuntimeTestsFixture, ABrokenContractStopsTheProgram) {
+TEST_F(VXRuntimeTestsTests, ABrokenContractStopsTheProgram) {
   const auto dump = [](const Ref<VXDataContainer>& c) { (void)VXRuntimeTests::shared()->recursivelyPrintDataContainerInfo(c); };
 
   const auto leaky = node(Types::folder(), "Leaky");
@@ -324,7 +347,7 @@ TEST_F(RuntimeTestsFixture, ABrokenContractStopsTheProgram) {
 
 // ---- Deny-everything permissions
 
-TEST_F(RuntimeTestsFixture, ADocumentThatRefusesEverythingGivesTenLines) {
+TEST_F(VXRuntimeTestsTests, ADocumentThatRefusesEverythingGivesTenLines) {
   const auto denied = InMemoryDataContainer::make();
   const auto e = vx_errorWithDescription("E");
   denied->failTree(e);
@@ -350,7 +373,7 @@ TEST_F(RuntimeTestsFixture, ADocumentThatRefusesEverythingGivesTenLines) {
   EXPECT_EQ(logger_->entries()[before + 10 + 1].message, "Access to parent was rejected as expected: ");
 }
 
-TEST_F(RuntimeTestsFixture, AGrantedAccessStopsTheProgram) {
+TEST_F(VXRuntimeTestsTests, AGrantedAccessStopsTheProgram) {
   const auto e = vx_errorWithDescription("E");
   const auto writable = InMemoryDataContainer::make();
   writable->failTree(e);
@@ -365,7 +388,7 @@ TEST_F(RuntimeTestsFixture, AGrantedAccessStopsTheProgram) {
   EXPECT_DEATH((void)VXRuntimeTests::shared()->testDenyEverything(stored), "Should not get access to dataStore!");
 }
 
-TEST_F(RuntimeTestsFixture, AVanishedDocumentIsATestErrorNotARefusal) {
+TEST_F(VXRuntimeTestsTests, AVanishedDocumentIsATestErrorNotARefusal) {
   // Nothing owns this container, so its accessor finds it gone.
   InMemoryDataContainer unowned;
   unowned.failTree(vx_errorWithDescription("E"));
