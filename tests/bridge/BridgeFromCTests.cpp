@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <new>
 
@@ -8,6 +10,8 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/ipc_scenario.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -37,6 +41,17 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
   std::ofstream(folder / "abc") << "abc";
   char failure[256] = "";
   ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
+      << failure;
+}
+
+TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
+  TemporaryFolder runtime;
+  ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.path().c_str());
+  const std::string pid = std::to_string(::getpid());
+  char failure[256] = "";
+  ASSERT_EQ(ipc_scenario(CORVIX_FRAMEWORK_LIBRARY, ("/corvix-bridge-" + pid).c_str(), ("corvix-bridge-" + pid).c_str(),
+                         failure, sizeof failure),
+            0)
       << failure;
 }
 
