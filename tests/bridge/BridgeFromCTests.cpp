@@ -10,6 +10,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
@@ -53,6 +54,11 @@ TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
                          failure, sizeof failure),
             0)
       << failure;
+}
+
+TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
