@@ -284,8 +284,9 @@ TEST_F(ConnectionTests, AnotherUserCanNeitherConnectNorBeConnectedTo) {
         where.sun_family = AF_UNIX;
         std::strncpy(where.sun_path, ours.c_str(), sizeof where.sun_path - 1);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) return 2;
+        // The server may already have closed it: then the bytes cannot even be sent.
         const char hello[] = "hello";
-        if (::send(fd, hello, sizeof hello, MSG_NOSIGNAL) < 0) return 3;
+        [[maybe_unused]] const auto sent = ::send(fd, hello, sizeof hello, MSG_NOSIGNAL);
         pollfd closed{.fd = fd, .events = POLLIN, .revents = 0};
         char buffer[8];
         // Closed unread: the end arrives, or a reset for the bytes nobody read.

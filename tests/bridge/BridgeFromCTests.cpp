@@ -12,6 +12,8 @@
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
+#include "tests/bridge/port_check_scenario.h"
+#include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -59,6 +61,12 @@ TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
+  LoopbackTCPListener listener;
+  char failure[256] = "";
+  ASSERT_EQ(port_check_scenario(CORVIX_FRAMEWORK_LIBRARY, listener.port(), failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
