@@ -12,6 +12,7 @@ packages=(
   libfuzzer-14-dev
   libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
   libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
+  libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
+#include "tests/bridge/bonjour_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
@@ -67,6 +68,11 @@ TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
   LoopbackTCPListener listener;
   char failure[256] = "";
   ASSERT_EQ(port_check_scenario(CORVIX_FRAMEWORK_LIBRARY, listener.port(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnInventoryTellsAForeignDelegateFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bonjour_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
