@@ -91,6 +91,21 @@ TEST(NetServiceBrowserTests, TheFirstBatchComesTogetherAndLaterFindsOneByOne) {
   EXPECT_TRUE(recorder->failures.empty());
 }
 
+TEST(NetServiceBrowserTests, AResolveLastsTheCallersTimeOutPastAvahisOwn) {
+  CORVIX_REQUIRE_AVAHI();
+  const auto recorder = std::make_shared<Recorder>();
+  const auto missing = ns::NetService::make("local.", uniqueType() + ".", "nobody");
+  missing->setDelegate(recorder);
+  const auto start = std::chrono::steady_clock::now();
+  // Avahi gives up after about five seconds; the resolve is asked again until seven have passed.
+  missing->resolveWithTimeout(7);
+  ASSERT_TRUE(runUntil([&] { return !recorder->failures.empty(); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 6900ms);
+  EXPECT_EQ(recorder->failures[0].at("NSNetServicesErrorCode").int64Value(), -72007);
+  EXPECT_EQ(recorder->failures[0].at("NSNetServicesErrorDomain").int64Value(), 10);
+  EXPECT_TRUE(recorder->resolved.empty());
+}
+
 TEST(NetServiceBrowserTests, ServicesAreEqualByNameTypeAndDomain) {
   const auto a = ns::NetService::make("local.", "_ssh._tcp.", "a");
   EXPECT_TRUE(a->isEqual(objc::Value(ns::NetService::make("local.", "_ssh._tcp.", "a"))));
