@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <new>
 
@@ -8,13 +10,18 @@
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
+#include "tests/bridge/bonjour_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/import_scenario.h"
+#include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
+#include "tests/bridge/port_check_scenario.h"
+#include "testsupport/LoopbackTCPListener.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -47,9 +54,31 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
       << failure;
 }
 
+TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
+  TemporaryFolder runtime;
+  ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.path().c_str());
+  const std::string pid = std::to_string(::getpid());
+  char failure[256] = "";
+  ASSERT_EQ(ipc_scenario(CORVIX_FRAMEWORK_LIBRARY, ("/corvix-bridge-" + pid).c_str(), ("corvix-bridge-" + pid).c_str(),
+                         failure, sizeof failure),
+            0)
+      << failure;
+}
+
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
+  LoopbackTCPListener listener;
+  char failure[256] = "";
+  ASSERT_EQ(port_check_scenario(CORVIX_FRAMEWORK_LIBRARY, listener.port(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnInventoryTellsAForeignDelegateFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bonjour_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
