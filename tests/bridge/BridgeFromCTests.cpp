@@ -7,8 +7,10 @@
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
+#include "tests/bridge/bindings_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
@@ -50,6 +52,12 @@ TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
+  TemporaryFolder folder;
+  char failure[256] = "";
+  ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
   char failure[256] = "";
   ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
@@ -73,6 +81,16 @@ TEST(BridgeFromCTests, WithoutOnePasswordItsDatabasesCannotBeOpenedFromC) {
   const ScopedEnvironmentVariable state("XDG_STATE_HOME", (home / "state").c_str());
   char failure[256] = "";
   ASSERT_EQ(onepassword_database_scenario((home / "OnePassword.sqlite").c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ValueControlsAreBoundLoadedAndSavedFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

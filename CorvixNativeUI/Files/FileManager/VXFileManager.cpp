@@ -38,6 +38,7 @@ VX_CLASS(VXFileManager,
                  return exists;
                }},
               {"itemExistsAndIsFileAtPath:", &Self::itemExistsAndIsFileAtPath},
+              {"modificationDateOfItemAtPath:", &Self::modificationDateOfItemAtPath},
               {"itemExistsAndIsDirectoryAtPath:", &Self::itemExistsAndIsDirectoryAtPath},
               {"deleteItemAtPath:deletionMode:error:", &Self::deleteItemAtPath},
               {"revealPathInFinder:", &Self::revealPathInFinder},
@@ -230,6 +231,14 @@ bool Self::itemExistsAtPath(const std::string& path, bool& isDirectory) const {
 bool Self::itemExistsAndIsFileAtPath(const std::string& path) const {
   bool isDirectory = false;
   return itemExistsAtPath(path, isDirectory) && !isDirectory;
+}
+
+std::optional<ns::Date> Self::modificationDateOfItemAtPath(const std::string& path) const {
+  const auto attributes = systemFileManager_->attributesOfItem(path);
+  if (!attributes) return std::nullopt;
+  const auto found = attributes->find(ns::FileModificationDateKey);
+  if (found == attributes->end() || !found->second.date()) return std::nullopt;
+  return *found->second.date();
 }
 
 bool Self::itemExistsAndIsDirectoryAtPath(const std::string& path) const {
