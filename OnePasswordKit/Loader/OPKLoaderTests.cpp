@@ -323,6 +323,17 @@ TEST(OPKLoaderTests, OnlyFileURLsAreLoadedAndNeverThroughTheSearchPath) {
     EXPECT_FALSE(OPKLoader::sharedLoader()->loadOnePasswordFramework("OnePasswordCore", true, url, nullptr));
   }
   EXPECT_FALSE(OPKLoader::sharedLoader()->allFrameworksLoaded());
+
+  // Missing texts through the runtime answer NO or nothing, never stop the program.
+  const auto loader = objc::Value(OPKLoader::sharedLoader());
+  const auto folder = ns::URL::fileURLWithPath(std::filesystem::temp_directory_path());
+  ns::ErrorRef error;
+  EXPECT_FALSE(objc::sendWithError<bool>(loader, "loadOnePasswordLibraryWithName:atAppFrameworksURL:withError:", error,
+                                         objc::Value(), folder));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), EINVAL);
+  EXPECT_FALSE(objc::send<bool>(objc::getClass("OPKLoader"), "doesContainDigitsOnly:", objc::Value()));
+  EXPECT_TRUE(objc::send(loader, "_appBundleURLInApplicationsDirectoryWithName:", objc::Value()).isNil());
 }
 
 }  // namespace
