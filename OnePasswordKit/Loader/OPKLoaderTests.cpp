@@ -233,13 +233,14 @@ TEST(OPKLoaderTests, TheDashMacFormIsLoadedWhenThePlainOneIsMissing) {
 }
 
 TEST(OPKLoaderTests, AMissingXPlatformCoreIsLoggedWithTheLoadersTextAndDoesNotFailTheLoad) {
+  // One bundle loaded twice: a second copy of the frameworks would define their symbols again.
+  FakeOnePasswordApps apps;
+  const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
+  FakeOnePasswordApps::addAllFrameworks(bundle);
+  std::filesystem::remove_all(bundle / "Contents/Frameworks/XPlatformCore.framework");
   for (const bool withErrorPlace : {true, false}) {
     SCOPED_TRACE(withErrorPlace);
-    FakeOnePasswordApps apps;
     SystemLogLines log;
-    const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
-    FakeOnePasswordApps::addAllFrameworks(bundle);
-    std::filesystem::remove_all(bundle / "Contents/Frameworks/XPlatformCore.framework");
     ns::ErrorRef error;
     EXPECT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(urlOf(bundle), withErrorPlace ? &error : nullptr));
     const auto lines = log.lines();
