@@ -108,6 +108,17 @@ TEST(BridgeFromCTests, TheOnePasswordBridgeIsReachableFromC) {
   ASSERT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(ns::URL::fileURLWithPath(bundle), nullptr));
   char failure[256] = "";
   ASSERT_EQ(onepassword_scenario((apps.applications() / "None.app").c_str(), failure, sizeof failure), 0) << failure;
+  const auto database = apps.applications() / "Personal.sqlite";
+  FakeOnePasswordApps::write(database, R"({"queue": "dbOperationQueue"})");
+  ASSERT_EQ(onepassword_queue_scenario(database.c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, WithoutOnePasswordItsDatabasesCannotBeOpenedFromC) {
+  TemporaryFolder home;
+  const ScopedEnvironmentVariable data("XDG_DATA_HOME", (home / "data").c_str());
+  const ScopedEnvironmentVariable state("XDG_STATE_HOME", (home / "state").c_str());
+  char failure[256] = "";
+  ASSERT_EQ(onepassword_database_scenario((home / "OnePassword.sqlite").c_str(), failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
