@@ -8,6 +8,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/native_api_scenario.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -38,6 +39,11 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
