@@ -12,6 +12,7 @@ packages=(
   libfuzzer-14-dev
   libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
   libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
+  libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
 )
 
 missing=()

@@ -2,16 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string_view>
-
 #include "Platform/WebKit/WebEngine.h"
-
-// Whether the run demands its services (CI sets CORVIX_REQUIRE_SERVICES=1).
-inline bool corvixServicesRequired() {
-  const char* value = std::getenv("CORVIX_REQUIRE_SERVICES");
-  return value && std::string_view(value) == "1";
-}
+#include "testsupport/ServicesRequired.h"
 
 // Starts the web engine, or ends the test: a failure where the services are required, else a skip
 // that says why (run the tests under scripts/with-services.sh to have a display).

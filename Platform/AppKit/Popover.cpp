@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DelegateNotification.h"
 #include "Platform/AppKit/ViewController.h"
 #include "Platform/AppKit/Window.h"
@@ -25,6 +26,9 @@ std::vector<objc::MethodDef> popoverMethods() {
       {"setContentViewController:", &P::setContentViewController},
       {"contentSize", &P::contentSize},
       {"setContentSize:", &P::setContentSize},
+      {"appearance", &P::appearance},
+      {"setAppearance:", &P::setAppearance},
+      {"effectiveAppearance", &P::effectiveAppearance},
       {"animates", &P::animates},
       {"setAnimates:", &P::setAnimates},
       {"delegate", &P::delegate},
@@ -55,6 +59,11 @@ Size Popover::contentSize() const {
   if (contentSize_) return *contentSize_;
   if (contentViewController_ && contentViewController_->isViewLoaded()) return contentViewController_->view()->frame().size;
   return {};
+}
+
+objc::Ref<Appearance> Popover::effectiveAppearance() const {
+  NS_MAIN_THREAD_ONLY();
+  return appearance_ ? appearance_ : Application::shared()->effectiveAppearance();
 }
 
 void Popover::show(Rect rect, const objc::Ref<View>& view, RectEdge edge) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/AppKit/Responder.h"
 
@@ -32,6 +33,10 @@ class Popover final : public Responder {
   // The content's size: the one set, else the content view's frame size.
   Size contentSize() const;
   void setContentSize(Size size) { NS_MAIN_THREAD_ONLY(); contentSize_ = size; }
+  // Its own appearance, else the application's.
+  const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
+  void setAppearance(objc::Ref<Appearance> appearance) { NS_MAIN_THREAD_ONLY(); appearance_ = std::move(appearance); }
+  objc::Ref<Appearance> effectiveAppearance() const;
   bool animates() const { NS_MAIN_THREAD_ONLY(); return animates_; }
   void setAnimates(bool animates) { NS_MAIN_THREAD_ONLY(); animates_ = animates; }
 
@@ -59,6 +64,7 @@ class Popover final : public Responder {
   Behavior behavior_ = Behavior::applicationDefined;
   objc::Ref<ViewController> contentViewController_;
   std::optional<Size> contentSize_;
+  objc::Ref<Appearance> appearance_;
   bool animates_ = true;
   objc::Weak<objc::Object> delegate_;
   bool shown_ = false;

@@ -84,6 +84,10 @@ ErrorRef fileReadError(int posixError, const std::string& path) {
           "The file \u201c{}\u201d couldn\u2019t be opened because you don\u2019t have permission to view it.",
           fileName(path));
       break;
+    case EFBIG:
+      code = FileReadTooLargeError;
+      description = fmt::format("The file \u201c{}\u201d couldn\u2019t be opened because it is too large.", fileName(path));
+      break;
     default:
       break;
   }
@@ -93,7 +97,7 @@ ErrorRef fileReadError(int posixError, const std::string& path) {
                      {{LocalizedDescriptionKey, description}, {FilePathKey, path}, {UnderlyingErrorKey, underlying}});
 }
 
-Result<Data> readFileData(const std::string& path, bool uncached) {
+Result<Data> readFileData(const std::string& path, bool uncached, std::uint64_t maximumSize) {
   if (path.find('\0') != std::string::npos) return failure(fileReadError(EINVAL, path));
   // Non-blocking, so that opening a FIFO without a writer returns at once.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -103,6 +107,10 @@ Result<Data> readFileData(const std::string& path, bool uncached) {
     const int error = S_ISDIR(status.st_mode) ? EISDIR : S_ISREG(status.st_mode) ? errno : ESPIPE;
     ::close(fd);
     return failure(fileReadError(error, path));
+  }
+  if (static_cast<std::uint64_t>(status.st_size) > maximumSize) {
+    ::close(fd);
+    return failure(fileReadError(EFBIG, path));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (uncached) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
@@ -118,6 +126,11 @@ Result<Data> readFileData(const std::string& path, bool uncached) {
       return failure(fileReadError(error, path));
     }
     if (count == 0) break;
+    // The file may have grown since it was measured.
+    if (static_cast<std::uint64_t>(count) > maximumSize - bytes.size()) {
+      ::close(fd);
+      return failure(fileReadError(EFBIG, path));
+    }
     bytes.insert(bytes.end(), buffer, buffer + count);
   }
   if (uncached) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);

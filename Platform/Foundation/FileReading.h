@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ inline constexpr std::int64_t FileReadUnknownError = 256;
 inline constexpr std::int64_t FileReadNoPermissionError = 257;
 inline constexpr std::int64_t FileReadNoSuchFileError = 260;
 inline constexpr std::int64_t FileReadInapplicableStringEncodingError = 261;
+inline constexpr std::int64_t FileReadTooLargeError = 263;
 inline constexpr std::int64_t FileReadUnknownStringEncodingError = 264;
 inline constexpr std::int64_t PropertyListReadCorruptError = 3840;
 
@@ -30,8 +32,9 @@ ErrorRef fileReadError(int posixError, const std::string& path);
 
 // The file's bytes. Only regular files are read: a FIFO, a socket or a device fails at once
 // instead of waiting for a writer or reading without end. Uncached, the system is told to drop
-// the file from its cache.
-Result<Data> readFileData(const std::string& path, bool uncached = false);
+// the file from its cache. A file of more than maximumSize bytes fails with the too-large error.
+Result<Data> readFileData(const std::string& path, bool uncached = false,
+                          std::uint64_t maximumSize = std::numeric_limits<std::uint64_t>::max());
 
 // The file's text: with an encoding, decoded in it; without one, the encoding its byte-order mark
 // names, else strict UTF-8. Text that does not decode is the platform's encoding error, never a guess.

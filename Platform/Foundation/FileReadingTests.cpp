@@ -31,6 +31,14 @@ TEST_F(FileReadingTests, BytesAreReadWholeCachedOrNot) {
   }
 }
 
+TEST_F(FileReadingTests, AFileOverTheLimitIsTooLarge) {
+  const auto path = file("five", "12345");
+  EXPECT_TRUE(readFileData(path, false, 5));
+  const auto data = readFileData(path, false, 4);
+  ASSERT_FALSE(data);
+  EXPECT_EQ(data.error()->code(), FileReadTooLargeError);
+}
+
 TEST_F(FileReadingTests, MissingFoldersFIFOsAndNulPathsFailWithoutWaiting) {
   ::mkfifo((folder_ / "fifo").c_str(), 0600);
   const struct {

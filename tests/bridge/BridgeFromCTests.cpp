@@ -9,6 +9,7 @@
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
+#include "tests/bridge/import_scenario.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -44,6 +45,11 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
 TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {

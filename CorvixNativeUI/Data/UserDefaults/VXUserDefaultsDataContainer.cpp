@@ -1,8 +1,8 @@
 #include "CorvixNativeUI/Data/UserDefaults/VXUserDefaultsDataContainer.h"
 
-#include <cmath>
 #include <limits>
 
+#include "Platform/Foundation/NumberBridging.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 
 namespace {
@@ -24,51 +24,6 @@ std::vector<objc::MethodDef> methods() {
                               {"vx_currentLocale", &VXUserDefaultsDataContainer::vx_currentLocale},
                           });
   return list;
-}
-
-// A stored number as an integer of [minimum, maximum], only when it is exactly one.
-std::optional<std::int64_t> exactInteger(const objc::Value& value, std::int64_t minimum, std::int64_t maximum) {
-  switch (value.kind()) {
-    case objc::Kind::boolean:
-    case objc::Kind::integer: {
-      const std::int64_t n = value.int64Value();
-      return n >= minimum && n <= maximum ? std::optional(n) : std::nullopt;
-    }
-    case objc::Kind::unsignedInteger: {
-      const std::uint64_t n = value.uint64Value();
-      return n <= static_cast<std::uint64_t>(maximum) ? std::optional(static_cast<std::int64_t>(n)) : std::nullopt;
-    }
-    case objc::Kind::real: {
-      const double d = value.doubleValue();
-      // Both bounds as doubles: the maximum of 64 bits rounds up to 2^63, which is already outside.
-      if (!std::isfinite(d) || d != std::trunc(d) || d < static_cast<double>(minimum) ||
-          d >= static_cast<double>(maximum) + 1.0)
-        return std::nullopt;
-      return static_cast<std::int64_t>(d);
-    }
-    default: return std::nullopt;
-  }
-}
-
-// Any number, but an integer that a double cannot hold exactly.
-std::optional<double> exactDouble(const objc::Value& value) {
-  switch (value.kind()) {
-    case objc::Kind::boolean:
-    case objc::Kind::real: return value.doubleValue();
-    case objc::Kind::integer: {
-      const std::int64_t n = value.int64Value();
-      const double d = static_cast<double>(n);
-      if (d >= 9223372036854775808.0 || static_cast<std::int64_t>(d) != n) return std::nullopt;
-      return d;
-    }
-    case objc::Kind::unsignedInteger: {
-      const std::uint64_t n = value.uint64Value();
-      const double d = static_cast<double>(n);
-      if (d >= 18446744073709551616.0 || static_cast<std::uint64_t>(d) != n) return std::nullopt;
-      return d;
-    }
-    default: return std::nullopt;
-  }
 }
 
 }  // namespace
@@ -169,7 +124,7 @@ ns::Result<void> VXUserDefaultsDataContainer::setData(const ns::Data& value, con
 ns::Result<objc::Value> VXUserDefaultsDataContainer::boolNumber(const std::string& key) {
   const auto value = userDefaults_->objectForKey(key);
   if (value.isNil()) return ns::failure(Errors::valueNilError());
-  const auto n = exactInteger(value, 0, 1);
+  const auto n = ns::exactInteger(value, 0, 1);
   if (!n) return ns::failure(Errors::valueConversionError());
   return objc::Value(*n == 1);
 }
@@ -182,7 +137,7 @@ ns::Result<void> VXUserDefaultsDataContainer::setBool(bool value, const std::str
 ns::Result<objc::Value> VXUserDefaultsDataContainer::int32Number(const std::string& key) {
   const auto value = userDefaults_->objectForKey(key);
   if (value.isNil()) return ns::failure(Errors::valueNilError());
-  const auto n = exactInteger(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  const auto n = ns::exactInteger(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   if (!n) return ns::failure(Errors::valueConversionError());
   return objc::Value(static_cast<std::int32_t>(*n));
 }
@@ -194,7 +149,7 @@ ns::Result<void> VXUserDefaultsDataContainer::setInt32(std::int32_t value, const
 ns::Result<objc::Value> VXUserDefaultsDataContainer::int64Number(const std::string& key) {
   const auto value = userDefaults_->objectForKey(key);
   if (value.isNil()) return ns::failure(Errors::valueNilError());
-  const auto n = exactInteger(value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+  const auto n = ns::exactInteger(value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
   if (!n) return ns::failure(Errors::valueConversionError());
   return objc::Value(*n);
 }
@@ -206,7 +161,7 @@ ns::Result<void> VXUserDefaultsDataContainer::setInt64(std::int64_t value, const
 ns::Result<objc::Value> VXUserDefaultsDataContainer::doubleNumber(const std::string& key) {
   const auto value = userDefaults_->objectForKey(key);
   if (value.isNil()) return ns::failure(Errors::valueNilError());
-  const auto d = exactDouble(value);
+  const auto d = ns::exactDouble(value);
   if (!d) return ns::failure(Errors::valueConversionError());
   return objc::Value(*d);
 }

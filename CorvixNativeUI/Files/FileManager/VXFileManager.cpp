@@ -14,6 +14,7 @@
 #include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/FileWriting.h"
 #include "Platform/Foundation/UnicodeText.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Registration.h"
 
 using Self = VXFileManager;
@@ -30,7 +31,12 @@ VX_CLASS(VXFileManager,
               {"itemExistsAtPath:", [](const Self& self, const std::string& path) { return self.itemExistsAtPath(path); }},
               // The runtime has no place for the flag to come back in; callers ask the kind tests.
               {"itemExistsAtPath:isDirectory:",
-               [](const Self& self, const std::string& path, const objc::Value&) { return self.itemExistsAtPath(path); }},
+               [](const Self& self, const std::string& path, const objc::Ref<objc::Reference>& isDirectory) {
+                 bool folder = false;
+                 const bool exists = self.itemExistsAtPath(path, folder);
+                 if (isDirectory) isDirectory->setValue(folder);
+                 return exists;
+               }},
               {"itemExistsAndIsFileAtPath:", &Self::itemExistsAndIsFileAtPath},
               {"itemExistsAndIsDirectoryAtPath:", &Self::itemExistsAndIsDirectoryAtPath},
               {"deleteItemAtPath:deletionMode:error:", &Self::deleteItemAtPath},
