@@ -72,9 +72,12 @@ void TextView::setTextContainer(const objc::Ref<TextContainer>& container) {
   layoutDidChange();
 }
 
+// New text takes the view's font, as typed text does.
 void TextView::didReplaceText() {
   attach();
-  storage_->setString(string());
+  auto text = AttributedString::make(string());
+  text->addAttribute(TextStorage::fontAttribute, objc::Value(font()), {0, text->length()});
+  storage_->setAttributedString(text);
 }
 
 void TextView::layoutDidChange() {

@@ -20,6 +20,8 @@ TEST(TextViewTests, AResizableTextViewFollowsItsTextWithinItsMinimumAndMaximum) 
   EXPECT_GT(view->frame().size.height, 200);
   EXPECT_EQ(view->frame().size.width, 150) << "not horizontally resizable";
   EXPECT_EQ(view->textStorage()->string(), view->string());
+  EXPECT_TRUE(objc::identical(view->textStorage()->attribute(ns::TextStorage::fontAttribute, 10), objc::Value(view->font())))
+      << "new text takes the view's font";
 
   view->setVerticallyResizable(false);
   view->setString("x");
