@@ -16,6 +16,7 @@
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
@@ -63,6 +64,9 @@ TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
                          failure, sizeof failure),
             0)
       << failure;
+TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
