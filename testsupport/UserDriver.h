@@ -34,7 +34,8 @@ class UserDriver {
 
   // Clicks a control the user can see (a hidden one or one in a window off screen fails the test).
   void click(const objc::Ref<ns::Control>& control);
-  // Replaces the control's text and sends its action, as pressing Return after typing does.
+  // Replaces the control's text, as typing does (a text field hears it through its field editor, so
+  // the text-did-change notification is posted), and sends its action, as pressing Return does.
   void type(const objc::Ref<ns::Control>& control, const std::string& text);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
@@ -44,6 +45,11 @@ class UserDriver {
   void moveMouseInto(const objc::Ref<ns::View>& view);
   void moveMouseWithin(const objc::Ref<ns::View>& view);
   void moveMouseOut(const objc::Ref<ns::View>& view);
+  // Mouse buttons over a view: the view gets the event (passing it along its responder chain when
+  // it does not handle it), and so do the owners of its tracking areas that answer it.
+  void mouseDown(const objc::Ref<ns::View>& view);
+  void mouseUp(const objc::Ref<ns::View>& view);
+  void mouseDragged(const objc::Ref<ns::View>& view);
 
   // File panels, acting on what the panel lists: choosing entries that are not listed or not
   // choosable, or several where only one may be, fails the test, as does a refused confirmation.
@@ -63,6 +69,7 @@ class UserDriver {
   static objc::Ref<ns::Control> findControl(const objc::Ref<ns::View>& view, const std::string& title);
 
  private:
+  void sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector);
   void sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
                            const char* selector);
 };

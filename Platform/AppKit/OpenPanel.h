@@ -24,9 +24,17 @@ class OpenPanel final : public SavePanel {
   // The chosen addresses, in the listing's order, once confirmed.
   const std::vector<objc::Ref<ns::URL>>& URLs() const { NS_MAIN_THREAD_ONLY(); return urls_; }
 
+  // As the save panel's, offering files of the types (all types for none).
+  void beginSheet(const std::optional<std::string>& directory, const std::optional<std::string>& file,
+                  const std::optional<std::vector<std::string>>& types, const objc::Ref<Window>& window,
+                  const objc::Id& modalDelegate, const std::optional<std::string>& didEndSelector,
+                  const objc::Value& contextInfo);
+
   bool choose(const std::vector<std::string>& names) override;
   // Needs a chosen entry (or, when folders may be chosen, takes the directory itself).
   bool confirm() override;
+  // Pressed with nothing to open, it ends the panel without addresses.
+  void ok() override;
 
  protected:
   bool canChooseEntry(const Entry& entry) const override;

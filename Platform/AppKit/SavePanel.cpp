@@ -21,9 +21,18 @@ std::vector<objc::MethodDef> savePanelMethods() {
   return {
       {"init", &P::init},
       {"allowedFileTypes", &P::allowedFileTypes},
-      {"setAllowedFileTypes:", &P::setAllowedFileTypes},
+      {"setAllowedFileTypes:",
+       [](P& p, const std::optional<std::vector<std::string>>& types) {
+         p.setAllowedFileTypes(types.value_or(std::vector<std::string>{}));
+       }},
       {"allowsOtherFileTypes", &P::allowsOtherFileTypes},
       {"setAllowsOtherFileTypes:", &P::setAllowsOtherFileTypes},
+      {"directory", &P::directory},
+      {"setDirectory:", &P::setDirectory},
+      {"beginSheetForDirectory:file:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
+       [](P& p, const std::optional<std::string>& directory, const std::optional<std::string>& file,
+          const objc::Ref<Window>& window, const objc::Id& delegate, const std::optional<std::string>& selector,
+          const objc::Value& context) { p.beginSheet(directory, file, window, delegate, selector, context); }},
       {"directoryURL", &P::directoryURL},
       {"setDirectoryURL:", &P::setDirectoryURL},
       {"URL", &P::URL},
@@ -34,7 +43,8 @@ std::vector<objc::MethodDef> savePanelMethods() {
       {"nameFieldLabel", &P::nameFieldLabel},
       {"setNameFieldLabel:", &P::setNameFieldLabel},
       {"nameFieldStringValue", &P::nameFieldStringValue},
-      {"setNameFieldStringValue:", &P::setNameFieldStringValue},
+      {"setNameFieldStringValue:",
+       [](P& p, const std::optional<std::string>& name) { p.setNameFieldStringValue(name.value_or("")); }},
       {"isExtensionHidden", &P::isExtensionHidden},
       {"setExtensionHidden:", &P::setExtensionHidden},
       {"canSelectHiddenExtension", &P::canSelectHiddenExtension},
@@ -47,7 +57,7 @@ std::vector<objc::MethodDef> savePanelMethods() {
       {"setAccessoryView:", &P::setAccessoryView},
       {"runModal", &P::runModal},
       {"beginSheetModalForWindow:completionHandler:", &P::beginSheetModalForWindow},
-      {"ok:", [](P& p, const objc::Value&) { p.confirm(); }},
+      {"ok:", [](P& p, const objc::Value&) { p.ok(); }},
       {"cancel:", [](P& p, const objc::Value&) { p.cancel(); }},
   };
 }
@@ -81,7 +91,30 @@ objc::Ref<URL> SavePanel::directoryURL() const {
 
 void SavePanel::setDirectoryURL(const objc::Ref<ns::URL>& url) {
   NS_MAIN_THREAD_ONLY();
-  if (url && url->isFileURL()) directory_ = url->path();
+  if (url && url->isFileURL()) setDirectory(url->path());
+}
+
+std::optional<std::string> SavePanel::directory() const {
+  NS_MAIN_THREAD_ONLY();
+  if (!directoryGiven_) return std::nullopt;
+  return directory_.string();
+}
+
+void SavePanel::setDirectory(std::optional<std::string> path) {
+  NS_MAIN_THREAD_ONLY();
+  directoryGiven_ = path.has_value();
+  directory_ = path ? std::filesystem::path(*path) : std::filesystem::path(homeDirectory());
+}
+
+void SavePanel::beginSheet(const std::optional<std::string>& directory, const std::optional<std::string>& file,
+                           const objc::Ref<Window>& window, const objc::Id& modalDelegate,
+                           const std::optional<std::string>& didEndSelector, const objc::Value& contextInfo) {
+  NS_MAIN_THREAD_ONLY();
+  if (!window) return;
+  clearResult();
+  if (directory) setDirectory(directory);
+  if (file) nameFieldStringValue_ = *file;
+  window->beginSheet(std::static_pointer_cast<Window>(self()), modalDelegate, didEndSelector, contextInfo);
 }
 
 bool SavePanel::isUsableExtension(const std::string& extension) {
@@ -158,11 +191,13 @@ void SavePanel::cancel() {
 }
 
 void SavePanel::finish(std::int64_t response) {
+  NS_MAIN_THREAD_ONLY();
   if (const auto parent = sheetParent()) {
     parent->endSheet(std::static_pointer_cast<Window>(self()), response);
     return;
   }
-  Application::shared()->stopModal(response);
+  if (Application::shared()->modalWindow().get() == this) Application::shared()->stopModal(response);
+  orderOut();
 }
 
 std::int64_t SavePanel::runModal() {

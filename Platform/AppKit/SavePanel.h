@@ -37,6 +37,9 @@ class SavePanel : public Window {
   void setAllowsOtherFileTypes(bool allows) { NS_MAIN_THREAD_ONLY(); allowsOtherFileTypes_ = allows; }
   objc::Ref<ns::URL> directoryURL() const;
   void setDirectoryURL(const objc::Ref<ns::URL>& url);
+  // The folder as a path, when one was given; without one the panel starts in the home folder.
+  std::optional<std::string> directory() const;
+  void setDirectory(std::optional<std::string> path);
   // The chosen address, once confirmed.
   const objc::Ref<ns::URL>& URL() const { NS_MAIN_THREAD_ONLY(); return url_; }
   const std::string& prompt() const { NS_MAIN_THREAD_ONLY(); return prompt_; }
@@ -63,6 +66,13 @@ class SavePanel : public Window {
   // Begins as a sheet on the window; the handler gets 1 or 0 when the sheet ends.
   void beginSheetModalForWindow(const objc::Ref<Window>& window, std::function<void(std::int64_t)> handler);
 
+  // Runs the panel as a sheet of the window, starting in the folder with the proposed name; at
+  // its end the modal delegate is sent the did-end selector with the panel, the response and the
+  // context. Nothing without a window.
+  void beginSheet(const std::optional<std::string>& directory, const std::optional<std::string>& file,
+                  const objc::Ref<Window>& window, const objc::Id& modalDelegate,
+                  const std::optional<std::string>& didEndSelector, const objc::Value& contextInfo);
+
   // What the user sees and does.
   // The directory's readable entries sorted by name; dot-names only when hidden files are shown.
   std::vector<Entry> entries() const;
@@ -73,6 +83,8 @@ class SavePanel : public Window {
   // Confirms: false while what is chosen or typed cannot be used (the panel stays open).
   virtual bool confirm();
   void cancel();
+  // The OK button: confirms, and a save panel stays open when it cannot.
+  virtual void ok() { NS_MAIN_THREAD_ONLY(); confirm(); }
 
   // Whether a file name matches the allowed types (case-insensitive); any name when none are set.
   bool matchesAllowedTypes(const std::string& name) const;
@@ -80,7 +92,7 @@ class SavePanel : public Window {
   static bool isUsableExtension(const std::string& extension);
 
  protected:
-  const std::filesystem::path& directory() const { return directory_; }
+  const std::filesystem::path& directoryPath() const { return directory_; }
   virtual bool canChooseEntry(const Entry& entry) const;
   // Ends the modal session or the sheet with the response.
   void finish(std::int64_t response);
@@ -93,6 +105,7 @@ class SavePanel : public Window {
   std::vector<std::string> allowedFileTypes_;
   bool allowsOtherFileTypes_ = false;
   std::filesystem::path directory_;
+  bool directoryGiven_ = false;
   objc::Ref<ns::URL> url_;
   std::string prompt_;
   std::string message_;
