@@ -22,7 +22,7 @@ void VXToolbar::initWithIdentifier(std::string identifier) {
   Toolbar::initWithIdentifier(std::move(identifier));
 }
 
-bool VXToolbar::allowsSizeMode(std::uint64_t mode) const {
+bool VXToolbar::allowsSizeMode(std::int64_t mode) const {
   NS_MAIN_THREAD_ONLY();
-  return (mode & ~disabledSizeModes_) != 0;
+  return (static_cast<std::uint64_t>(mode) & ~disabledSizeModes_) != 0;
 }

@@ -15,7 +15,7 @@ class VXToolbar final : public ns::Toolbar {
   void setDisabledSizeModes(std::uint64_t modes) { NS_MAIN_THREAD_ONLY(); disabledSizeModes_ = modes; }
 
   // Allowed when the mode has a bit that disabledSizeModes lacks; so the default mode (0) never is.
-  bool allowsSizeMode(std::uint64_t mode) const override;
+  bool allowsSizeMode(std::int64_t mode) const override;
 
  private:
   std::uint64_t disabledSizeModes_ = 0;

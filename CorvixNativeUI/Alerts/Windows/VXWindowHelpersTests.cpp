@@ -78,7 +78,7 @@ TEST(VXFirstResponderTrackingWindowTests, ADelegateWithoutTheMessageIsNotSentIt)
 TEST(VXToolbarTests, OffersTheModesWithABitThatIsNotDisabled) {
   struct Case {
     std::uint64_t disabled;
-    std::vector<std::uint64_t> offered;
+    std::vector<std::int64_t> offered;
   };
   for (const auto& c : std::vector<Case>{{0, {1, 2}}, {2, {1}}, {1, {2}}, {3, {}}}) {
     const auto toolbar = objc::send<Ref<VXToolbar>>(objc::Value(objc::getClass("VXToolbar")), "initWithIdentifier:",
@@ -88,9 +88,9 @@ TEST(VXToolbarTests, OffersTheModesWithABitThatIsNotDisabled) {
     EXPECT_EQ(toolbar->disabledSizeModes(), 0u);
     objc::send(objc::Value(toolbar), "setDisabledSizeModes:", c.disabled);
     EXPECT_EQ(toolbar->offeredSizeModes(), c.offered) << "disabled " << c.disabled;
-    EXPECT_FALSE(objc::send<bool>(objc::Value(toolbar), "_allowsSizeMode:", std::uint64_t{0}));
+    EXPECT_FALSE(objc::send<bool>(objc::Value(toolbar), "_allowsSizeMode:", std::int64_t{0}));
   }
-  EXPECT_EQ(ns::Toolbar::make("plain")->offeredSizeModes(), (std::vector<std::uint64_t>{0, 1, 2}));
+  EXPECT_EQ(ns::Toolbar::make("plain")->offeredSizeModes(), (std::vector<std::int64_t>{0, 1, 2}));
 }
 
 TEST(VXAppKitUtilsTests, HandsOutThePlatformsAlignments) {
