@@ -1,5 +1,6 @@
 #include "Platform/AppKit/WindowController.h"
 
+#include "Platform/AppKit/InterfaceBuilders.h"
 #include "Platform/AppKit/ViewController.h"
 
 namespace ns {
@@ -14,6 +15,7 @@ std::vector<objc::MethodDef> windowControllerMethods() {
       {"isWindowLoaded", &C::isWindowLoaded},
       {"windowWillLoad", &C::windowWillLoad},
       {"loadWindow", &C::loadWindow},
+      {"windowNibName", &C::windowNibName},
       {"windowDidLoad", &C::windowDidLoad},
       {"showWindow:", [](C& c, const objc::Value&) { c.showWindow(); }},
       {"close", &C::close},
@@ -45,6 +47,12 @@ objc::Ref<Window> WindowController::window() {
     if (window_) windowDidLoad();
   }
   return window_;
+}
+
+void WindowController::loadWindow() {
+  NS_MAIN_THREAD_ONLY();
+  if (const auto name = windowNibName())
+    if (auto built = InterfaceBuilders::build(*name, self())) setWindow(built);
 }
 
 void WindowController::setWindow(const objc::Ref<Window>& window) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "Platform/AppKit/Window.h"
 
 namespace ns {
@@ -18,8 +21,10 @@ class WindowController : public Responder {
   void setWindow(const objc::Ref<Window>& window);
   bool isWindowLoaded() const { NS_MAIN_THREAD_ONLY(); return window_ != nullptr; }
   virtual void windowWillLoad() {}
-  // Builds the window and sets it; the default builds none.
-  virtual void loadWindow() {}
+  // The interface file the window comes from; none by default.
+  virtual std::optional<std::string> windowNibName() const { return std::nullopt; }
+  // Builds the window and sets it: the default builds the interface file's, when there is one.
+  virtual void loadWindow();
   virtual void windowDidLoad() {}
 
   void showWindow();
