@@ -7,6 +7,8 @@
 
 #include "OnePasswordKit/Loader/OPKLoader.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/SavePanel.h"
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
@@ -20,6 +22,7 @@
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
+#include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
@@ -135,6 +138,20 @@ TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
 TEST(BridgeFromCTests, ValueControlsAreBoundLoadedAndSavedFromC) {
   char failure[256] = "";
   ASSERT_EQ(bindings_controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnOpenPanelAndTheProgressSheetAreDrivenFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder.path() / "a.txt") << "a";
+  const auto app = ns::Application::shared();
+  app->setModalResponder([](const objc::Ref<ns::Window>& window) {
+    const auto panel = std::dynamic_pointer_cast<ns::SavePanel>(window);
+    EXPECT_TRUE(panel && panel->choose({"a.txt"}) && panel->confirm());
+  });
+  char failure[256] = "";
+  const int status = panels_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure);
+  app->reset();
+  ASSERT_EQ(status, 0) << failure;
 }
 
 }  // namespace
