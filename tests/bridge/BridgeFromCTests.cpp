@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Platform/ObjC/Registration.h"
+#include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
@@ -50,6 +51,11 @@ TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
+  char failure[256] = "";
+  ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
