@@ -104,6 +104,16 @@ int alert_scenario(const char *framework_library, char *failure, size_t failure_
         answer.suppressed);
   CHECK(vx_kind_of(send(window, "attachedSheet", NULL)) == VX_NIL, "the sheet stayed");
 
+  vx_value *anchor = send(keep(vx_class("NSView")), "new", NULL);
+  send(send(window, "contentView", NULL), "addSubview:", anchor);
+  vx_value *popover_args[] = {keep(vx_array(window_rect, 4)), anchor, keep(vx_uint(1)), keep(vx_block(completion, &answer))};
+  vx_value *shown = sendv(alert, "showAsPopoverRelativeToRect:ofView:preferredEdge:completionHandler:", popover_args, 4);
+  CHECK(vx_kind_of(shown) != VX_EXCEPTION, "the popover alert raised %s", vx_exception_reason(shown));
+  vx_value *ok = send(send(configuration, "firstButton", NULL), "nsButton", NULL);
+  CHECK(vx_kind_of(ok) == VX_OBJECT, "the popover alert made no OK button");
+  send(ok, "performClick:", keep(vx_nil()));
+  CHECK(answer.calls == 2 && answer.index == 1, "the popover answered %d times, index %lld", answer.calls, answer.index);
+
   for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/Alerts/Alert/VXAlert.h"
 
+#include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertPopover.h"
 #include "CorvixNativeUI/Core/Extensions/ControlStateAdditions.h"
 #include "Platform/ObjC/Exception.h"
 
@@ -10,6 +11,7 @@ VX_CLASS(VXAlert,
              {"configuration", &VXAlert::configuration},
              {"runModal", &VXAlert::runModal},
              {"beginSheetModalForWindow:completionHandler:", &VXAlert::beginSheetModal},
+             {"showAsPopoverRelativeToRect:ofView:preferredEdge:completionHandler:", &VXAlert::showAsPopover},
          },
          .classMethods = {{"nsAlertStyleForAlertStyle:",
                            [](std::uint64_t style) { return nsAlertStyle(vx_alertStyle(style)); }}});
@@ -37,6 +39,16 @@ void VXAlert::beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHan
                                   completionHandler = std::move(completionHandler)](std::int64_t response) {
     if (completionHandler) completionHandler(resultFor(alert, configuration, response));
   });
+}
+
+void VXAlert::showAsPopover(ns::Rect rect, const objc::Ref<ns::View>& view, std::uint64_t preferredEdge,
+                            CompletionHandler completionHandler) {
+  const auto alert = configuration_->createNSAlert();
+  VXAlertPopover::show(alert, rect, view, preferredEdge,
+                       [weak = objc::Weak<ns::Alert>(alert), configuration = configuration_,
+                        completionHandler = std::move(completionHandler)](std::int64_t response) {
+                         if (completionHandler) completionHandler(resultFor(weak.lock(), configuration, response));
+                       });
 }
 
 objc::Ref<VXAlertResult> VXAlert::resultFor(const objc::Ref<ns::Alert>& alert,

@@ -6,8 +6,8 @@
 #include "CorvixNativeUI/Alerts/Alert/VXAlertConfiguration.h"
 #include "CorvixNativeUI/Alerts/Alert/VXAlertResult.h"
 
-// Shows an alert described by a configuration and answers with a result: application-modal, or as
-// a sheet of a window that reports through a completion block. Each showing builds a new platform
+// Shows an alert described by a configuration and answers with a result: application-modal, as a
+// sheet of a window that reports through a completion block, or in a popover. Each showing builds a new platform
 // alert from the configuration as it is then.
 class VXAlert final : public objc::Object {
  public:
@@ -24,6 +24,9 @@ class VXAlert final : public objc::Object {
   objc::Ref<VXAlertResult> runModal();
   // As a sheet of the window (application-modal without one); the block gets the result once.
   void beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler);
+  // In a popover next to the rectangle of the view; the block runs only when a button is pressed.
+  void showAsPopover(ns::Rect rect, const objc::Ref<ns::View>& view, std::uint64_t preferredEdge,
+                     CompletionHandler completionHandler);
 
   // The result of a finished alert: response 1000 + p is the p-th button the configuration gave
   // the alert (so a third button without a second still answers as the third); any other response

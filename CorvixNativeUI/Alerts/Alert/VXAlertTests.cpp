@@ -92,4 +92,18 @@ TEST_F(VXAlertTests, AWindowSheetReportsOnceAndANilWindowRunsModal) {
   EXPECT_THROW(objc::send(objc::Value(&objc::requireClass("VXAlert")), "initWithConfiguration:", objc::Value()), ns::Exception);
 }
 
+TEST_F(VXAlertTests, AnAlertShownAsAPopoverAnswersWithItsResult) {
+  const auto window = ns::Window::make({0, 0, 500, 300});
+  const auto anchor = ns::View::make({20, 20, 80, 24});
+  window->contentView()->addSubview(anchor);
+  configuration->setSecondButton(VXAlertButton::make("Cancel"));
+  std::vector<objc::Ref<VXAlertResult>> results;
+  VXAlert::make(configuration)->showAsPopover({}, anchor, 2, [&](const objc::Ref<VXAlertResult>& r) { results.push_back(r); });
+  const auto button = configuration->secondButton()->nsButton();
+  ASSERT_TRUE(button);
+  button->performClick();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]->pressedButton(), configuration->secondButton());
+}
+
 }  // namespace
