@@ -2,6 +2,9 @@
 
 #include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertPopover.h"
 #include "CorvixNativeUI/Core/Extensions/ControlStateAdditions.h"
+#include "CorvixNativeUI/Core/Queues/RunLoopAdditions.h"
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/MenuAdditions.h"
 #include "Platform/ObjC/Exception.h"
 
 VX_CLASS(VXAlert,
@@ -10,6 +13,7 @@ VX_CLASS(VXAlert,
              {"initWithConfiguration:", &VXAlert::initWithConfiguration},
              {"configuration", &VXAlert::configuration},
              {"runModal", &VXAlert::runModal},
+             {"runSheetModalForWindow:", &VXAlert::runSheetModal},
              {"beginSheetModalForWindow:completionHandler:", &VXAlert::beginSheetModal},
              {"showAsPopoverRelativeToRect:ofView:preferredEdge:completionHandler:", &VXAlert::showAsPopover},
          },
@@ -31,6 +35,32 @@ void VXAlert::initWithConfiguration(const objc::Ref<VXAlertConfiguration>& confi
 objc::Ref<VXAlertResult> VXAlert::runModal() {
   const auto alert = configuration_->createNSAlert();
   return resultFor(alert, configuration_, alert->runModal());
+}
+
+objc::Ref<VXAlertResult> VXAlert::runSheetModal(const objc::Ref<ns::Window>& window) {
+  if (!window) return runModal();
+  if (const auto menu = vx_activeMenu()) menu->cancelTracking();
+  const auto& application = ns::Application::shared();
+  const auto alert = configuration_->createNSAlert();
+  const auto response = std::make_shared<std::int64_t>(ns::ModalResponse::continues);
+  alert->beginSheetModal(window, [response](std::int64_t code) {
+    *response = code;
+    vx_tickle(ns::RunLoop::main(), true);
+  });
+  const auto& sheet = alert->window();
+  vx_trackSheet(*application, sheet);
+  const auto session = application->beginModalSession(sheet);
+  // Each step either ends the wait or waits a fraction of a second, so an end from outside is seen
+  // at once and nothing waits without a limit.
+  while (*response == ns::ModalResponse::continues) {
+    if (application->runModalSession(session) != ns::ModalResponse::continues) break;
+    if (*response != ns::ModalResponse::continues) break;
+    ns::RunLoop::main().runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now() + std::chrono::milliseconds(50));
+  }
+  application->endModalSession(session);
+  if (const auto parent = sheet->sheetParent()) parent->endSheet(sheet);
+  vx_untrackSheet(*application, sheet);
+  return resultFor(alert, configuration_, *response);
 }
 
 void VXAlert::beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler) {

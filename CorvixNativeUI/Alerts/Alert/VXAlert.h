@@ -22,6 +22,10 @@ class VXAlert final : public objc::Object {
 
   const objc::Ref<VXAlertConfiguration>& configuration() const { return configuration_; }
   objc::Ref<VXAlertResult> runModal();
+  // As a sheet of the window that the call waits for (application-modal without a window). An
+  // open menu closes first; the sheet is in the application's sheet list while it runs. Ended
+  // from outside (aborted, timed out, ended with the other sheets) it returns at once, with no button.
+  objc::Ref<VXAlertResult> runSheetModal(const objc::Ref<ns::Window>& window);
   // As a sheet of the window (application-modal without one); the block gets the result once.
   void beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler);
   // In a popover next to the rectangle of the view; the block runs only when a button is pressed.

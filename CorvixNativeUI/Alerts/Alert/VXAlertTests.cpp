@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/UserDriver.h"
@@ -104,6 +106,74 @@ TEST_F(VXAlertTests, AnAlertShownAsAPopoverAnswersWithItsResult) {
   button->performClick();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0]->pressedButton(), configuration->secondButton());
+}
+
+TEST_F(VXAlertTests, ABlockingSheetIsListedWhileItRunsAndAnswersThePressedButton) {
+  const auto window = ns::Window::make({0, 0, 600, 400});
+  window->makeKeyAndOrderFront();
+  const auto& app = ns::Application::shared();
+  bool listed = false;
+  driver.whenModal([&](const objc::Ref<ns::Window>& sheet) {
+    listed = vx_sheetManager(*app)->frontmostSheet() == sheet && sheet->isSheet();
+    UserDriver::findControl(sheet->contentView(), "OK")->performClick();
+  });
+  const auto result = objc::send<objc::Ref<VXAlertResult>>(objc::Value(VXAlert::make(configuration)), "runSheetModalForWindow:", window);
+  EXPECT_EQ(result->pressedButtonIndex(), VXAlertButtonIndex::first);
+  EXPECT_TRUE(listed) << "the frontmost sheet while it runs";
+  EXPECT_EQ(vx_sheetManager(*app)->numberOfSheets(), 0) << "unlisted after";
+  EXPECT_FALSE(window->attachedSheet());
+}
+
+TEST_F(VXAlertTests, ABlockingSheetEndedFromOutsideReturnsAtOnceWithNoButton) {
+  const auto window = ns::Window::make({0, 0, 600, 400});
+  const auto& app = ns::Application::shared();
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"aborted", [&] { app->abortModal(); }},
+      {"ended with every sheet", [&] { vx_sheetManager(*app)->endAllSheets(); }},
+  };
+  for (const auto& c : cases) {
+    driver.whenModal([&](const objc::Ref<ns::Window>&) { c.end(); });
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = VXAlert::make(configuration)->runSheetModal(window);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.what;
+    EXPECT_FALSE(result->pressedButton()) << c.what;
+    EXPECT_FALSE(window->attachedSheet()) << c.what;
+    EXPECT_EQ(vx_sheetManager(*app)->numberOfSheets(), 0) << c.what;
+  }
+
+  std::vector<std::string> told;
+  app->setUnansweredModalTimeout(0.2, [&](const std::string& message) { told.push_back(message); });
+  driver.whenModal(nullptr);
+  const auto result = VXAlert::make(configuration)->runSheetModal(window);
+  EXPECT_FALSE(result->pressedButton()) << "nobody answered";
+  EXPECT_EQ(told.size(), 1u) << "the test is told";
+  EXPECT_FALSE(window->attachedSheet());
+}
+
+TEST_F(VXAlertTests, AnOpenMenuClosesBeforeTheBlockingSheetAppears) {
+  const auto window = ns::Window::make({0, 0, 600, 400});
+  window->makeKeyAndOrderFront();
+  const auto menu = ns::Menu::make("Actions");
+  menu->addItem(ns::MenuItem::make("Delete", std::nullopt, ""));
+  objc::Ref<VXAlertResult> result;
+  pressWhenShown("OK");
+  driver.whenMenuOpens([&](const objc::Ref<ns::Menu>&) { result = VXAlert::make(configuration)->runSheetModal(window); });
+  // A menu left open would hold the loop until the driver's time-out fails the test.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(menu->track(nullptr, {10, 10}, window->contentView())) << "closed without a choice";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_FALSE(menu->isTracking());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->pressedButtonIndex(), VXAlertButtonIndex::first);
+}
+
+TEST_F(VXAlertTests, ANilWindowRunsTheBlockingFormApplicationModal) {
+  pressWhenShown("OK");
+  EXPECT_EQ(VXAlert::make(configuration)->runSheetModal(nullptr)->pressedButtonIndex(), VXAlertButtonIndex::first);
 }
 
 }  // namespace
