@@ -206,8 +206,9 @@ void View::setWindow(const objc::Ref<Window>& window) {
 objc::Ref<Responder> View::nextResponder() const {
   NS_MAIN_THREAD_ONLY();
   if (auto explicitNext = Responder::nextResponder()) return explicitNext;
+  // The content view hands on to its window, not to the frame view above it; so does the frame view.
+  if (auto w = window(); w && (w->contentView().get() == this || w->frameView().get() == this)) return w;
   if (auto parent = superview()) return parent;
-  if (auto w = window(); w && w->contentView().get() == this) return w;
   return nullptr;
 }
 
