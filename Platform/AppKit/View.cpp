@@ -50,6 +50,13 @@ std::vector<objc::MethodDef> viewMethods() {
       {"removeFromSuperview", &View::removeFromSuperview},
       {"setSubviews:", &View::setSubviews},
       {"isDescendantOf:", &View::isDescendantOf},
+      {"constraints", &View::constraints},
+      {"addConstraint:", &View::addConstraint},
+      {"removeConstraints:", &View::removeConstraints},
+      {"topAnchor", &View::topAnchor},
+      {"bottomAnchor", &View::bottomAnchor},
+      {"leftAnchor", &View::leftAnchor},
+      {"rightAnchor", &View::rightAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
@@ -168,6 +175,22 @@ void View::insertSubview(const objc::Ref<View>& view, std::size_t index) {
   view->viewDidMoveToSuperview();
   if (view->effectiveAppearance() != before) view->effectiveAppearanceChanged();
   needsDisplay_ = true;
+}
+
+void View::addConstraint(const objc::Ref<LayoutConstraint>& constraint) {
+  NS_MAIN_THREAD_ONLY();
+  if (!constraint || std::ranges::find(constraints_, constraint) != constraints_.end()) return;
+  constraints_.push_back(constraint);
+}
+
+void View::removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {
+  NS_MAIN_THREAD_ONLY();
+  // A copy: the list given may be this view's own.
+  const auto removed = constraints;
+  for (const auto& constraint : removed) {
+    if (std::erase(constraints_, constraint) == 0) continue;
+    if (constraint->isActive()) constraint->setActive(false);
+  }
 }
 
 void View::removeFromSuperview() {

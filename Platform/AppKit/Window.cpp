@@ -55,6 +55,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"animations", &W::animations},
       {"setAnimations:", &W::setAnimations},
       {"animator", &W::animator},
+      {"contentLayoutGuide", &W::contentLayoutGuide},
       {"toggleFullScreen:", &W::toggleFullScreen},
       {"setContentView:", &W::setContentView},
       {"contentViewController", &W::contentViewController},
@@ -508,6 +509,12 @@ const objc::ClassRegistration animatorRegistration{{
 }  // namespace
 
 const objc::Class& WindowAnimator::objcClass() const { return animatorRegistration.cls(); }
+
+const objc::Ref<LayoutGuide>& Window::contentLayoutGuide() {
+  NS_MAIN_THREAD_ONLY();
+  if (!contentLayoutGuide_) contentLayoutGuide_ = std::make_shared<LayoutGuide>(frameView());
+  return contentLayoutGuide_;
+}
 
 objc::Id Window::animator() {
   NS_MAIN_THREAD_ONLY();

@@ -116,6 +116,9 @@ class Window : public Responder {
   void toggleFullScreen(const objc::Value& sender);
   void setFullScreenAnswer(FullScreenAnswer answer) { NS_MAIN_THREAD_ONLY(); fullScreenAnswer_ = answer; }
 
+  // The area below the title bar, for constraints; it belongs to the frame view.
+  const objc::Ref<LayoutGuide>& contentLayoutGuide();
+
   // The frame view: the content view's superview and, in a titled window, the title bar's.
   const objc::Ref<View>& frameView();
   void setContentView(const objc::Ref<View>& view);
@@ -213,6 +216,7 @@ class Window : public Responder {
   objc::Ref<View> contentView_;
   objc::Ref<View> frameView_;
   objc::Dictionary animations_;
+  objc::Ref<LayoutGuide> contentLayoutGuide_;
   FullScreenAnswer fullScreenAnswer_ = FullScreenAnswer::transitions;
   objc::Ref<View> titlebarContainer_;
   objc::Ref<ViewController> contentViewController_;
