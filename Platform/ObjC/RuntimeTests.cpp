@@ -65,6 +65,11 @@ const ClassRegistration shape{{
             {"parse:error:", &TestShape::parse},
             {"label", [](const TestShape&) { return std::string("without colon"); }},
             {"label:", [](const TestShape&, const std::string& suffix) { return "with colon " + suffix; }},
+            // A convenience initializer handing over to the designated one.
+            {"initWithFirstName:lastName:",
+             [](const Value& self, const std::string& first, const std::string& last) {
+               return send(self, "initWithName:", first + " " + last);
+             }},
         },
     .classMethods = {{"shapeCount", [] { return 42; }}},
 }};
@@ -133,6 +138,12 @@ TEST(RuntimeTests, AnInstanceIsInitialisedOnceBeforeItAnswersAnythingElse) {
   EXPECT_EQ(raisedName([&] { send(allocated, "initWithName:", "second"); }), "NSInternalInconsistencyException");
   EXPECT_EQ(send<std::string>(allocated, "name"), "first");
 
+  const Value chained = send(send(getClass("TestSquare"), "alloc"), "initWithFirstName:lastName:", "Ada", "Lovelace");
+  EXPECT_EQ(send<std::string>(chained, "name"), "Ada Lovelace");
+  EXPECT_EQ(raisedName([&] { send(chained, "initWithName:", "again"); }), "NSInternalInconsistencyException");
+  EXPECT_EQ(raisedName([&] { send(chained, "initWithFirstName:lastName:", "B", "C"); }),
+            "NSInternalInconsistencyException");
+
   const Value made = makeSquare(2);  // made in one step: initialised, so a second init is refused too
   EXPECT_EQ(raisedName([&] { send(made, "initWithName:", "again"); }), "NSInternalInconsistencyException");
   EXPECT_EQ(send<std::string>(made, "name"), "sq");
@@ -175,7 +186,9 @@ TEST(RuntimeTests, WhichSelectorsEndInAnErrorOutArgument) {
   };
   for (const Case& c : {Case{"parse:error:", 1, true}, Case{"error:", 0, true}, Case{"parentWithError:", 0, true},
                         Case{"sender:didFailWithError:", 2, false}, Case{"presentError:", 1, false},
-                        Case{"mirror:", 1, false}}) {
+                        Case{"mirror:", 1, false}, Case{"loadAtURL:withError:", 1, true},
+                        Case{"loadName:alsoTry:atURL:withError:", 3, true},
+                        Case{"webView:didFailNavigation:withError:", 3, false}}) {
     EXPECT_EQ(Selector(c.name).argumentCount(), c.arguments) << c.name;
     EXPECT_EQ(Selector(c.name).hasErrorArgument(), c.error) << c.name;
   }

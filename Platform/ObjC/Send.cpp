@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Error.h"
@@ -60,7 +62,9 @@ Value foreignAnswer(Value answer, Selector selector, ns::ErrorRef* error) {
 }
 
 // An init… runs once, on an instance alloc made; until it has, the instance answers nothing else
-// but the root class's own methods. Either mistake raises, and the instance stays as it was.
+// but the root class's own methods. Either mistake raises, and the instance stays as it was. An
+// init… may hand over to another of its class's initializers (a convenience initializer to the
+// designated one): sent on the same thread while the first runs, it is part of that one.
 class Initialisation {
  public:
   Initialisation(const Value& receiver, Selector selector, const Method& method) {
@@ -68,11 +72,13 @@ class Initialisation {
     if (!object) return;
     auto& lifecycle = (*object)->lifecycle();
     if (selector.isInitializer()) {
+      if (std::find(initialising.begin(), initialising.end(), object->get()) != initialising.end()) return;
       auto expected = Object::Lifecycle::allocated;
       if (!lifecycle.compare_exchange_strong(expected, Object::Lifecycle::initialising, std::memory_order_acq_rel))
         throw ns::Exception("NSInternalInconsistencyException",
                             fmt::format("{}: the instance is already initialised", methodName(receiver, selector)));
       lifecycle_ = &lifecycle;
+      initialising.push_back(object->get());
       return;
     }
     if (lifecycle.load(std::memory_order_acquire) == Object::Lifecycle::initialised) return;
@@ -83,14 +89,20 @@ class Initialisation {
   Initialisation(const Initialisation&) = delete;
   Initialisation& operator=(const Initialisation&) = delete;
   ~Initialisation() {
-    if (lifecycle_) lifecycle_->store(done_ ? Object::Lifecycle::initialised : Object::Lifecycle::allocated);
+    if (!lifecycle_) return;
+    initialising.pop_back();
+    lifecycle_->store(done_ ? Object::Lifecycle::initialised : Object::Lifecycle::allocated);
   }
   void succeeded() { done_ = true; }
 
  private:
+  // The instances whose init… runs on this thread, innermost last.
+  static thread_local std::vector<const Object*> initialising;
+
   std::atomic<Object::Lifecycle>* lifecycle_ = nullptr;
   bool done_ = false;
 };
+thread_local std::vector<const Object*> Initialisation::initialising;
 
 // "yyyy-MM-dd HH:mm:ss +0000" for any date whose day count fits 64 bits (proleptic Gregorian
 // calendar, astronomical years); a clear text for the rest.

@@ -1,12 +1,21 @@
 #include "CorvixNativeUI/Desktop/Keyboard/VXKeyCodeWithModifierFlags.h"
 
+#include "CorvixNativeUI/Desktop/Keyboard/EventModifierFlagsAdditions.h"
 #include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Send.h"
 
 VX_CLASS(VXKeyCodeWithModifierFlags,
          .instanceMethods = {
               {"keyCode", &VXKeyCodeWithModifierFlags::keyCode},
               {"modifierFlags", &VXKeyCodeWithModifierFlags::modifierFlags},
               {"initWithKeyCode:modifierFlags:", &VXKeyCodeWithModifierFlags::initWithKeyCode},
+              // Through the runtime, so that an override of the first initializer governs both.
+              {"initWithKeyCode:commandDown:controlDown:optionDown:shiftDown:",
+               [](const objc::Value& self, std::uint16_t keyCode, bool commandDown, bool controlDown, bool optionDown,
+                  bool shiftDown) {
+                 return objc::send(self, "initWithKeyCode:modifierFlags:", keyCode,
+                                   vx_modifierFlagsWith(commandDown, controlDown, optionDown, shiftDown));
+               }},
               objc::unavailableInit(),
           });
 

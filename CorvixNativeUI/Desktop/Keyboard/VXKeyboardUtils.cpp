@@ -1,6 +1,11 @@
 #include "CorvixNativeUI/Desktop/Keyboard/VXKeyboardUtils.h"
 
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
+#include "CorvixNativeUI/Core/Queues/DispatchQueueAdditions.h"
+#include "CorvixNativeUI/Desktop/Keyboard/EventModifierFlagsAdditions.h"
+#include "CorvixNativeUI/Files/ScriptingBridge/SystemEvents/VXSystemEvents.h"
 #include "Platform/AppKit/KeyboardLayout.h"
+#include "Platform/CoreGraphics/KeyboardEvent.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -21,6 +26,9 @@ VX_CLASS(VXKeyboardUtils,
               {"stringForKeyCode:commandDown:controlDown:optionDown:shiftDown:", &VXKeyboardUtils::stringForKeyCode},
               {"keyCodeForCharacter:",
                [](const std::string& character) { return VXKeyboardUtils::keyCodeForCharacter(character); }},
+              {"keystroke:commandDown:controlDown:optionDown:shiftDown:sendIndividualCharacters:interCharacterDelay:",
+               &VXKeyboardUtils::keystroke},
+              {"postCGKeyboardEventWithKeyCode:keyDown:modifierFlags:error:", &VXKeyboardUtils::postCGKeyboardEvent},
           });
 
 const std::map<std::uint16_t, char16_t>& VXKeyboardUtils::keyCodesToCocoaUnicodeCharactersForFunctionKeysMapping() {
@@ -39,16 +47,18 @@ std::optional<std::string> VXKeyboardUtils::stringForKeyCode(std::uint16_t keyCo
   const auto& functionKeys = keyCodesToCocoaUnicodeCharactersForFunctionKeysMapping();
   if (const auto it = functionKeys.find(keyCode); it != functionKeys.end()) return utf8Of(it->second);
 
-  using State = ns::KeyboardLayout::ModifierState;
-  const std::uint32_t modifiers = (commandDown ? State::command : 0) | (shiftDown ? State::shift : 0) |
-                                  (optionDown ? State::option : 0) | (controlDown ? State::control : 0);
-  // The layout table is immutable, so the translation needs no hop to the main thread.
-  const auto& layout = ns::KeyboardLayout::current();
-  std::uint32_t deadKeyState = 0;
-  std::string text = layout.translate(keyCode, modifiers, deadKeyState);
-  if (text.empty() && deadKeyState != 0) text = layout.translate(spaceKeyCode, modifiers, deadKeyState);
-  if (text.empty()) return std::nullopt;
-  return text;
+  const std::uint32_t modifiers =
+      vx_ucModifierFlags(vx_modifierFlagsWith(commandDown, controlDown, optionDown, shiftDown));
+  std::optional<std::string> answer;
+  vx_syncOnMain([&] {
+    const auto& layout = ns::KeyboardLayout::current();
+    std::uint32_t deadKeyState = 0;
+    std::string text = layout.translate(keyCode, modifiers, deadKeyState);
+    // A dead key types nothing yet; the space bar after it gives its visible accent.
+    if (text.empty() && deadKeyState != 0) text = layout.translate(spaceKeyCode, modifiers, deadKeyState);
+    if (!text.empty()) answer = std::move(text);
+  });
+  return answer;
 }
 
 objc::Ref<VXKeyCodeWithModifierFlags> VXKeyboardUtils::keyCodeForCharacter(std::string_view character) {
@@ -61,4 +71,18 @@ objc::Ref<VXKeyCodeWithModifierFlags> VXKeyboardUtils::keyCodeForCharacter(std::
     }
   }
   return nullptr;
+}
+
+bool VXKeyboardUtils::keystroke(const std::string& text, bool commandDown, bool controlDown, bool optionDown,
+                                bool shiftDown, bool sendIndividualCharacters, double interCharacterDelay) {
+  return VXSystemEvents::shared()->keystroke(text, commandDown, controlDown, optionDown, shiftDown,
+                                             sendIndividualCharacters, interCharacterDelay);
+}
+
+ns::Result<void> VXKeyboardUtils::postCGKeyboardEvent(std::uint16_t keyCode, bool keyDown, std::uint64_t modifierFlags) {
+  const auto event = ns::KeyboardEvent::create(keyCode, keyDown);
+  if (!event) return std::unexpected(vx_errorWithDescription("Failed to create CGEvent"));
+  event->setFlags(modifierFlags);
+  event->post();
+  return {};
 }

@@ -3,27 +3,37 @@
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/AppearanceAdditions.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/ProcessInfo.h"
-#include "Platform/ObjC/Registration.h"
 
 namespace {
 
-using V = ns::View;
-
 const objc::CategoryRegistration category{{
     .className = "NSView",
-    .instanceMethods =
-        {
-            {"vx_hasDarkEffectiveAppearance", [](const V& self) { return vx_hasDarkEffectiveAppearance(self); }},
-            {"vx_activeLineColor", [](const V& self) { return vx_activeLineColor(self); }},
-            {"vx_inactiveLineColor", [](const V& self) { return vx_inactiveLineColor(self); }},
-            {"vx_isViewOrDescendantFirstResponder",
-             [](const V& self) { return vx_isViewOrDescendantFirstResponder(self); }},
-            {"vx_anchorToSuperview", [](V& self) { vx_anchorToSuperview(self); }},
-            {"vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
-             [](V& self, bool guide, bool removeAll) { vx_anchorToSuperview(self, guide, removeAll); }},
-            {"vx_subviewsRecursive:", [](const V& self, bool recursive) { return vx_subviewsRecursive(self, recursive); }},
-        },
+    .instanceMethods = {
+        {"vx_hasDarkEffectiveAppearance", [](const ns::View& self) { return vx_hasDarkEffectiveAppearance(self); }},
+        {"vx_activeLineColor", [](const ns::View& self) { return vx_activeLineColor(self); }},
+        {"vx_inactiveLineColor", [](const ns::View& self) { return vx_inactiveLineColor(self); }},
+        {"vx_isViewOrDescendantFirstResponder",
+         [](const ns::View& self) { return vx_isViewOrDescendantFirstResponder(self); }},
+        {"vx_anchorToSuperview", [](ns::View& self) { vx_anchorToSuperview(self); }},
+        {"vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
+         [](ns::View& self, bool guide, bool removeAll) { vx_anchorToSuperview(self, guide, removeAll); }},
+        {"vx_subviewsRecursive:",
+         [](const ns::View& self, bool recursive) { return vx_subviewsRecursive(self, recursive); }},
+    },
 }};
+
+const objc::Ref<ns::Color>& darkLineColor() {
+  static const objc::Ref<ns::Color> color = ns::Color::makeWhite(0.34, 1);
+  return color;
+}
+
+// The system version is read once, when the colour is first needed.
+const objc::Ref<ns::Color>& lightLineColor() {
+  static const objc::Ref<ns::Color> color =
+      ns::ProcessInfo::processInfo().isOperatingSystemAtLeastVersion({11, 0, 0}) ? ns::Color::makeWhite(0.65, 1)
+                                                                                  : ns::Color::gray();
+  return color;
+}
 
 void activate(const objc::Ref<ns::LayoutAnchor>& to, const objc::Ref<ns::LayoutAnchor>& anchor) {
   to->constraintEqualToAnchor(anchor)->setActive(true);
@@ -31,18 +41,16 @@ void activate(const objc::Ref<ns::LayoutAnchor>& to, const objc::Ref<ns::LayoutA
 
 }  // namespace
 
-bool vx_hasDarkEffectiveAppearance(const ns::View& view) { return vx_isDark(*view.effectiveAppearance()); }
-
-const objc::Ref<ns::Color>& vx_activeLineColor(const ns::View& view) {
-  static const auto dark = ns::Color::makeWhite(0.34, 1.0);
-  // The system version is asked once, when the light colour is first needed.
-  static const auto light = ns::ProcessInfo::processInfo().isOperatingSystemAtLeastVersion({11, 0, 0})
-                                ? ns::Color::makeWhite(0.65, 1.0)
-                                : ns::Color::gray();
-  return vx_hasDarkEffectiveAppearance(view) ? dark : light;
+bool vx_hasDarkEffectiveAppearance(const ns::View& view) {
+  const auto appearance = view.effectiveAppearance();
+  return appearance && vx_isDark(*appearance);
 }
 
-const objc::Ref<ns::Color>& vx_inactiveLineColor(const ns::View& view) { return vx_activeLineColor(view); }
+objc::Ref<ns::Color> vx_activeLineColor(const ns::View& view) {
+  return vx_hasDarkEffectiveAppearance(view) ? darkLineColor() : lightLineColor();
+}
+
+objc::Ref<ns::Color> vx_inactiveLineColor(const ns::View& view) { return vx_activeLineColor(view); }
 
 bool vx_isViewOrDescendantFirstResponder(const ns::View& view) {
   const auto window = view.window();

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 
+#include "CorvixNativeUI/Core/Extensions/ColorAdditions.h"
+#include "Platform/AppKit/Appearance.h"
+#include "Platform/Foundation/ProcessInfo.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
@@ -12,13 +17,48 @@
 
 namespace {
 
+using objc::Ref;
 using ns::LayoutAnchor;
 using ns::View;
-using Attribute = LayoutAnchor::Attribute;
 
-class ViewAdditionsTests : public ::testing::Test {
+Ref<ns::View> viewIn(const Ref<ns::Appearance>& appearance) {
+  const auto view = ns::View::make();
+  view->setAppearance(appearance);
+  return view;
+}
+
+TEST(ViewAdditionsTests, LineColoursFollowTheViewsAppearance) {
+  const auto dark = viewIn(ns::Appearance::darkAqua());
+  const auto light = viewIn(ns::Appearance::aqua());
+  EXPECT_TRUE(vx_hasDarkEffectiveAppearance(*dark));
+  EXPECT_FALSE(vx_hasDarkEffectiveAppearance(*light));
+  EXPECT_DOUBLE_EQ(vx_activeLineColor(*dark)->whiteComponent(), 0.34);
+  EXPECT_DOUBLE_EQ(vx_activeLineColor(*light)->whiteComponent(), 0.65);
+  EXPECT_EQ(vx_activeLineColor(*dark), vx_activeLineColor(*viewIn(ns::Appearance::darkAqua())));
+  EXPECT_EQ(vx_inactiveLineColor(*light), vx_activeLineColor(*light));
+
+  const objc::Value cls(objc::getClass("NSColor"));
+  EXPECT_EQ(objc::send<Ref<ns::Color>>(cls, "vx_activeLineColorForView:", dark), vx_activeLineColor(*dark));
+  EXPECT_EQ(objc::send<Ref<ns::Color>>(cls, "vx_inactiveLineColorForView:", light), vx_activeLineColor(*light));
+  EXPECT_TRUE(objc::send<bool>(dark, "vx_hasDarkEffectiveAppearance"));
+  EXPECT_EQ(vx_activeLineColorForView(dark), vx_activeLineColor(*dark));
+  EXPECT_EQ(vx_inactiveLineColorForView(nullptr), nullptr);
+}
+
+TEST(ViewAdditionsTests, BeforeVersion11TheLightLineIsTheSystemGrey) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A process of its own, since the colour is made once.
+  EXPECT_EXIT(
+      {
+        ns::ProcessInfo::processInfo().setOperatingSystemVersion({10, 15, 7});
+        std::exit(vx_activeLineColor(*viewIn(ns::Appearance::aqua())) == ns::Color::gray() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+class ViewAdditionsInWindowTests : public ::testing::Test {
  protected:
-  ~ViewAdditionsTests() override { ns::Application::shared()->reset(); }
+  ~ViewAdditionsInWindowTests() override { ns::Application::shared()->reset(); }
   objc::Ref<ns::Window> window_ = ns::Window::make({0, 0, 400, 300});
 };
 
@@ -36,21 +76,7 @@ std::vector<std::string> described(const std::vector<objc::Ref<ns::LayoutConstra
   return lines;
 }
 
-TEST_F(ViewAdditionsTests, LineColoursFollowTheAppearanceAndAreTheSameObjects) {
-  const auto view = View::make({0, 0, 10, 10});
-  window_->contentView()->addSubview(view);
-  const auto& light = vx_activeLineColor(*view);
-  EXPECT_EQ(light->whiteComponent(), 0.65);
-  EXPECT_EQ(vx_inactiveLineColor(*view), light);
-  window_->setAppearance(ns::Appearance::darkAqua());
-  const auto dark = objc::send<objc::Ref<ns::Color>>(objc::Value(view), "vx_activeLineColor");
-  EXPECT_EQ(dark->whiteComponent(), 0.34);
-  EXPECT_EQ(dark, vx_activeLineColor(*view));
-  EXPECT_TRUE(vx_hasDarkEffectiveAppearance(*view));
-  EXPECT_EQ(vx_autoresizingMaskAll, 63u);
-}
-
-TEST_F(ViewAdditionsTests, AnchoringPinsTheFourEdges) {
+TEST_F(ViewAdditionsInWindowTests, AnchoringPinsTheFourEdges) {
   const auto superview = View::make({0, 0, 400, 300});
   const auto view = View::make({10, 10, 100, 100});
   const auto other = View::make({0, 0, 5, 5});
@@ -88,7 +114,7 @@ TEST_F(ViewAdditionsTests, AnchoringPinsTheFourEdges) {
   EXPECT_FALSE(first->isActive());
 }
 
-TEST_F(ViewAdditionsTests, RecursiveSubviewsListChildrenFirst) {
+TEST_F(ViewAdditionsInWindowTests, RecursiveSubviewsListChildrenFirst) {
   const auto root = View::make();
   const auto a = View::make(), b = View::make(), a1 = View::make(), b1 = View::make(), a11 = View::make();
   root->addSubview(a);
@@ -101,7 +127,7 @@ TEST_F(ViewAdditionsTests, RecursiveSubviewsListChildrenFirst) {
             (std::vector<objc::Ref<View>>{a, b}));
 }
 
-TEST_F(ViewAdditionsTests, AFieldBeingEditedCountsAsItsOwnFirstResponder) {
+TEST_F(ViewAdditionsInWindowTests, AFieldBeingEditedCountsAsItsOwnFirstResponder) {
   const auto box = View::make({0, 0, 300, 100});
   const auto field = ns::TextField::make({10, 10, 200, 22});
   window_->contentView()->addSubview(box);
@@ -115,7 +141,7 @@ TEST_F(ViewAdditionsTests, AFieldBeingEditedCountsAsItsOwnFirstResponder) {
   EXPECT_FALSE(vx_isViewOrDescendantFirstResponder(*box));
 }
 
-TEST_F(ViewAdditionsTests, TheManagedProgramReachesEveryAdditionByClassAndSelector) {
+TEST_F(ViewAdditionsInWindowTests, TheManagedProgramReachesEveryAdditionByClassAndSelector) {
   const struct {
     const char* cls;
     std::vector<const char*> selectors;
