@@ -1,8 +1,10 @@
 #include "CorvixNativeApi/NativeUtils/HVNativeUtils.h"
 
 #include "Platform/AppKit/KeyboardLayout.h"
+#include "Platform/AppKit/Workspace.h"
 #include "Platform/Dispatch/QueueAttribute.h"
 #include "Platform/Dispatch/Thread.h"
+#include "Platform/Foundation/MachineIdentity.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
@@ -35,6 +37,8 @@ dispatch::QueueRef createNamed(const std::optional<std::string>& name) {
 
 VX_CLASS(HVNativeUtils,
          .classMethods = {
+              {"applicationForURL:", &HVNativeUtils::applicationForURL},
+              {"getSystemUUID", [] { return ns::systemUUID(); }},
               {"effectiveAppearanceOfView:", &HVNativeUtils::effectiveAppearanceOfView},
               {"effectiveAppearanceNameOfView:", &HVNativeUtils::effectiveAppearanceNameOfView},
               {"viewHasAquaAppearance:", &viewHas<&aqua>},
@@ -75,6 +79,11 @@ VX_CLASS(HVNativeUtils,
                  if (handler) handler(disposition, credential);
                }},
           });
+
+objc::Ref<ns::URL> HVNativeUtils::applicationForURL(const objc::Ref<ns::URL>& url) {
+  if (!url) return nullptr;
+  return ns::Workspace::sharedWorkspace()->urlForApplicationToOpenURL(*url);
+}
 
 objc::Ref<Appearance> HVNativeUtils::effectiveAppearanceOfView(const objc::Value& view) {
   return objc::send<objc::Ref<Appearance>>(view, "effectiveAppearance");

@@ -8,13 +8,19 @@
 #include "CorvixNativeApi/NativeUtils/HVKeyCodeWithModifierFlags.h"
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/Dispatch/Queue.h"
+#include "Platform/Foundation/URL.h"
 #include "Platform/ObjC/Value.h"
 
-// Platform facilities for the managed program, as class operations: appearances of views, dispatch
-// queues and attributes, and keys on the keyboard layout.
+// Platform facilities for the managed program, as class operations: the default application of a
+// URL, the machine's UUID, appearances of views, dispatch queues and attributes, and keys on the
+// keyboard layout.
 class HVNativeUtils final : public objc::Object {
  public:
   OBJC_OBJECT
+
+  // The desktop entry of the application that opens the URL; nothing for nil, a URL without a
+  // scheme, or when none is set.
+  static objc::Ref<ns::URL> applicationForURL(const objc::Ref<ns::URL>& url);
 
   // Views: any object answering effectiveAppearance / setAppearance:.
   static objc::Ref<ns::Appearance> effectiveAppearanceOfView(const objc::Value& view);

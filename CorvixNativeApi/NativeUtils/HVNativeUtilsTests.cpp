@@ -8,6 +8,7 @@
 #include "Platform/AppKit/View.h"
 #include "Platform/Dispatch/QueueAttribute.h"
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/MachineIdentity.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/PrivateDesktopEnvironment.h"
 
@@ -79,6 +80,17 @@ TEST_F(HVNativeUtilsKeyTests, ABackgroundCallerGetsTheSameAnswers) {
   EXPECT_EQ(typed, "A");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->modifierFlags(), 0xA0000u);
+}
+
+TEST(HVNativeUtilsTests, DefaultApplicationsAndTheMachinesUUID) {
+  EXPECT_TRUE(objc::send(utils(), "applicationForURL:", objc::Value()).isNil());
+  EXPECT_TRUE(objc::send(utils(), "applicationForURL:", std::make_shared<ns::URL>("relative/path")).isNil());
+  const auto uuid = objc::send(utils(), "getSystemUUID");
+  if (const auto expected = ns::systemUUID())
+    EXPECT_EQ(objc::from<ns::UUID>(uuid).uuidString(), expected->uuidString());
+  else
+    EXPECT_TRUE(uuid.isNil());
+  EXPECT_EQ(ns::systemUUID({"/nonexistent/product_uuid"}), std::nullopt);
 }
 
 TEST(HVNativeUtilsTests, TheKeyPairIsMadeEitherWay) {
