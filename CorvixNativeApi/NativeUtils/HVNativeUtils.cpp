@@ -1,5 +1,6 @@
 #include "CorvixNativeApi/NativeUtils/HVNativeUtils.h"
 
+#include "CorvixNativeApi/NativeUtils/FatalSignalHandlers.h"
 #include "Platform/AppKit/KeyboardLayout.h"
 #include "Platform/AppKit/Workspace.h"
 #include "Platform/Dispatch/QueueAttribute.h"
@@ -39,6 +40,11 @@ VX_CLASS(HVNativeUtils,
          .classMethods = {
               {"applicationForURL:", &HVNativeUtils::applicationForURL},
               {"getSystemUUID", [] { return ns::systemUUID(); }},
+              // The managed side passes the address of a C function (its marshalled delegate); 0 is none.
+              {"handleSignalsWithCallback:",
+               [](std::uint64_t address) {
+                 installFatalSignalHandlers(reinterpret_cast<FatalSignalCallback>(static_cast<std::uintptr_t>(address)));
+               }},
               {"effectiveAppearanceOfView:", &HVNativeUtils::effectiveAppearanceOfView},
               {"effectiveAppearanceNameOfView:", &HVNativeUtils::effectiveAppearanceNameOfView},
               {"viewHasAquaAppearance:", &viewHas<&aqua>},
