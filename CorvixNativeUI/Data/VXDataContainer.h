@@ -19,6 +19,10 @@
 #include "Platform/Base/UUID.h"
 #include "Platform/ObjC/Protocol.h"
 
+namespace VXDataPropertyAccessors::CorvaneDocument {
+class Base;
+}
+
 // Identity and kind; the store holding the container (nil when there is none or the container
 // refuses it); the tree; access under a context: the container grants the access that the context
 // describes by calling the action once, before returning, with the container through which it
@@ -109,6 +113,10 @@ class VXDataContainer {
   ns::Result<double> doubleWithinContext(const std::string& key, const objc::Ref<VXDataContext>& context);
   ns::Result<void> setDoubleWithinContext(double value, const std::string& key,
                                           const objc::Ref<VXDataContext>& context);
+
+  // The document accessor that fits this container's data type, new at each call: a plain Base
+  // accessor where no class of its own fits. Defined by the document schema above this layer.
+  objc::Ref<VXDataPropertyAccessors::CorvaneDocument::Base> corvaneDocumentPropertyAccessor();
 
   // The registrations of the protocol's selectors, for native classes that adopt it.
   static std::vector<objc::MethodDef> methods();

@@ -204,6 +204,15 @@ TEST(VXDataContainerTests, AForeignContainerBreakingAPropertyStopsTheProgram) {
   EXPECT_DEATH(container->id(), "VXDataContainer id: expected a UUID");
   foreign.answers["dataKind"] = Value();
   EXPECT_DEATH(container->dataKind(), "VXDataContainer dataKind: answered nil");
+  foreign.answers["dataType"] = "terminalConnection";
+  EXPECT_DEATH(container->dataType(), "VXDataContainer dataType: ");
+}
+
+TEST(VXDataContainerTests, AForeignContainerThatNamesNoDataTypeHasNone) {
+  ForeignContainer foreign;
+  const auto container = foreign.adapted();
+  foreign.answers["dataType"] = Value();
+  EXPECT_EQ(container->dataType(), VXDataType::none());
 }
 
 TEST(VXDataContainerTests, AForeignAdapterLivesExactlyAsLongAsItsObject) {

@@ -2,6 +2,8 @@
 
 #include "CorvixNativeUI/Core/Values/VXStringWrapper.h"
 
+class VXCorvaneDocumentDataContextType;
+
 // Names the kind of access a data context asks for. Equal when the raw values are equal.
 class VXDataContextType final : public VXStringWrapper {
  public:
@@ -12,4 +14,8 @@ class VXDataContextType final : public VXStringWrapper {
 
   // The one instance with the empty raw value.
   static const objc::Ref<VXDataContextType>& none();
+
+  // The context types of document containers, as VXDataContextType::corvaneDocument::temporary().
+  // Only named here: the document schema above this layer defines the group.
+  using corvaneDocument = VXCorvaneDocumentDataContextType;
 };

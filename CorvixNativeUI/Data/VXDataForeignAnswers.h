@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "CorvixNativeUI/Data/VXDataContainerErrors.h"
+#include "CorvixNativeUI/Data/VXDataType.h"
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Protocol.h"
 
@@ -49,7 +50,7 @@ struct VXDataForeignAnswers {
   }
 
   // The protocols' reading rules: getters and setters by the above; a property by its type, where a
-  // Boolean or the container's store may be nil.
+  // Boolean or the container's store may be nil, and a nil data type is none.
   template <class R, class... A>
   static R answer(const objc::ForeignCall& call, const objc::Value& reply, const ns::ErrorRef& error, const A&...) {
     if constexpr (objc::detail::IsResult<R>::value) {
@@ -62,6 +63,9 @@ struct VXDataForeignAnswers {
         return value<T>(reply, error);
     } else if constexpr (std::is_same_v<R, objc::Value>) {
       return reply;
+    } else if constexpr (std::is_same_v<R, objc::Ref<VXDataType>>) {
+      if (reply.isNil()) return VXDataType::none();
+      return property<R>(reply, std::string(call.protocol) + " " + call.selector.name());
     } else {
       constexpr bool nilAllowed = std::is_same_v<R, bool> || std::is_same_v<R, objc::Ref<VXDataStore>>;
       return property<R>(reply, std::string(call.protocol) + " " + call.selector.name(), nilAllowed);

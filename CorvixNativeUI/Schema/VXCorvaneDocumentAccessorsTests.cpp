@@ -61,6 +61,75 @@ static_assert(requires(const Accessors::CrashReport& r) {
 });
 static_assert(Keys::Credential::url == "URL" && Keys::CrashReport::osName == "OSName" && Keys::Base::id == "ID");
 
+// The five keys whose property lowers only the first of two abbreviations; their setters still carry
+// the key. Other runs of capitals follow the rule, and a lower-case key keeps its name.
+static_assert(Keys::Connection::RemoteDesktop::tcpACKTimeout == "TCPACKTimeout");
+static_assert(Keys::Connection::Terminal::sshGSSAPILibraryOrder == "SSHGSSAPILibraryOrder");
+static_assert(Keys::Connection::Terminal::sshXDisplayLocation == "SSHXDisplayLocation");
+static_assert(Keys::Connection::Terminal::sshX11AuthenticationProtocol == "SSHX11AuthenticationProtocol");
+static_assert(Keys::Connection::Terminal::sshX11AuthorityFileForLocalDisplay == "SSHX11AuthorityFileForLocalDisplay");
+static_assert(Keys::Connection::Terminal::decOriginMode == "DECOriginMode");
+static_assert(Keys::Connection::Terminal::vt100LineDrawingUTF8 == "VT100LineDrawingUTF8");
+static_assert(Keys::AppSettings::uiThemeMac == "UIThemeMac" && Keys::AppSettings::pmListenerPort == "PMListenerPort");
+static_assert(requires(const Accessors::Connection::RemoteDesktop& r, const Accessors::Connection::Terminal& t) {
+  r.tcpACKTimeout();
+  r.setTCPACKTimeout(std::int32_t{});
+  t.setSSHGSSAPILibraryOrder(std::string());
+  t.setSSHX11AuthenticationProtocol(std::int32_t{});
+  t.setSSHX11AuthorityFileForLocalDisplay(std::string());
+  t.setDECOriginMode(bool{});
+  t.setiTermTriggers(std::vector<std::string>());
+  t.setiTermKeyMappings(std::string());
+  t.setLocaleVariables();
+  t.setSetLocaleVariables(bool{});
+});
+
+// One key string, two kinds; two spellings, two keys.
+template <class T>
+using Read = typename decltype(std::declval<const T&>().fontSize())::value_type;
+static_assert(std::is_same_v<Read<Accessors::AppSettings>, double>);
+static_assert(std::is_same_v<Read<Accessors::Connection::Terminal>, std::int32_t>);
+static_assert(std::is_same_v<Read<Accessors::Connection::Management::PowerShell>, std::int32_t>);
+static_assert(std::is_same_v<decltype(std::declval<const Accessors::Connection::Terminal&>().iTermTriggers()),
+                             ns::Result<std::vector<std::string>>>);
+static_assert(std::is_same_v<decltype(std::declval<const Accessors::Connection::Terminal&>().iTermKeyMappings()),
+                             ns::Result<std::string>>);
+static_assert(std::is_same_v<decltype(std::declval<const Accessors::Connection::Terminal&>().sshBugChokesOnSSH1IgnoreMessages()),
+                             ns::Result<std::int32_t>>);
+static_assert(Keys::Connection::Management::VMware::useHttps == "UseHttps");
+static_assert(Keys::Connection::Management::PowerShell::useHTTPS == "UseHTTPS");
+
+// A key constant without accessor.
+template <class A>
+concept HasSortDefaultCriteria = requires(const A& a) { a.sortDefaultCriteria(); };
+static_assert(Keys::AppSettings::sortDefaultCriteria == "SortDefaultCriteria");
+static_assert(!HasSortDefaultCriteria<Accessors::AppSettings>);
+
+// The management kinds are nested in Management but derive from Connection, in both trees.
+template <class A>
+concept HasAutoRefresh = requires(const A& a) { a.autoRefresh(); };
+template <class A>
+concept HasUseHTTPS = requires(const A& a) { a.useHTTPS(); };
+template <class K>
+concept HasAutoRefreshKey = requires { K::autoRefresh; };
+static_assert(HasUseHTTPS<Accessors::Connection::Management::PowerShell>);
+static_assert(!HasAutoRefresh<Accessors::Connection::Management::PowerShell>);
+static_assert(HasAutoRefresh<Accessors::Connection::Management>);
+static_assert(std::is_base_of_v<Accessors::Connection, Accessors::Connection::Management::WindowsEvents>);
+static_assert(!std::is_base_of_v<Accessors::Connection::Management, Accessors::Connection::Management::WindowsEvents>);
+static_assert(!std::is_base_of_v<Keys::Connection::Management, Keys::Connection::Management::HyperV>);
+static_assert(std::is_base_of_v<Keys::Connection, Keys::Connection::Management::TerminalServices>);
+static_assert(!HasAutoRefreshKey<Keys::Connection::Management::VMware> && HasUriKey<Keys::Connection::Management::VMware>);
+
+// Gateways derive from Base, not Object; Link is a key root whose accessor derives from Base's.
+static_assert(std::is_base_of_v<Accessors::Gateway, Accessors::Gateway::RemoteDesktopGateway>);
+static_assert(!std::is_base_of_v<Accessors::Object, Accessors::Gateway::CorvaneServer>);
+static_assert(HasNameKey<Keys::Gateway::SecureGateway> && !HasCredentialModeKey<Keys::Gateway>);
+static_assert(std::is_base_of_v<Accessors::Base, Accessors::Link> && HasName<Accessors::Link>);
+static_assert(!HasNameKey<Keys::Link> && Keys::Link::linkedObjectID == "LinkedObjectID");
+static_assert(std::is_base_of_v<Accessors::Task, Accessors::Task::CommandTask> &&
+              !std::is_base_of_v<Accessors::Object, Accessors::Task>);
+
 TEST(VXCorvaneDocumentAccessorsTests, AnAccessorReadsItsBasesKeysThroughTheSameContainer) {
   const auto container = InMemoryDataContainer::make();
   container->setDataType(VXCorvaneDocumentDataType::trash());
@@ -124,6 +193,39 @@ TEST(VXCorvaneDocumentAccessorsTests, AnAccessorOverNoContainerIsOneWhoseContain
   EXPECT_EQ(app.dataContainer(), nullptr);
   EXPECT_EQ(app.port().error(), VXDataPropertyAccessorErrors::dataContainerNilError());
   EXPECT_EQ(app.setURI("rdp://host").error(), VXDataPropertyAccessorErrors::dataContainerNilError());
+}
+
+TEST(VXCorvaneDocumentAccessorsTests, OneKeyOfTwoKindsIsReadAndWrittenByEachTypesKind) {
+  const auto container = InMemoryDataContainer::make();
+  container->put("Compression", 2);
+  container->put("FontSize", 11.5);
+  EXPECT_EQ(Accessors::Connection::VNC(container).compression(), 2);
+  EXPECT_EQ(Accessors::Connection::RemoteDesktop(container).compression(), true);
+  EXPECT_EQ(Accessors::AppSettings(container).fontSize(), 11.5);
+  EXPECT_EQ(Accessors::Connection::Terminal(container).fontSize(), 11);
+  EXPECT_EQ(container->calls(), (std::vector<std::string>{
+                                    "int32NumberForKey:error: Compression", "boolNumberForKey:error: Compression",
+                                    "doubleNumberForKey:error: FontSize", "int32NumberForKey:error: FontSize"}));
+}
+
+TEST(VXCorvaneDocumentAccessorsTests, KeysThatLookAlikeAreKeptApart) {
+  const auto container = InMemoryDataContainer::make();
+  container->put("UseHttps", true);
+  container->put("UseHTTPS", false);
+  EXPECT_EQ(Accessors::Connection::Management::VMware(container).useHttps(), true);
+  EXPECT_EQ(Accessors::Connection::Management::PowerShell(container).useHTTPS(), false);
+
+  const Accessors::Connection::Terminal terminal(container);
+  ASSERT_TRUE(terminal.setSetLocaleVariables(true));
+  container->put("SSHX11AuthenticationProtocol", 1);
+  EXPECT_EQ(terminal.sshX11AuthenticationProtocol(), 1);
+  ASSERT_TRUE(Accessors::Connection::RemoteDesktop(container).setTCPACKTimeout(300));
+  EXPECT_EQ(container->calls(),
+            (std::vector<std::string>{"boolNumberForKey:error: UseHttps", "boolNumberForKey:error: UseHTTPS",
+                                      "setBool:forKey:error: SetLocaleVariables",
+                                      "int32NumberForKey:error: SSHX11AuthenticationProtocol",
+                                      "setInt32:forKey:error: TCPACKTimeout"}));
+  EXPECT_TRUE(identical(*container->stored("SetLocaleVariables"), true));
 }
 
 // Receives the container made in C as every native class does: as an argument of a selector.

@@ -8,8 +8,8 @@
 
 namespace {
 
-const VXDataPropertyAccessors::Base& checked(const VXCorvaneDocumentSchema::Row& row,
-                                             const VXDataPropertyAccessor& accessor) {
+template <class Row>
+const VXDataPropertyAccessors::Base& checked(const Row& row, const VXDataPropertyAccessor& accessor) {
   if (row.kind == VXCorvaneDocumentSchema::ValueKind::keyOnly)
     ns::fatal(fmt::format("the key {} of {} has no accessor", row.key, row.typeName));
   const VXDataPropertyAccessors::Base* typed = row.accessorOfType(accessor);
@@ -60,4 +60,9 @@ ns::Result<void> VXCorvaneDocumentSchema::Row::set(const VXDataPropertyAccessor&
     case ValueKind::keyOnly: break;
   }
   ns::fatal("unknown value kind");
+}
+
+ns::Result<objc::Value> VXCorvaneDocumentSchema::ReflectionRow::get(const VXDataPropertyAccessor& accessor,
+                                                                   const ReflectionContext& context) const {
+  return getter(checked(*this, accessor), context);
 }

@@ -4,16 +4,21 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorsBase.h"
 #include "CorvixNativeUI/Data/VXDataType.h"
 #include "CorvixNativeUI/Schema/VXCorvaneDocumentValue.h"
+#include "Platform/ObjC/Convert.h"
 #include "Platform/ObjC/Value.h"
+
+class VXCorvaneDocumentUnsafeReflectionDataContext;
 
 // The document schema as data, generated with the key and accessor classes from the same table:
 // every object type with its bases and data type, and every key with its property, value kind and
-// the accessor's getter and setter, callable with values as runtime values.
+// the accessor's getter and setter, callable with values as runtime values; and the reflection
+// values, read under an unsafe-reflection context.
 struct VXCorvaneDocumentSchema {
   // As the table writes them; keyOnly is a key constant without accessor.
   enum class ValueKind { string, boolean, int32, int64, double_, date, uuid, data, stringArray, keyOnly };
@@ -55,6 +60,23 @@ struct VXCorvaneDocumentSchema {
     ns::Result<void> set(const VXDataPropertyAccessor& accessor, const objc::Value& value) const;
   };
 
+  using ReflectionContext = objc::Ref<VXCorvaneDocumentUnsafeReflectionDataContext>;
+
+  // A value the container works out and hands out only under an unsafe-reflection context.
+  struct ReflectionRow {
+    std::string_view key;
+    std::string_view property;
+    ValueKind kind;
+    std::string_view typeName;
+    const VXDataPropertyAccessors::Base* (*accessorOfType)(const VXDataPropertyAccessor& accessor);
+    // The getter, on an accessor of the row's type.
+    ns::Result<objc::Value> (*getter)(const VXDataPropertyAccessors::Base& accessor, const ReflectionContext& context);
+
+    // The accessor's getter; the accessor must be of the row's type or one derived from it, else the
+    // program stops.
+    ns::Result<objc::Value> get(const VXDataPropertyAccessor& accessor, const ReflectionContext& context) const;
+  };
+
   struct Type {
     // Dotted, as nested: "Folder.Document".
     std::string_view name;
@@ -67,12 +89,21 @@ struct VXCorvaneDocumentSchema {
     std::span<const Row> rows;
     // An accessor of the type over the container.
     objc::Ref<VXDataPropertyAccessors::Base> (*makeAccessor)(const objc::Ref<VXDataContainer>& container);
+    // The reflection values the type's accessor declares itself.
+    std::span<const ReflectionRow> reflectionRows;
   };
 
   // Every object type, each after its bases.
   static std::span<const Type> types();
   // The type of the dotted name, or nil.
   static const Type* type(std::string_view name);
+
+  // A getter's answer as a runtime value.
+  template <class T>
+  static ns::Result<objc::Value> erased(ns::Result<T> value) {
+    if (!value) return ns::failure(std::move(value.error()));
+    return objc::to(std::move(*value));
+  }
 
   template <class Accessor>
   static const VXDataPropertyAccessors::Base* accessorOfType(const VXDataPropertyAccessor& accessor) {

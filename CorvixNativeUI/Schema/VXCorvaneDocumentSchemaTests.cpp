@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorErrors.h"
 #include "CorvixNativeUI/Schema/VXCorvaneDocumentDataType.h"
+#include "CorvixNativeUI/Schema/VXCorvaneDocumentUnsafeReflectionDataContext.h"
 #include "Platform/ObjC/Convert.h"
 #include "testsupport/InMemoryDataContainer.h"
 
@@ -78,28 +80,71 @@ struct Expected {
 TEST(VXCorvaneDocumentSchemaTests, TheTableHoldsEveryTypeWithItsBasesAndItsKeysByKind) {
   const std::map<std::string, Expected> expected = {
       {"Base", {"", "", "base", {{Kind::string, 32}, {Kind::boolean, 25}, {Kind::date, 2}, {Kind::stringArray, 2},
-                                 {Kind::uuid, 1}, {Kind::int32, 1}}}},
-      {"Object", {"", "Base", "", {{Kind::boolean, 14}, {Kind::string, 12}, {Kind::uuid, 7}, {Kind::int32, 7},
-                                   {Kind::data, 1}}}},
+        {Kind::int32, 1}, {Kind::uuid, 1}}}},
+      {"Object", {"", "Base", "", {{Kind::boolean, 14}, {Kind::string, 12}, {Kind::int32, 7}, {Kind::uuid, 7},
+        {Kind::data, 1}}}},
       {"ConfigElement", {"", "Base", "", {}}},
+      {"Link", {"", "Base", "", {{Kind::int32, 1}, {Kind::uuid, 1}}}},
       {"Folder", {"Object", "Object", "folder", {{Kind::boolean, 2}}}},
       {"Folder.Document", {"Folder", "Folder", "document", {{Kind::string, 9}, {Kind::boolean, 6}, {Kind::int32, 3},
-                                                             {Kind::stringArray, 1}}}},
+        {Kind::stringArray, 1}}}},
       {"Folder.DynamicFolder", {"Folder", "Folder", "dynamicFolder", {{Kind::string, 4}, {Kind::boolean, 3}}}},
       {"Folder.Trash", {"Folder", "Folder", "trash", {}}},
       {"Information", {"Base", "Base", "information", {{Kind::string, 1}}}},
+      {"ToDo", {"Base", "Base", "todo", {{Kind::int32, 1}}}},
+      {"AppSettings", {"Base", "Base", "appSettings", {{Kind::boolean, 162}, {Kind::string, 75}, {Kind::int32, 61},
+        {Kind::stringArray, 13}, {Kind::double_, 2}, {Kind::date, 1}, {Kind::int64, 1}, {Kind::keyOnly, 1}}}},
       {"CrashReport", {"Base", "Base", "crashReport", {{Kind::string, 9}, {Kind::date, 1}}}},
+      {"Gateway", {"Base", "Base", "", {{Kind::string, 5}, {Kind::int32, 2}, {Kind::uuid, 2}, {Kind::boolean, 1}}}},
+      {"Gateway.CorvaneServer", {"Gateway", "Gateway", "corvaneServer", {{Kind::string, 5}, {Kind::int32, 4},
+        {Kind::uuid, 1}}}},
+      {"Gateway.SecureGateway", {"Gateway", "Gateway", "secureGateway", {{Kind::boolean, 1}}}},
+      {"Gateway.RemoteDesktopGateway", {"Gateway", "Gateway", "remoteDesktopGateway", {{Kind::string, 4},
+        {Kind::int32, 2}, {Kind::boolean, 1}, {Kind::uuid, 1}}}},
       {"Credential", {"Base", "Base", "credential", {{Kind::string, 6}, {Kind::int32, 4}, {Kind::stringArray, 1},
-                                                      {Kind::boolean, 1}, {Kind::data, 1}}}},
+        {Kind::boolean, 1}, {Kind::data, 1}}}},
       {"Credential.DynamicCredential", {"Credential", "Credential", "dynamicCredential", {}}},
+      {"Task", {"Base", "Base", "", {{Kind::string, 3}, {Kind::boolean, 2}, {Kind::int32, 1}, {Kind::uuid, 1}}}},
+      {"Task.CommandTask", {"Task", "Task", "commandTask", {{Kind::string, 6}, {Kind::boolean, 3}}}},
+      {"Task.KeySequenceTask", {"Task", "Task", "keySequenceTask", {{Kind::string, 1}, {Kind::int32, 1}}}},
       {"Connection", {"Object", "Object", "", {{Kind::int32, 12}, {Kind::boolean, 8}, {Kind::string, 3}}}},
       {"Connection.App", {"Connection", "Connection", "appConnection", {{Kind::boolean, 10}, {Kind::string, 6},
-                                                                         {Kind::int32, 5}}}},
+        {Kind::int32, 5}}}},
+      {"Connection.VNC", {"Connection", "Connection", "vncConnection", {{Kind::int32, 15}, {Kind::boolean, 14},
+        {Kind::string, 4}}}},
+      {"Connection.Performance", {"Connection", "Connection", "performanceConnection", {{Kind::boolean, 10},
+        {Kind::int32, 8}, {Kind::string, 6}, {Kind::stringArray, 1}}}},
+      {"Connection.RemoteDesktop", {"Connection", "Connection", "remoteDesktopConnection", {{Kind::boolean, 58},
+        {Kind::int32, 21}, {Kind::string, 18}, {Kind::uuid, 2}}}},
+      {"Connection.Web", {"Connection", "Connection", "webConnection", {{Kind::boolean, 27}, {Kind::int32, 11},
+        {Kind::string, 11}, {Kind::stringArray, 3}, {Kind::uuid, 1}}}},
+      {"Connection.Terminal", {"Connection", "Connection", "terminalConnection", {{Kind::boolean, 113},
+        {Kind::int32, 85}, {Kind::string, 78}, {Kind::stringArray, 9}, {Kind::double_, 3}, {Kind::uuid, 1}}}},
+      {"Connection.FileTransfer", {"Connection", "Connection", "fileTransferConnection", {{Kind::string, 14},
+        {Kind::boolean, 13}, {Kind::int32, 9}, {Kind::stringArray, 4}, {Kind::uuid, 1}}}},
+      {"Connection.TeamViewer", {"Connection", "Connection", "teamViewerConnection", {{Kind::boolean, 2},
+        {Kind::string, 1}, {Kind::int32, 1}}}},
+      {"Connection.Management", {"Connection", "Connection", "", {{Kind::boolean, 7}, {Kind::string, 3},
+        {Kind::int32, 2}}}},
+      {"Connection.Management.VMware", {"Connection", "Connection", "vmwareConnection", {{Kind::boolean, 2},
+        {Kind::int32, 2}}}},
+      {"Connection.Management.WindowsEvents", {"Connection", "Connection", "windowsEventsConnection", {{Kind::int32, 8},
+        {Kind::boolean, 3}, {Kind::date, 2}, {Kind::string, 1}}}},
+      {"Connection.Management.WindowsProcesses", {"Connection", "Connection", "windowsProcessesConnection", {
+        {Kind::boolean, 2}}}},
+      {"Connection.Management.WindowsServices", {"Connection", "Connection", "windowsServicesConnection", {
+        {Kind::boolean, 1}}}},
+      {"Connection.Management.TerminalServices", {"Connection", "Connection", "terminalServicesConnection", {}}},
+      {"Connection.Management.PowerShell", {"Connection", "Connection", "powerShellConnection", {{Kind::string, 20},
+        {Kind::int32, 8}, {Kind::boolean, 3}}}},
+      {"Connection.Management.HyperV", {"Connection", "Connection", "hyperVConnection", {{Kind::boolean, 3}}}},
   };
   const auto name = [](const Schema::Type* t) { return t ? std::string(t->name) : std::string(); };
 
-  ASSERT_EQ(Schema::types().size(), expected.size());
-  std::size_t keys = 0;
+  ASSERT_EQ(Schema::types().size(), 38u);
+  ASSERT_EQ(expected.size(), 38u);
+  std::map<Kind, int> totals;
+  std::vector<std::string> exceptions;
   for (const auto& type : Schema::types()) {
     SCOPED_TRACE(type.name);
     const auto it = expected.find(std::string(type.name));
@@ -112,13 +157,25 @@ TEST(VXCorvaneDocumentSchemaTests, TheTableHoldsEveryTypeWithItsBasesAndItsKeysB
     std::map<std::string_view, int> seen;
     for (const auto& row : type.rows) {
       ++kinds[row.kind];
-      EXPECT_FALSE(row.namingException) << row.key;
+      ++totals[row.kind];
+      if (row.namingException) exceptions.push_back(std::string(row.typeName) + " " + std::string(row.property));
       EXPECT_EQ(++seen[row.key], 1) << row.key;
     }
     EXPECT_EQ(kinds, it->second.kinds);
-    keys += type.rows.size();
+    std::map<Kind, int> reflection;
+    for (const auto& row : type.reflectionRows) ++reflection[row.kind];
+    const std::map<Kind, int> reflectionOfBase = {{Kind::string, 11}, {Kind::boolean, 4}, {Kind::int32, 1},
+                                                  {Kind::data, 1}};
+    EXPECT_EQ(reflection, type.name == "Base" ? reflectionOfBase : decltype(reflection)());
   }
-  EXPECT_EQ(keys, 200u);
+  const std::map<Kind, int> expectedTotals = {
+      {Kind::boolean, 497}, {Kind::string, 337}, {Kind::int32, 275}, {Kind::stringArray, 34}, {Kind::uuid, 19},
+      {Kind::date, 6},      {Kind::double_, 5},  {Kind::data, 2},     {Kind::int64, 1},        {Kind::keyOnly, 1}};
+  EXPECT_EQ(totals, expectedTotals);  // 1177 key constants, 1176 with accessors
+  EXPECT_EQ(exceptions, (std::vector<std::string>{
+                            "Connection.RemoteDesktop tcpACKTimeout", "Connection.Terminal sshGSSAPILibraryOrder",
+                            "Connection.Terminal sshXDisplayLocation", "Connection.Terminal sshX11AuthenticationProtocol",
+                            "Connection.Terminal sshX11AuthorityFileForLocalDisplay"}));
   EXPECT_EQ(Schema::type("Folder.Missing"), nullptr);
   EXPECT_EQ(Schema::type("Base")->dataType(), VXCorvaneDocumentDataType::base());
 }
@@ -228,6 +285,7 @@ TEST(VXCorvaneDocumentSchemaTests, WithoutItsContainerEveryCallFailsWithTheShare
   foreign.reset();
 
   const ns::ErrorRef& gone = VXDataPropertyAccessorErrors::dataContainerNilError();
+  const auto context = VXCorvaneDocumentUnsafeReflectionDataContext::make("", objc::Value());
   std::size_t checked = 0;
   for (std::size_t i = 0; i < accessors.size(); ++i) {
     const auto& type = Schema::types()[i / 2];
@@ -238,9 +296,47 @@ TEST(VXCorvaneDocumentSchemaTests, WithoutItsContainerEveryCallFailsWithTheShare
       EXPECT_EQ(row->set(*accessors[i], samples().at(row->kind).one).error(), gone);
       ++checked;
     }
+    for (const Schema::Type* t = &type; t; t = t->accessorBase)
+      for (const auto& row : t->reflectionRows) EXPECT_EQ(row.get(*accessors[i], context).error(), gone);
   }
   EXPECT_GT(checked, 1000u);
   EXPECT_EQ(calls, 0);
+}
+
+TEST(VXCorvaneDocumentSchemaTests, EveryReflectionValueIsReadUnderTheGivenContextWithItsKindAndKey) {
+  const auto context = VXCorvaneDocumentUnsafeReflectionDataContext::make("Export", "token");
+  const ns::ErrorRef refused = vx_errorWithDescription("Not authorised");
+  std::size_t checked = 0;
+  for (const auto& type : Schema::types()) {
+    const auto container = InMemoryDataContainer::make();
+    const auto accessor = type.makeAccessor(container);
+    // A type's accessor offers the reflection values of its bases.
+    for (const Schema::Type* t = &type; t; t = t->accessorBase) {
+      for (const auto& row : t->reflectionRows) {
+        SCOPED_TRACE(std::string(type.name) + " " + std::string(row.key));
+        const Sample& sample = samples().at(row.kind);
+        const std::string key(row.key);
+        container->put(key, sample.one);
+        const auto before = container->calls().size();
+        const auto read = row.get(*accessor, context);
+        ASSERT_TRUE(read) << read.error()->localizedDescription();
+        EXPECT_TRUE(same(row.kind, *read, sample.one));
+        EXPECT_EQ(container->lastContext(), context);
+        const auto calls = container->calls();
+        ASSERT_EQ(calls.size(), before + 2);
+        EXPECT_EQ(calls[before], "withinContext:action:error: unsafeReflection");
+        EXPECT_EQ(calls[before + 1], sample.getter + (" " + key));
+
+        container->put(key, sample.wrong);
+        EXPECT_EQ(row.get(*accessor, context).error(), VXDataContainerErrors::valueConversionError());
+        ++checked;
+      }
+    }
+    container->refuseContexts(refused);
+    for (const Schema::Type* t = &type; t; t = t->accessorBase)
+      for (const auto& row : t->reflectionRows) EXPECT_EQ(row.get(*accessor, context).error(), refused);
+  }
+  EXPECT_EQ(checked, 17u * 38u);
 }
 
 TEST(VXCorvaneDocumentSchemaTests, TheDescriptionsSettersTakeOnlyValuesOfTheirKind) {
@@ -248,6 +344,7 @@ TEST(VXCorvaneDocumentSchemaTests, TheDescriptionsSettersTakeOnlyValuesOfTheirKi
   for (const auto& type : Schema::types()) {
     const auto accessor = type.makeAccessor(container);
     for (const auto& row : type.rows) {
+      if (row.kind == Kind::keyOnly) continue;
       SCOPED_TRACE(row.key);
       EXPECT_EQ(row.set(*accessor, objc::Value()).error(), VXDataContainerErrors::valueConversionError());
       EXPECT_EQ(row.set(*accessor, samples().at(row.kind).wrong).error(), VXDataContainerErrors::valueConversionError());
@@ -260,6 +357,14 @@ TEST(VXCorvaneDocumentSchemaDeathTests, ARowsGetterOnAnAccessorOfAnotherTypeStop
   const auto credential = Schema::type("Credential")->makeAccessor(InMemoryDataContainer::make());
   const auto& folderRow = Schema::type("Folder")->rows[0];
   EXPECT_DEATH((void)folderRow.get(*credential), "the accessor is not a Folder accessor");
+  const auto* appSettings = Schema::type("AppSettings");
+  const auto keyOnly = std::ranges::find(appSettings->rows, Kind::keyOnly, &Schema::Row::kind);
+  ASSERT_NE(keyOnly, appSettings->rows.end());
+  EXPECT_DEATH((void)keyOnly->get(*appSettings->makeAccessor(nullptr)),
+               "the key SortDefaultCriteria of AppSettings has no accessor");
+  const auto& reflectionRow = Schema::type("Base")->reflectionRows[0];
+  const VXDataPropertyAccessors::Base root(nullptr);
+  EXPECT_DEATH((void)reflectionRow.get(root, nullptr), "the accessor is not a Base accessor");
 }
 
 }  // namespace

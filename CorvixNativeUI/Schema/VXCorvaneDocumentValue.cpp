@@ -3,7 +3,9 @@
 #include <optional>
 #include <type_traits>
 
+#include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorErrors.h"
+#include "CorvixNativeUI/Schema/VXCorvaneDocumentUnsafeReflectionDataContext.h"
 #include "Platform/ObjC/Convert.h"
 
 namespace {
@@ -36,6 +38,25 @@ ns::Result<void> write(VXDataContainer& c, const T& v, const std::string& key) {
   else return c.setStringArray(v, key);
 }
 
+// The same under a context, through the container's within-context operations.
+template <class T>
+ns::Result<T> readWithinContext(VXDataContainer& c, const std::string& key, const objc::Ref<VXDataContext>& context) {
+  if constexpr (std::is_same_v<T, std::string>) return c.stringWithinContext(key, context);
+  else if constexpr (std::is_same_v<T, bool>) return c.boolWithinContext(key, context);
+  else if constexpr (std::is_same_v<T, std::int32_t>) return c.int32WithinContext(key, context);
+  else if constexpr (std::is_same_v<T, std::int64_t>) return c.int64WithinContext(key, context);
+  else if constexpr (std::is_same_v<T, double>) return c.doubleWithinContext(key, context);
+  else if constexpr (std::is_same_v<T, ns::Date>) return c.dateWithinContext(key, context);
+  else if constexpr (std::is_same_v<T, ns::UUID>) return c.uuidWithinContext(key, context);
+  else if constexpr (std::is_same_v<T, ns::Data>) return c.dataWithinContext(key, context);
+  else return c.stringArrayWithinContext(key, context);
+}
+
+const ns::ErrorRef& contextNilError() {
+  static const ns::ErrorRef shared = vx_errorWithDescription("unsafeReflectionContext is nil");
+  return shared;
+}
+
 // A runtime value as a value of the kind; nothing for nil or a value of another kind.
 template <class T>
 std::optional<T> ofKind(const objc::Value& value) {
@@ -66,6 +87,16 @@ ns::Result<void> VXCorvaneDocumentValue<T>::set(const VXDataPropertyAccessor& ac
   auto written = write(*container, value, std::string(key));
   if (!written) return ns::failure(VXDataContainerErrors::orMissing(std::move(written.error())));
   return {};
+}
+
+template <class T>
+ns::Result<T> VXCorvaneDocumentValue<T>::getWithinContext(
+    const VXDataPropertyAccessor& accessor, std::string_view key,
+    const objc::Ref<VXCorvaneDocumentUnsafeReflectionDataContext>& context) {
+  const objc::Ref<VXDataContainer> container = accessor.dataContainer();
+  if (!container) return ns::failure(VXDataPropertyAccessorErrors::dataContainerNilError());
+  if (!context) return ns::failure(contextNilError());
+  return readWithinContext<T>(*container, std::string(key), context);
 }
 
 template <class T>

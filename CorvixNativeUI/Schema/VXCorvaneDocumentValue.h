@@ -9,6 +9,8 @@
 #include "CorvixNativeUI/Data/VXDataPropertyAccessorsBase.h"
 #include "Platform/ObjC/Value.h"
 
+class VXCorvaneDocumentUnsafeReflectionDataContext;
+
 // How the document accessors of one value kind reach their container: the getter and setter that
 // every generated property of the kind calls. Defined once in the source for the nine kinds, so a
 // generated getter or setter is one call and instantiates nothing.
@@ -23,6 +25,11 @@ struct VXCorvaneDocumentValue {
   // none); dataContainerNilError once the container is gone.
   static ns::Result<T> get(const VXDataPropertyAccessor& accessor, std::string_view key);
   static ns::Result<void> set(const VXDataPropertyAccessor& accessor, const T& value, std::string_view key);
+  // The value under the key as the container hands it out within the context, or the error of the
+  // container or of the read unchanged; dataContainerNilError once the container is gone. Without a
+  // context nothing is asked.
+  static ns::Result<T> getWithinContext(const VXDataPropertyAccessor& accessor, std::string_view key,
+                                        const objc::Ref<VXCorvaneDocumentUnsafeReflectionDataContext>& context);
 
   // A getter or setter with its value as a runtime value, for the schema description; the accessor
   // is of the member's class. A value of another kind, or nil, is not one of the kind:

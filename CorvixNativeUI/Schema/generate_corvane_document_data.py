@@ -2,8 +2,8 @@
 """Writes the key classes, accessor classes and schema description of the document objects.
 
 Reads two tables: the object types (name, key base, accessor base, data type) and their keys
-(type, key, property, value kind, optional "exception"). Fails, naming file and line, on a table
-that would give a wrong or clashing class; otherwise writes, into --out:
+(type, key, property, value kind, optional mark: "exception" or "reflection"). Fails, naming file
+and line, on a table that would give a wrong or clashing class; otherwise writes, into --out:
 
   VXCorvaneDocumentDataGenerated.h       the key classes and the accessor classes
   VXCorvaneDocumentDataGenerated.cpp     the schema description's list of types
@@ -32,6 +32,13 @@ KINDS = {
     "—": None,  # a key constant without accessor
 }
 EXCEPTION = "exception"
+# A value read only under an unsafe-reflection context: its key goes into the accessor's
+# UnsafeReflectionDataKeys, its getter takes the context, and it has no setter.
+REFLECTION = "reflection"
+MARKS = (EXCEPTION, REFLECTION)
+REFLECTION_KEYS = "UnsafeReflectionDataKeys"
+REFLECTION_CONTEXT = "VXCorvaneDocumentUnsafeReflectionDataContext"
+REFLECTION_PARAMETER = f"const objc::Ref<{REFLECTION_CONTEXT}>& unsafeReflectionContext"
 ROOT = "root"
 NO_DATA_TYPE = "-"
 # Members every accessor has from the root accessor.
@@ -66,7 +73,15 @@ class Row:
     key: str
     property: str
     kind: str
-    exception: bool
+    mark: str
+
+    @property
+    def exception(self):
+        return self.mark == EXCEPTION
+
+    @property
+    def reflection(self):
+        return self.mark == REFLECTION
 
     @property
     def accessor(self):
@@ -85,6 +100,8 @@ class Type:
     accessor_base: str
     data_type: str
     rows: list = field(default_factory=list)
+    # The reflection values, read under an unsafe-reflection context.
+    reflection: list = field(default_factory=list)
 
     @property
     def parts(self):
@@ -150,11 +167,12 @@ def read_types(path, errors):
 
 def read_keys(path, types, errors):
     for where, cells in table_lines(path):
-        if len(cells) not in (4, 5) or (len(cells) == 5 and cells[4] != EXCEPTION):
-            errors.add(where, f"a key row has four columns (type, key, property, kind) and may end in '{EXCEPTION}'")
+        if len(cells) not in (4, 5) or (len(cells) == 5 and cells[4] not in MARKS):
+            errors.add(where, "a key row has four columns (type, key, property, kind) and may end in "
+                              + " or ".join(f"'{mark}'" for mark in MARKS))
             continue
         type_name, key, prop, kind = cells[:4]
-        row = Row(where, type_name, key, prop, kind, len(cells) == 5)
+        row = Row(where, type_name, key, prop, kind, cells[4] if len(cells) == 5 else "")
         t = types.get(type_name)
         if t is None:
             errors.add(where, f"type {type_name} is not declared")
@@ -168,36 +186,46 @@ def read_keys(path, types, errors):
         if not IDENTIFIER.match(prop):
             errors.add(where, f"property '{prop}' of {key} is not an identifier")
             continue
+        if row.reflection and not row.accessor:
+            errors.add(where, f"the reflection value {key} needs a value kind")
+            continue
         expected = property_name(key)
         if prop != expected and not row.exception:
             errors.add(where, f"property of {key} is {prop}, but the naming rule gives {expected}; "
                               f"mark the row '{EXCEPTION}' if that is meant")
         if prop == expected and row.exception:
             errors.add(where, f"{key} is marked '{EXCEPTION}', but its property {prop} follows the naming rule")
-        for other in t.rows:
+        group = t.reflection if row.reflection else t.rows
+        name = f"{type_name}'s reflection values" if row.reflection else type_name
+        for other in group:
             if other.key == key:
-                errors.add(where, f"key {key} is declared twice in {type_name} (first at {other.where})")
+                errors.add(where, f"key {key} is declared twice in {name} (first at {other.where})")
             if other.property == prop:
-                errors.add(where, f"property {prop} is declared twice in {type_name} (first at {other.where})")
-        t.rows.append(row)
+                errors.add(where, f"property {prop} is declared twice in {name} (first at {other.where})")
+        group.append(row)
+
+
+def members(row):
+    """The accessor members a row gives: a getter and a setter, or a reflection value's getter."""
+    if row.reflection:
+        return (row.property,)
+    return (row.property, row.setter) if row.accessor else ()
 
 
 def check_accessor_chains(types, errors):
     """A getter or setter may not hide or repeat a member of the accessor's own class or its bases."""
     for t in types.values():
         inherited = {name: "the root accessor" for name in ROOT_MEMBERS}
+        inherited[REFLECTION_KEYS] = "the class of the reflection keys"
         base = t.accessor_base
         while base != ROOT:
-            for row in types[base].rows:
-                if row.accessor:
-                    inherited.setdefault(row.property, f"{base} ({row.where})")
-                    inherited.setdefault(row.setter, f"{base} ({row.where})")
+            for row in types[base].rows + types[base].reflection:
+                for member in members(row):
+                    inherited.setdefault(member, f"{base} ({row.where})")
             base = types[base].accessor_base
         own = {}
-        for row in t.rows:
-            if not row.accessor:
-                continue
-            for member in (row.property, row.setter):
+        for row in t.rows + t.reflection:
+            for member in members(row):
                 clash = inherited.get(member) or own.get(member)
                 if clash:
                     errors.add(row.where, f"{t.name} accessor member {member} clashes with {clash}")
@@ -227,6 +255,7 @@ def header(types):
     out = [NOTICE, "#pragma once\n\n",
            "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n",
            '#include "CorvixNativeUI/Data/VXDataPropertyAccessorsBase.h"\n\n',
+           f"class {REFLECTION_CONTEXT};\n\n",
            "// The keys of each document object type, as named constants. Key classes are never made.\n",
            "namespace VXDataKeys::CorvaneDocument {\n"]
     for t in types.values():
@@ -252,6 +281,14 @@ def header(types):
                 value, parameter, _ = KINDS[row.kind]
                 out.append(f"  ns::Result<{value}> {row.property}() const;\n")
                 out.append(f"  ns::Result<void> {row.setter}({parameter} value) const;\n")
+        if t.reflection:
+            out.append(f"\n  // Values worked out by the container, read under an unsafe-reflection context.\n"
+                       f"  struct {REFLECTION_KEYS} {{\n    {REFLECTION_KEYS}() = delete;\n")
+            for row in t.reflection:
+                out.append(f"    static constexpr std::string_view {row.property} = {cpp_string(row.key)};\n")
+            out.append("  };\n")
+            for row in t.reflection:
+                out.append(f"  ns::Result<{KINDS[row.kind][0]}> {row.property}({REFLECTION_PARAMETER}) const;\n")
         out.append("};\n")
     out.append("\n}  // namespace VXDataPropertyAccessors::CorvaneDocument\n")
     return "".join(out)
@@ -283,6 +320,11 @@ def part_source(types, members):
                        f"return Access<{value}>::get(*this, {key}); }}\n")
             out.append(f"ns::Result<void> {t.cpp}::{row.setter}({parameter} value) const {{ "
                        f"return Access<{value}>::set(*this, value, {key}); }}\n")
+        for row in t.reflection:
+            value = KINDS[row.kind][0]
+            out.append(f"ns::Result<{value}> {t.cpp}::{row.property}({REFLECTION_PARAMETER}) const {{\n"
+                       f"  return Access<{value}>::getWithinContext(*this, {t.cpp}::{REFLECTION_KEYS}::{row.property}, "
+                       f"unsafeReflectionContext);\n}}\n")
     out.append("\n}  // namespace VXDataPropertyAccessors::CorvaneDocument\n\n")
     out.append("namespace VXCorvaneDocumentSchemaRows {\n")
     for t in members:
@@ -302,17 +344,33 @@ def part_source(types, members):
                        f"     {{.{kind} = {{static_cast<Access<{value}>::Getter>(&{accessor}::{row.property}),\n"
                        f"                 static_cast<Access<{value}>::Setter>(&{accessor}::{row.setter})}}}}}},\n")
         out.append("};\n")
+    for t in members:
+        if not t.reflection:
+            continue
+        accessor = f"Accessors::{t.cpp}"
+        out.append(f"\nextern constinit const Schema::ReflectionRow {t.symbol}_reflection[{len(t.reflection)}] = {{\n")
+        for row in t.reflection:
+            _, _, kind = KINDS[row.kind]
+            out.append(f"    {{{accessor}::{REFLECTION_KEYS}::{row.property}, {cpp_string(row.property)}, Kind::{kind}, "
+                       f"{cpp_string(t.name)}, &Schema::accessorOfType<{accessor}>,\n"
+                       f"     [](const VXDataPropertyAccessors::Base& accessor, const Schema::ReflectionContext& context) {{\n"
+                       f"       return Schema::erased(static_cast<const {accessor}&>(accessor).{row.property}(context));\n"
+                       f"     }}}},\n")
+        out.append("};\n")
     out.append("\n}  // namespace VXCorvaneDocumentSchemaRows\n")
     return "".join(out)
 
 
 def types_source(types):
     index = {name: i for i, name in enumerate(types)}
-    out = [NOTICE, PREAMBLE, '#include "CorvixNativeUI/Schema/VXCorvaneDocumentDataType.h"\n\n',
+    out = [NOTICE, PREAMBLE, '#include "CorvixNativeUI/Schema/VXCorvaneDocumentDataType.h"\n',
+           '#include "CorvixNativeUI/Schema/VXCorvaneDocumentPropertyAccessorMapping.h"\n\n',
            "namespace VXCorvaneDocumentSchemaRows {\n"]
     for t in types.values():
         if t.rows:
             out.append(f"extern const VXCorvaneDocumentSchema::Row {t.symbol}[{len(t.rows)}];\n")
+        if t.reflection:
+            out.append(f"extern const VXCorvaneDocumentSchema::ReflectionRow {t.symbol}_reflection[{len(t.reflection)}];\n")
     out.append("}  // namespace VXCorvaneDocumentSchemaRows\n\n")
     out.append("namespace {\n\nnamespace Accessors = ::VXDataPropertyAccessors::CorvaneDocument;\n\n")
     for t in types.values():
@@ -323,11 +381,23 @@ def types_source(types):
             return "nullptr" if base == ROOT else f"&allTypes[{index[base]}]"
         data_type = "nullptr" if t.data_type == NO_DATA_TYPE else f"&VXCorvaneDocumentDataType::{t.data_type}"
         rows = f"VXCorvaneDocumentSchemaRows::{t.symbol}" if t.rows else "{}"
+        reflection = f"VXCorvaneDocumentSchemaRows::{t.symbol}_reflection" if t.reflection else "{}"
         out.append(f"    {{{cpp_string(t.name)}, {pointer(t.key_base)}, {pointer(t.accessor_base)}, {data_type}, {rows},\n"
                    f"     [](const objc::Ref<VXDataContainer>& c) -> objc::Ref<VXDataPropertyAccessors::Base> {{ "
+                   f"return Accessors::{t.cpp}::make(c); }},\n"
+                   f"     {reflection}}},\n")
+    out.append("};\n\n")
+    # Every type with a data type of its own, except the fallback that the root accessor's type is.
+    mapped = [t for t in types.values() if t.data_type != NO_DATA_TYPE and t.accessor_base != ROOT]
+    out.append(f"constinit const Accessors::PropertyAccessorTypeEntry allEntries[{len(mapped)}] = {{\n")
+    for t in mapped:
+        out.append(f"    {{&VXCorvaneDocumentDataType::{t.data_type},\n"
+                   f"     [](const objc::Ref<VXDataContainer>& c) -> objc::Ref<Accessors::Base> {{ "
                    f"return Accessors::{t.cpp}::make(c); }}}},\n")
     out.append("};\n\n}  // namespace\n\n")
-    out.append("std::span<const VXCorvaneDocumentSchema::Type> VXCorvaneDocumentSchema::types() { return allTypes; }\n")
+    out.append("std::span<const VXCorvaneDocumentSchema::Type> VXCorvaneDocumentSchema::types() { return allTypes; }\n\n")
+    out.append("std::span<const Accessors::PropertyAccessorTypeEntry> Accessors::propertyAccessorTypeEntries() {\n"
+               "  return allEntries;\n}\n")
     return "".join(out)
 
 
@@ -335,10 +405,10 @@ def spread(types, parts):
     """Whole types over the parts, each next type to the part with the fewest rows so far."""
     groups = [[] for _ in range(parts)]
     sizes = [0] * parts
-    for t in sorted(types.values(), key=lambda t: -len(t.rows)):
+    for t in sorted(types.values(), key=lambda t: -len(t.rows) - len(t.reflection)):
         smallest = sizes.index(min(sizes))
         groups[smallest].append(t)
-        sizes[smallest] += len(t.rows) + 1
+        sizes[smallest] += len(t.rows) + len(t.reflection) + 1
     order = list(types)
     return [sorted(group, key=lambda t: order.index(t.name)) for group in groups]
 

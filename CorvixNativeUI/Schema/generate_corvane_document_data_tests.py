@@ -24,6 +24,7 @@ KEYS = """\
 Base        Name          name          String
 Object      CredentialId  credentialId  UUID
 Folder      IsExpanded    isExpanded    Bool
+Base        IsConnected   isConnected   Bool    reflection
 """
 
 
@@ -59,15 +60,24 @@ class NamingRuleTests(unittest.TestCase):
 class TableErrorTests(unittest.TestCase):
     # (table edited, text appended to it, line of the fault, what the message says)
     CASES = [
-        ("keys", "Credential  URL  URL  String\n", 4, "naming rule gives url"),
-        ("keys", "Credential  URL  url  String  exception\n", 4, "follows the naming rule"),
-        ("keys", "Credential  UserName  userName  Text\n", 4, "unknown value kind 'Text'"),
-        ("keys", "Folder  IsExpanded  isExpanded  Int32\n", 4, "key IsExpanded is declared twice in Folder"),
-        ("keys", "Gateway  Host  host  String\n", 4, "type Gateway is not declared"),
-        ("keys", "Folder  Name  name  String\n", 4, "Folder accessor member name clashes with Base"),
-        ("keys", "Folder  Credential-Id  credentialId  UUID\n", 4, "is not letters and digits"),
-        ("keys", "Folder  Dynamic\n", 4, "four columns"),
-        ("keys", "Object  DataContainer  dataContainer  String\n", 4, "clashes with the root accessor"),
+        ("keys", "Credential  URL  URL  String\n", 5, "naming rule gives url"),
+        ("keys", "Credential  URL  url  String  exception\n", 5, "follows the naming rule"),
+        ("keys", "Credential  UserName  userName  Text\n", 5, "unknown value kind 'Text'"),
+        ("keys", "Folder  IsExpanded  isExpanded  Int32\n", 5, "key IsExpanded is declared twice in Folder"),
+        ("keys", "Gateway  Host  host  String\n", 5, "type Gateway is not declared"),
+        ("keys", "Folder  Name  name  String\n", 5, "Folder accessor member name clashes with Base"),
+        ("keys", "Folder  Credential-Id  credentialId  UUID\n", 5, "is not letters and digits"),
+        ("keys", "Folder  Dynamic\n", 5, "four columns"),
+        ("keys", "Folder  Dynamic  dynamic  Bool  secret\n", 5, "may end in 'exception' or 'reflection'"),
+        ("keys", "Object  DataContainer  dataContainer  String\n", 5, "clashes with the root accessor"),
+        ("keys", "Base  IsConnected  isConnected  String  reflection\n", 5,
+         "key IsConnected is declared twice in Base's reflection values"),
+        ("keys", "Base  Secret  secret  —  reflection\n", 5, "the reflection value Secret needs a value kind"),
+        ("keys", "Base  ObjectType  objecttype  String  reflection\n", 5, "naming rule gives objectType"),
+        # A descendant's getter would hide the reflection value of its base.
+        ("keys", "Folder  IsConnected  isConnected  Bool\n", 5, "Folder accessor member isConnected clashes with Base"),
+        ("keys", "Folder  UnsafeReflectionDataKeys  UnsafeReflectionDataKeys  String  exception\n", 5,
+         "clashes with the class of the reflection keys"),
         ("types", "Gateway  Remote  Base  -\n", 5, "key base Remote of Gateway is not declared"),
         ("types", "Folder.Trash.Bin  Folder  Folder  -\n", 5, "nested in Folder.Trash"),
         ("types", "Folder  Object  Object  folder\n", 5, "type Folder is declared twice"),
@@ -90,7 +100,7 @@ class TableErrorTests(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             tables = Tables(folder, keys=KEYS + "Folder  Isexpanded  isExpanded  Bool  exception\n")
             result = run(tables.types, tables.keys, tables.out)
-            self.assertIn(f"{tables.keys}:4: property isExpanded is declared twice in Folder", result.stderr)
+            self.assertIn(f"{tables.keys}:5: property isExpanded is declared twice in Folder", result.stderr)
 
     def test_an_edited_row_rewrites_only_what_changes(self):
         with tempfile.TemporaryDirectory() as folder:

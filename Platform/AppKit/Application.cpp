@@ -58,6 +58,8 @@ OBJC_CLASS(Application, "NSApplication",
               {"appearance", &Application::appearance},
               {"setAppearance:", &Application::setAppearance},
               {"effectiveAppearance", &Application::effectiveAppearance},
+              {"addObserver:forKeyPath:options:context:", &Application::addObserver},
+              {"removeObserver:forKeyPath:", &Application::removeObserver},
               {"runModalForWindow:", &Application::runModalForWindow},
               {"beginModalSessionForWindow:", &Application::beginModalSession},
               {"runModalSession:", &Application::runModalSession},
@@ -116,11 +118,33 @@ void Application::notifyDelegate(const char* notification, const char* selector)
 
 void Application::setAppearance(const objc::Ref<Appearance>& appearance) {
   NS_MAIN_THREAD_ONLY();
+  changeAppearance([&] { appearance_ = appearance; });
+}
+
+void Application::setSystemAppearance(const objc::Ref<Appearance>& appearance) {
+  NS_MAIN_THREAD_ONLY();
+  changeAppearance([&] { systemAppearance_ = appearance ? appearance : Appearance::aqua(); });
+}
+
+void Application::changeAppearance(const std::function<void()>& change) {
   const auto before = effectiveAppearance();
-  appearance_ = appearance;
-  if (effectiveAppearance() == before) return;
+  change();
+  const auto after = effectiveAppearance();
+  if (after == before) return;
   for (const auto& window : windows())
     if (!window->appearance()) window->effectiveAppearanceChanged();
+  observers_.didChange(objc::Value(self()), "effectiveAppearance", objc::Value(before), objc::Value(after));
+}
+
+void Application::addObserver(const objc::Id& observer, const std::string& keyPath, std::uint64_t options,
+                              const objc::Value& context) {
+  NS_MAIN_THREAD_ONLY();
+  observers_.add(observer, keyPath, options, context);
+}
+
+void Application::removeObserver(const objc::Value& observer, const std::string& keyPath) {
+  NS_MAIN_THREAD_ONLY();
+  observers_.remove(observer, keyPath);
 }
 
 std::int64_t Application::runModalForWindow(const objc::Ref<Window>& window) {
@@ -267,6 +291,7 @@ void Application::reset() {
   policy_ = ActivationPolicy::regular;
   delegate_.reset();
   appearance_.reset();
+  systemAppearance_ = Appearance::aqua();
   modalResponder_ = nullptr;
   menuResponder_ = nullptr;
   modalTimeout_.reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/AppKit/ModalSession.h"
 #include "Platform/AppKit/Responder.h"
 #include "Platform/AppKit/Window.h"
@@ -47,13 +48,21 @@ class Application final : public Responder {
   objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
   void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
 
-  // Appearance: the application's own, else the system's light one.
+  // Appearance: the application's own, else the system's (light until the desktop says dark).
   const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
   void setAppearance(const objc::Ref<Appearance>& appearance);
   objc::Ref<Appearance> effectiveAppearance() const {
     NS_MAIN_THREAD_ONLY();
-    return appearance_ ? appearance_ : Appearance::aqua();
+    return appearance_ ? appearance_ : systemAppearance_;
   }
+  const objc::Ref<Appearance>& systemAppearance() const { NS_MAIN_THREAD_ONLY(); return systemAppearance_; }
+  // The desktop's preference (or a test's); nil means light.
+  void setSystemAppearance(const objc::Ref<Appearance>& appearance);
+
+  // Key-value observation of "effectiveAppearance", the one key path the model reports.
+  void addObserver(const objc::Id& observer, const std::string& keyPath, std::uint64_t options,
+                   const objc::Value& context);
+  void removeObserver(const objc::Value& observer, const std::string& keyPath);
 
   // Modal sessions spin the main loop until stopped; the innermost one is stopped first.
   std::int64_t runModalForWindow(const objc::Ref<Window>& window);
@@ -107,6 +116,8 @@ class Application final : public Responder {
   // mode of an open menu) until the predicate holds or the time-out passes.
   static bool runModeUntil(const std::string& mode, const std::function<bool()>& predicate, double timeoutSeconds);
   void notifyDelegate(const char* notification, const char* selector);
+  // Makes the change and tells windows and observers when the effective appearance moved.
+  void changeAppearance(const std::function<void()>& change);
   void moveInOrder(const objc::Ref<Window>& window, std::size_t index);
 
   std::vector<objc::Weak<Window>> all_;
@@ -118,6 +129,8 @@ class Application final : public Responder {
   ActivationPolicy policy_ = ActivationPolicy::regular;
   objc::Weak<objc::Object> delegate_;
   objc::Ref<Appearance> appearance_;
+  objc::Ref<Appearance> systemAppearance_ = Appearance::aqua();
+  KeyValueObservers observers_;
   std::vector<objc::Ref<ModalSession>> sessions_;
   ModalResponder modalResponder_;
   MenuResponder menuResponder_;

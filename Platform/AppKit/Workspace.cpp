@@ -171,6 +171,7 @@ OBJC_CLASS(Workspace, "NSWorkspace",
                     }},
                    {"iconForFile:", &Workspace::iconForFile},
                    {"iconForFileType:", &Workspace::iconForFileType},
+                   {"notificationCenter", &Workspace::notificationCenter},
                },
            .classMethods = {{"sharedWorkspace", &Workspace::sharedWorkspace}});
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Image.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/URL.h"
 #include "Platform/ObjC/Object.h"
 
@@ -15,9 +16,15 @@ namespace ns {
 // Unlike the user-interface model it holds no state, so any thread may use it.
 class Workspace final : public objc::Object {
  public:
+  static constexpr const char* willSleepNotification = "NSWorkspaceWillSleepNotification";
+  static constexpr const char* didWakeNotification = "NSWorkspaceDidWakeNotification";
+
   static const objc::Ref<Workspace>& sharedWorkspace();
 
   OBJC_OBJECT
+
+  // The workspace's own centre, where the session's sleep and wake are posted.
+  const objc::Ref<NotificationCenter>& notificationCenter() const { return notificationCenter_; }
 
   // Asks the session's file manager to show the items selected (org.freedesktop.FileManager1
   // ShowItems on the session bus); where none answers, opens the folders that hold them.
@@ -38,6 +45,9 @@ class Workspace final : public objc::Object {
   objc::Ref<Image> iconForFile(const std::string& path) const;
   // The same for a file type: a file-name extension or a content type ("text/plain").
   objc::Ref<Image> iconForFileType(const std::string& fileType) const;
+
+ private:
+  const objc::Ref<NotificationCenter> notificationCenter_ = NotificationCenter::make();
 };
 
 }  // namespace ns

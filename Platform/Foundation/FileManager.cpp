@@ -388,6 +388,20 @@ Result<objc::Dictionary> FileManager::attributesOfItem(const std::string& path) 
   };
 }
 
+std::optional<std::vector<std::string>> FileManager::contentsOfDirectory(const std::string& path) const {
+  if (path.empty() || holdsNul(path)) return std::nullopt;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(path, error);
+  if (error) return std::nullopt;
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error) return std::nullopt;
+    names.push_back(entries->path().filename().string());
+  }
+  if (error) return std::nullopt;
+  return names;
+}
+
 std::optional<std::vector<std::string>> FileManager::subpathsOfDirectory(const std::string& path) const {
   if (path.empty() || holdsNul(path)) return std::nullopt;
   using std::filesystem::directory_options;

@@ -77,6 +77,9 @@ class FileManager final : public objc::Object {
   // modification date.
   Result<objc::Dictionary> attributesOfItem(const std::string& path) const;
 
+  // The names of the folder's immediate entries, hidden ones included, in the system's order;
+  // nothing when the folder cannot be read.
+  std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path) const;
   // Every item below the folder, at any depth, as paths relative to it, in pre-order. Links are
   // listed, never followed; unreadable subfolders are skipped. Nothing when the folder cannot be read.
   std::optional<std::vector<std::string>> subpathsOfDirectory(const std::string& path) const;

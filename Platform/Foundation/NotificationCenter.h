@@ -15,7 +15,7 @@ namespace ns {
 // Delivers posted notifications synchronously, on the posting thread, to the observers whose name
 // and object filters match. An empty name or a nil object filter matches everything; an object
 // filter matches the identical object only.
-class NotificationCenter final : public objc::Object {
+class NotificationCenter : public objc::Object {
  public:
   using Block = std::function<void(const objc::Ref<Notification>&)>;
 

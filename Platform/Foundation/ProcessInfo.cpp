@@ -2,9 +2,12 @@
 
 #include "Platform/ObjC/Registration.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 extern char** environ;
@@ -13,7 +16,9 @@ namespace ns {
 
 OBJC_CLASS(ProcessInfo, "NSProcessInfo",
          .instanceMethods = {{"processIdentifier", &ProcessInfo::processIdentifier},
-                             {"environment", &ProcessInfo::environment}},
+                             {"environment", &ProcessInfo::environment},
+                             {"operatingSystemVersionString", &ProcessInfo::operatingSystemVersionString},
+                             {"hostName", &ProcessInfo::hostName}},
          .classMethods = {{"processInfo", &ProcessInfo::shared}});
 
 const objc::Ref<ProcessInfo>& ProcessInfo::shared() {
@@ -65,6 +70,55 @@ std::map<std::string, std::string> ProcessInfo::environment() const {
     variables.emplace(text.substr(0, equals), text.substr(equals + 1));
   }
   return variables;
+}
+
+std::string ProcessInfo::operatingSystemVersionString() const {
+  utsname names{};
+  return operatingSystemVersionText(readOSRelease(), ::uname(&names) == 0 ? names.release : "");
+}
+
+std::string ProcessInfo::hostName() const {
+  std::array<char, 256> name{};
+  if (::gethostname(name.data(), name.size() - 1) != 0) return "";
+  return name.data();
+}
+
+namespace {
+
+// One shell-style value: quoted with " or ', where a backslash keeps the next character.
+std::string unquoted(std::string_view value) {
+  if (value.size() < 2 || (value.front() != '"' && value.front() != '\'') || value.back() != value.front())
+    return std::string(value);
+  std::string text;
+  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+    if (value[i] == '\\' && i + 2 < value.size()) ++i;
+    text.push_back(value[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string operatingSystemVersionText(const std::string& osRelease, const std::string& kernelRelease) {
+  std::string prettyName;
+  std::istringstream lines(osRelease);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("PRETTY_NAME=")) prettyName = unquoted(std::string_view(line).substr(12));
+  std::erase_if(prettyName, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (kernelRelease.empty()) return prettyName;
+  if (prettyName.empty()) return "kernel " + kernelRelease;
+  return prettyName + ", kernel " + kernelRelease;
+}
+
+std::string readOSRelease(const std::vector<std::filesystem::path>& candidates) {
+  for (const auto& candidate : candidates) {
+    std::ifstream file(candidate);
+    if (!file) continue;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  return "";
 }
 
 }  // namespace ns

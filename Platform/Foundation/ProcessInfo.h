@@ -2,9 +2,11 @@
 
 #include <compare>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Platform/ObjC/Object.h"
 
@@ -36,6 +38,10 @@ class ProcessInfo final : public objc::Object {
   // The version number of the user-interface library that ships with the reported system.
   double appKitVersionNumber() const;
   std::int64_t processIdentifier() const;
+  // The system's own name for itself (os-release's PRETTY_NAME) and the kernel's release, read anew.
+  std::string operatingSystemVersionString() const;
+  // The host's name; empty when it has none.
+  std::string hostName() const;
   // The process's environment variables as they are now.
   std::map<std::string, std::string> environment() const;
 
@@ -43,5 +49,12 @@ class ProcessInfo final : public objc::Object {
   mutable std::mutex mutex_;
   OperatingSystemVersion version_ = defaultOperatingSystemVersion;
 };
+
+// "PRETTY_NAME, kernel RELEASE" from an os-release text; either part alone when the other is
+// missing, empty when both are.
+std::string operatingSystemVersionText(const std::string& osRelease, const std::string& kernelRelease);
+// The os-release text of the system: "/etc/os-release", else "/usr/lib/os-release"; empty when neither reads.
+std::string readOSRelease(const std::vector<std::filesystem::path>& candidates = {"/etc/os-release",
+                                                                               "/usr/lib/os-release"});
 
 }  // namespace ns

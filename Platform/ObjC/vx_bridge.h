@@ -87,6 +87,13 @@ const char *vx_exception_reason(const vx_value *value);
 /* Its user information: a dictionary, or VX_NIL when it has none (or the value is no exception). */
 vx_value *vx_exception_user_info(const vx_value *value);
 
+/* An out-parameter (other than "error:"), passed among the arguments where a selector takes one:
+   the method stores its answer in it, or leaves the initial value when it has none to give. Pass
+   nil instead when the answer is not wanted. vx_reference_value reads what it holds now (VX_NIL
+   for anything that is not a reference). */
+vx_value *vx_reference(vx_value *initial);
+vx_value *vx_reference_value(const vx_value *reference);
+
 /* Nil, Booleans and integers of up to 62 bits are held in the handle itself: making them allocates
    nothing and releasing them does nothing, so they are cheap to pass by the million. */
 vx_value *vx_retain(vx_value *value);

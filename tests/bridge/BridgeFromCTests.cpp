@@ -3,12 +3,17 @@
 #include <fstream>
 #include <new>
 
+#include "OnePasswordKit/Loader/OPKLoader.h"
+#include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/appkit_scenario.h"
+#include "tests/bridge/bindings_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/import_scenario.h"
+#include "tests/bridge/onepassword_scenario.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -46,9 +51,34 @@ TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
+  TemporaryFolder folder;
+  char failure[256] = "";
+  ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
   char failure[256] = "";
   ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheOnePasswordBridgeIsReachableFromC) {
+  FakeOnePasswordApps apps;
+  const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
+  FakeOnePasswordApps::addAllFrameworks(bundle);
+  ASSERT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(ns::URL::fileURLWithPath(bundle), nullptr));
+  char failure[256] = "";
+  ASSERT_EQ(onepassword_scenario((apps.applications() / "None.app").c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ValueControlsAreBoundLoadedAndSavedFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ struct c_data_container {
   vx_value *object;
   vx_value *missing;
   vx_value *refusal;
+  vx_value *context_type;
+  vx_value *context_reason;
+  vx_value *context_data;
   struct entry entries[C_DATA_CONTAINER_CAPACITY];
   size_t count;
 };
@@ -37,9 +40,23 @@ static vx_value *none_of(const char *class_name) {
   return none;
 }
 
+static void keep(vx_value **slot, vx_value *value) {
+  vx_release(*slot);
+  *slot = value;
+}
+
+static void read_context(c_data_container *container, vx_value *context) {
+  vx_value *type = vx_send(context, "type", NULL, 0, NULL);
+  keep(&container->context_type, vx_send(type, "rawValue", NULL, 0, NULL));
+  vx_release(type);
+  keep(&container->context_reason, vx_send(context, "localizedReason", NULL, 0, NULL));
+  keep(&container->context_data, vx_send(context, "data", NULL, 0, NULL));
+}
+
 static vx_value *answer(void *context, const char *selector, vx_value *const *args, size_t nargs) {
   c_data_container *container = context;
   if (strcmp(selector, "withinContext:action:error:") == 0) {
+    read_context(container, args[0]);
     if (container->refusal != NULL) return vx_retain(container->refusal);
     vx_value *self = container->object;
     vx_release(vx_call(args[1], &self, 1));
@@ -77,6 +94,9 @@ void c_data_container_destroy(c_data_container *container) {
   for (size_t i = 0; i < container->count; ++i) vx_release(container->entries[i].value);
   vx_release(container->missing);
   vx_release(container->refusal);
+  vx_release(container->context_type);
+  vx_release(container->context_reason);
+  vx_release(container->context_data);
   vx_release(container->object);
   free(container);
 }
@@ -113,4 +133,11 @@ vx_value *c_data_container_missing_error(const c_data_container *container) { re
 void c_data_container_refuse(c_data_container *container, vx_value *error) {
   vx_release(container->refusal);
   container->refusal = error;
+}
+
+vx_value *c_data_container_last_context(const c_data_container *container, const char *member) {
+  if (strcmp(member, "type") == 0) return container->context_type;
+  if (strcmp(member, "localizedReason") == 0) return container->context_reason;
+  if (strcmp(member, "data") == 0) return container->context_data;
+  return NULL;
 }

@@ -26,6 +26,9 @@ vx_value *c_data_container_get(const c_data_container *container, const char *ke
 vx_value *c_data_container_missing_error(const c_data_container *container);
 /* From now on contexts are refused with this error (taking over the handle). */
 void c_data_container_refuse(c_data_container *container, vx_value *error);
+/* What the last context handed to withinContext:action:error: answered, read by selector: the raw
+   value of its "type", its "localizedReason" or its "data" (lent; NULL before any context). */
+vx_value *c_data_container_last_context(const c_data_container *container, const char *member);
 
 #ifdef __cplusplus
 }

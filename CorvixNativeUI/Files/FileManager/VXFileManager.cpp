@@ -14,6 +14,7 @@
 #include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/FileWriting.h"
 #include "Platform/Foundation/UnicodeText.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Registration.h"
 
 using Self = VXFileManager;
@@ -30,8 +31,14 @@ VX_CLASS(VXFileManager,
               {"itemExistsAtPath:", [](const Self& self, const std::string& path) { return self.itemExistsAtPath(path); }},
               // The runtime has no place for the flag to come back in; callers ask the kind tests.
               {"itemExistsAtPath:isDirectory:",
-               [](const Self& self, const std::string& path, const objc::Value&) { return self.itemExistsAtPath(path); }},
+               [](const Self& self, const std::string& path, const objc::Ref<objc::Reference>& isDirectory) {
+                 bool folder = false;
+                 const bool exists = self.itemExistsAtPath(path, folder);
+                 if (isDirectory) isDirectory->setValue(folder);
+                 return exists;
+               }},
               {"itemExistsAndIsFileAtPath:", &Self::itemExistsAndIsFileAtPath},
+              {"modificationDateOfItemAtPath:", &Self::modificationDateOfItemAtPath},
               {"itemExistsAndIsDirectoryAtPath:", &Self::itemExistsAndIsDirectoryAtPath},
               {"deleteItemAtPath:deletionMode:error:", &Self::deleteItemAtPath},
               {"revealPathInFinder:", &Self::revealPathInFinder},
@@ -224,6 +231,14 @@ bool Self::itemExistsAtPath(const std::string& path, bool& isDirectory) const {
 bool Self::itemExistsAndIsFileAtPath(const std::string& path) const {
   bool isDirectory = false;
   return itemExistsAtPath(path, isDirectory) && !isDirectory;
+}
+
+std::optional<ns::Date> Self::modificationDateOfItemAtPath(const std::string& path) const {
+  const auto attributes = systemFileManager_->attributesOfItem(path);
+  if (!attributes) return std::nullopt;
+  const auto found = attributes->find(ns::FileModificationDateKey);
+  if (found == attributes->end() || !found->second.date()) return std::nullopt;
+  return *found->second.date();
 }
 
 bool Self::itemExistsAndIsDirectoryAtPath(const std::string& path) const {

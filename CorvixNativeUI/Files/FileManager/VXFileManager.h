@@ -9,6 +9,7 @@
 #include "CorvixNativeUI/Files/FileManager/VXFileManagerDeletionMode.h"
 #include "Platform/AppKit/Image.h"
 #include "Platform/Base/Data.h"
+#include "Platform/Base/Date.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RegularExpression.h"
 #include "Platform/Foundation/StringEncoding.h"
@@ -63,6 +64,8 @@ class VXFileManager final : public objc::Object {
   // The flag is overwritten in every case.
   bool itemExistsAtPath(const std::string& path, bool& isDirectory) const;
   bool itemExistsAndIsFileAtPath(const std::string& path) const;
+  // The item's modification date (a final link not followed); nothing when it cannot be read.
+  std::optional<ns::Date> modificationDateOfItemAtPath(const std::string& path) const;
   bool itemExistsAndIsDirectoryAtPath(const std::string& path) const;
   // A mode other than trash or permanent fails and deletes nothing; so does a volume without a Trash.
   ns::Result<void> deleteItemAtPath(const std::string& path, std::int64_t deletionMode) const;

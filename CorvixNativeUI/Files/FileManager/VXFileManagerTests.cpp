@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Platform/Foundation/FileReading.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/ChildProcessRun.h"
 #include "testsupport/RecordingPrograms.h"
@@ -131,6 +132,19 @@ TEST_F(VXFileManagerDiskTests, ExistenceAndKindFollowLinksButLinkTestsAndSizesDo
   EXPECT_TRUE(files().itemExistsAndIsFileAtPath(at("file-link")));
   EXPECT_FALSE(files().itemExistsAndIsFileAtPath(at("dir")));
   EXPECT_TRUE(files().itemExistsAndIsDirectoryAtPath(at("dir-link")));
+  const auto modified = files().modificationDateOfItemAtPath(at("file"));
+  ASSERT_TRUE(modified);
+  EXPECT_NEAR(modified->timeIntervalSinceReferenceDate(), ns::Date::now().timeIntervalSinceReferenceDate(), 600);
+  EXPECT_FALSE(files().modificationDateOfItemAtPath(at("missing")));
+
+  // Through the runtime the folder flag comes back in a reference; nil means not asked.
+  const objc::Value manager(VXFileManager::defaultManager());
+  const auto flag = objc::Reference::make(objc::Value("untouched"));
+  EXPECT_TRUE(objc::send<bool>(manager, "itemExistsAtPath:isDirectory:", at("dir"), flag));
+  EXPECT_TRUE(flag->value().boolValue());
+  EXPECT_TRUE(objc::send<bool>(manager, "itemExistsAtPath:isDirectory:", at("file"), flag));
+  EXPECT_FALSE(flag->value().boolValue());
+  EXPECT_TRUE(objc::send<bool>(manager, "itemExistsAtPath:isDirectory:", at("file"), objc::Value()));
 
   EXPECT_TRUE(files().itemAtPathIsSymlink(at("dangling")));
   EXPECT_TRUE(files().itemAtPathIsSymlink(at("loop")));

@@ -51,4 +51,13 @@ static_assert(requires(const A::Connection::Terminal& t) {
 static_assert(requires(const A::Settings& s) { s.setiTermTriggers(std::vector<std::string>()); });
 static_assert(K::Connection::Terminal::sshXDisplayLocation == "SSHXDisplayLocation");
 
+// Reflection values: keys in their own class, getters that take the context and are inherited, no setter.
+template <class T>
+concept HasReflectionSetter = requires(const T& t) { t.setEffectiveKeyMode(std::int32_t{}); };
+static_assert(A::Base::UnsafeReflectionDataKeys::effectiveKeyMode == "EffectiveKeyMode");
+static_assert(std::is_same_v<decltype(std::declval<const A::Connection::Management::VMware&>().effectiveKeyMode(
+                                 objc::Ref<VXCorvaneDocumentUnsafeReflectionDataContext>())),
+                             ns::Result<std::int32_t>>);
+static_assert(!HasReflectionSetter<A::Base> && !HasNameKey<A::Base::UnsafeReflectionDataKeys>);
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "Platform/ObjC/Error.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Send.h"
 #include "Platform/ObjC/vx_bridge.h"
 
@@ -533,6 +534,20 @@ const char* vx_exception_reason(const vx_value* value) {
 vx_value* vx_exception_user_info(const vx_value* value) {
   const ns::Exception* exception = exceptionIn(value, "vx_exception_user_info");
   return wrap(exception && exception->userInfo() ? objc::Value(*exception->userInfo()) : objc::Value());
+}
+
+vx_value* vx_reference(vx_value* initial) {
+  return boundary("vx_reference", [&] {
+    const Held held(initial, "vx_reference");
+    return wrap(objc::Value(objc::Reference::make(*held)));
+  });
+}
+
+vx_value* vx_reference_value(const vx_value* reference) {
+  if (!isHeap(reference) || !isLive(reference, "vx_reference_value")) return vx_nil();
+  const objc::Id* object = reference->value.object();
+  const auto* held = object ? dynamic_cast<const objc::Reference*>(object->get()) : nullptr;
+  return held ? wrap(held->value()) : vx_nil();
 }
 
 vx_value* vx_retain(vx_value* value) {

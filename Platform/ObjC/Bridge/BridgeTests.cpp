@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Platform/ObjC/Exception.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
@@ -54,6 +55,37 @@ TEST(BridgeTests, DataDatesAndUUIDs) {
   EXPECT_EQ(vx_kind_of(uuid.get()), VX_UUID);
   EXPECT_STREQ(vx_uuid_string(uuid.get()), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
   EXPECT_EQ(vx_kind_of(bad.get()), VX_NIL);
+}
+
+// A native method with two out-parameters that sets only the one it has a value for.
+struct BridgeTestSplitter {
+  static bool split(const std::string& text, const objc::Ref<objc::Reference>& head, const objc::Ref<objc::Reference>& tail) {
+    const auto space = text.find(' ');
+    if (head) head->setValue(text.substr(0, space));
+    if (tail && space != std::string::npos) tail->setValue(text.substr(space + 1));
+    return space != std::string::npos;
+  }
+};
+const objc::ClassRegistration splitter{
+    {.name = "BridgeTestSplitter", .classMethods = {{"split:head:tail:", &BridgeTestSplitter::split}}}};
+
+TEST(BridgeTests, ReferencesCarryOutParametersBack) {
+  const Handle cls(vx_class("BridgeTestSplitter")), text(vx_string("one two")), word(vx_string("single"));
+  const Handle head(vx_reference(nullptr)), tail(vx_reference(vx_string("kept")));
+  vx_value* args[] = {text.get(), head.get(), tail.get()};
+  Handle split(vx_send(cls.get(), "split:head:tail:", args, 3, nullptr));
+  EXPECT_EQ(vx_bool_value(split.get()), 1);
+  EXPECT_STREQ(vx_string_value(Handle(vx_reference_value(head.get())).get()), "one");
+  EXPECT_STREQ(vx_string_value(Handle(vx_reference_value(tail.get())).get()), "two");
+
+  // Not found: the initial value stays; nil: not asked.
+  const Handle kept(vx_reference(vx_string("kept")));
+  vx_value* single[] = {word.get(), vx_nil(), kept.get()};
+  Handle none(vx_send(cls.get(), "split:head:tail:", single, 3, nullptr));
+  EXPECT_EQ(vx_bool_value(none.get()), 0);
+  EXPECT_STREQ(vx_string_value(Handle(vx_reference_value(kept.get())).get()), "kept");
+  EXPECT_EQ(vx_kind_of(Handle(vx_reference_value(word.get())).get()), VX_NIL);
+  EXPECT_STREQ(vx_class_name(head.get()), "VXReference");
 }
 
 TEST(BridgeTests, ArraysAndDictionaries) {

@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/Networking/AppAnalytics/VXAppAnalytics.h"
+
+OBJC_PROTOCOL(VXAppAnalytics, VX_APP_ANALYTICS_PROTOCOL, objc::ForeignAnswers);

@@ -1,0 +1,55 @@
+#include "Platform/AppKit/Screen.h"
+
+#include <mutex>
+
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+
+OBJC_CLASS(Screen, "NSScreen",
+           .instanceMethods =
+               {
+                   objc::unavailableInit(),
+                   {"frame", &Screen::frame},
+                   {"visibleFrame", &Screen::visibleFrame},
+                   {"backingScaleFactor", &Screen::backingScaleFactor},
+                   {"localizedName", &Screen::localizedName},
+                   {"deviceDescription", &Screen::deviceDescription},
+               },
+           .classMethods = {{"screens", &Screen::screens}, {"mainScreen", &Screen::mainScreen}});
+
+namespace {
+
+std::mutex screensMutex;
+
+std::vector<objc::Ref<Screen>>& listed() {
+  static std::vector<objc::Ref<Screen>> screens{Screen::make()};
+  return screens;
+}
+
+}  // namespace
+
+std::vector<objc::Ref<Screen>> Screen::screens() {
+  std::lock_guard lock(screensMutex);
+  return listed();
+}
+
+objc::Ref<Screen> Screen::mainScreen() {
+  std::lock_guard lock(screensMutex);
+  return listed().empty() ? nullptr : listed().front();
+}
+
+void Screen::setScreens(std::vector<objc::Ref<Screen>> screens) {
+  std::lock_guard lock(screensMutex);
+  listed() = std::move(screens);
+}
+
+objc::Ref<Screen> Screen::make() { return make(Description()); }
+
+void Screen::resetScreens() { setScreens({make()}); }
+
+objc::Dictionary Screen::deviceDescription() const {
+  return {{"NSScreenNumber", static_cast<std::uint64_t>(description_.screenNumber)}};
+}
+
+}  // namespace ns
