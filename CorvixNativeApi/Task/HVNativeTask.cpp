@@ -34,13 +34,6 @@ VX_CLASS(HVNativeTask,
               {"taskWithFilename:arguments:workingDirectory:environmentVariables:unbufferedIO:", &HVNativeTask::make},
           });
 
-namespace {
-
-// How long output is still read after the child ended, for a descendant that holds a pipe open.
-constexpr auto remainingOutputGrace = std::chrono::milliseconds(250);
-
-}  // namespace
-
 objc::Ref<HVNativeTask> HVNativeTask::make(std::optional<std::string> filename,
                                            std::optional<std::vector<std::string>> arguments,
                                            std::optional<std::string> workingDirectory,
@@ -168,8 +161,12 @@ void HVNativeTask::watch(objc::Weak<objc::Object> owner, std::shared_ptr<ns::Tas
       uncaught(e);
     }
   };
-  task->readOutput(received);
-  task->readRemainingOutput(received, remainingOutputGrace);
+  // One reader per pipe, so a delegate busy with one stream's chunk never holds up the other;
+  // both are done before the exit is told.
+  std::thread errors([&] { task->readStreamUntilExit(2, received); });
+  task->readStreamUntilExit(1, received);
+  errors.join();
+  task->waitUntilExit();
   if (reporting) *reporting = false;
   try {
     tell([](HVNativeTaskDelegate& delegate, const objc::Ref<HVNativeTask>& self) { delegate.taskDidExit(self); });

@@ -13,9 +13,10 @@
 #include "Platform/Foundation/Task.h"
 
 // Runs one tool for the managed program and reports its output and exit to a delegate (held
-// weakly). The file is run directly, never through a shell or a "PATH" search. One watcher thread
-// per child reads both pipes, each stream's chunks in order, and after the exit what the pipes
-// still hold; then taskDidExit: comes once, and nothing after it. The watcher holds the task only
+// weakly). The file is run directly, never through a shell or a "PATH" search. Each pipe has a
+// reader thread of its own (each stream's chunks in order), which after the exit takes what its pipe
+// still holds without waiting for a descendant that keeps it open; once both are done taskDidExit:
+// comes once, and nothing after it. The watcher holds the task only
 // weakly: once released, the task ends its child and reports nothing more.
 class HVNativeTask final : public objc::Object {
  public:
