@@ -35,6 +35,14 @@ void withoutCoreFiles() {
   setrlimit(RLIMIT_CORE, &none);
 }
 
+// Whether the signal has its default action: a sanitizer's own handler (kept, as any other) would
+// take the signal instead.
+bool hasDefaultAction(int number) {
+  struct sigaction action {};
+  sigaction(number, nullptr, &action);
+  return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_DFL;
+}
+
 void withSmallStack() {
   const rlimit small{1 << 20, 1 << 20};
   setrlimit(RLIMIT_STACK, &small);
@@ -46,7 +54,10 @@ class FatalSignalHandlersDeathTests : public ::testing::Test {
 };
 
 TEST_F(FatalSignalHandlersDeathTests, TheCallbackGetsTheBacktraceThenTheSignalEndsTheProcess) {
+  int tried = 0;
   for (const int number : fatalSignals()) {
+    if (!hasDefaultAction(number)) continue;
+    ++tried;
     EXPECT_EXIT(
         {
           withoutCoreFiles();
@@ -57,9 +68,11 @@ TEST_F(FatalSignalHandlersDeathTests, TheCallbackGetsTheBacktraceThenTheSignalEn
         std::string("first callback, signal ") + sigabbrev_np(number) + ", frames of the test binary, whole lines")
         << sigabbrev_np(number);
   }
+  EXPECT_GT(tried, 0);
 }
 
 TEST_F(FatalSignalHandlersDeathTests, ASecondInstallReplacesTheCallback) {
+  if (!hasDefaultAction(SIGSEGV)) GTEST_SKIP() << "another handler serves SIGSEGV in this build";
   EXPECT_EXIT(
       {
         withoutCoreFiles();
@@ -80,6 +93,7 @@ int recurse(int depth) {
 }
 
 TEST_F(FatalSignalHandlersDeathTests, AStackOverflowStillReachesTheCallback) {
+  if (!hasDefaultAction(SIGSEGV)) GTEST_SKIP() << "another handler serves SIGSEGV in this build";
   EXPECT_EXIT(
       {
         withoutCoreFiles();
@@ -107,6 +121,7 @@ TEST_F(FatalSignalHandlersDeathTests, ForeignHandlersAndHangupsAreLeftAlone) {
 }
 
 TEST_F(FatalSignalHandlersDeathTests, WithoutACallbackTheSignalStillEndsTheProcess) {
+  if (!hasDefaultAction(SIGILL)) GTEST_SKIP() << "another handler serves SIGILL in this build";
   EXPECT_EXIT(
       {
         withoutCoreFiles();
