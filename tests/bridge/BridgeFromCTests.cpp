@@ -10,6 +10,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/ObjC/Registration.h"
+#include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
 #include "tests/bridge/bonjour_scenario.h"
@@ -103,6 +104,11 @@ TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
   char failure[256] = "";
   ASSERT_EQ(file_attributes_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "file").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
+  char failure[256] = "";
+  ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
