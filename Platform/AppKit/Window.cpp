@@ -560,6 +560,7 @@ void Window::toggleFullScreen(const objc::Value&) {
     } else {
       window->notify(willExitFullScreenNotification, "windowWillExitFullScreen:");
     }
+    if (window->fullScreenAnswer_ == FullScreenAnswer::onlyBegins) return;
     if (window->fullScreenAnswer_ == FullScreenAnswer::fails) {
       if (entering)
         window->notify(didFailToEnterFullScreenNotification, "windowDidFailToEnterFullScreen:");

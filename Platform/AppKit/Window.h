@@ -70,7 +70,7 @@ class Window : public Responder {
   static constexpr const char* didFailToExitFullScreenNotification = "NSWindowDidFailToExitFullScreenNotification";
 
   // How the window answers toggleFullScreen: (tests choose; a real one enters and leaves).
-  enum class FullScreenAnswer { transitions, fails, ignores };
+  enum class FullScreenAnswer { transitions, fails, ignores, onlyBegins };
 
   // A window is usable once initWithContentRect has run, which also lists it in the application;
   // make does both.

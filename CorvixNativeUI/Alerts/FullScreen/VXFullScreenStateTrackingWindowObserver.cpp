@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Platform/AppKit/Clock.h"
-#include "Platform/Base/Fatal.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
@@ -59,7 +59,9 @@ objc::Ref<Observer> Observer::make(objc::Ref<ns::Window> window, StateDidChangeH
 }
 
 void Observer::initWithWindow(objc::Ref<ns::Window> window, StateDidChangeHandler handler) {
-  if (!window || !handler) ns::fatal("VXFullScreenStateTrackingWindowObserver: a window and a handler are required");
+  if (!window || !handler)
+    throw ns::Exception("NSInvalidArgumentException",
+                        "VXFullScreenStateTrackingWindowObserver: a window and a handler are required");
   window_ = std::move(window);
   handler_ = std::move(handler);
   state_ = State::none;
@@ -87,7 +89,10 @@ void Observer::removeObservers() {
 }
 
 void Observer::setFullScreenState(std::int64_t state) {
-  if (const auto known = makeVXWindowFullScreenState(state)) state_ = *known;
+  const auto known = makeVXWindowFullScreenState(state);
+  if (!known)
+    throw ns::Exception("NSInvalidArgumentException", "no full-screen state has the raw value " + std::to_string(state));
+  state_ = *known;
 }
 
 void Observer::windowChanged(State state) {
@@ -103,9 +108,16 @@ bool Observer::tryTogglingFullScreenSynchronously(const objc::Ref<ns::Window>& w
     auto& clock = ns::Clock::shared();
     const double start = clock.now();
     window->toggleFullScreen(sender);
-    while (clock.now() - start < toggleTimeout && !isFinal(*reported))
-      ns::RunLoop::current().runUntil([&] { return isFinal(*reported) || clock.now() - start >= toggleTimeout; },
-                                      std::chrono::milliseconds(100));
+    auto& loop = ns::RunLoop::current();
+    while (clock.now() - start < toggleTimeout && !isFinal(*reported)) {
+      if (!clock.isVirtual()) {
+        loop.runUntil([&] { return isFinal(*reported); }, std::chrono::milliseconds(100));
+        continue;
+      }
+      // Virtual time: the loop's ready work, then the slice on the clock, so nothing waits 4 s.
+      loop.runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now());
+      if (!isFinal(*reported)) clock.advance(toggleSlice);
+    }
   }
   return *reported != State::none && *reported != State::didFailToEnter && *reported != State::didFailToExit;
 }

@@ -29,6 +29,7 @@ class VXFullScreenStateTrackingWindowObserver final : public objc::Object {
  public:
   using StateDidChangeHandler = std::function<void(std::int64_t state)>;
   static constexpr double toggleTimeout = 4.0;
+  static constexpr double toggleSlice = 0.1;
 
   VXFullScreenStateTrackingWindowObserver() = default;
   ~VXFullScreenStateTrackingWindowObserver() override;
@@ -36,13 +37,14 @@ class VXFullScreenStateTrackingWindowObserver final : public objc::Object {
                                                                   StateDidChangeHandler handler);
   OBJC_OBJECT
 
-  // The runtime's initWithWindow:stateDidChangeHandler: on an allocated instance.
+  // The runtime's initWithWindow:stateDidChangeHandler: on an allocated instance; a nil window or
+  // handler raises NSInvalidArgumentException.
   void initWithWindow(objc::Ref<ns::Window> window, StateDidChangeHandler handler);
 
   const objc::Ref<ns::Window>& window() const { return window_; }
   const StateDidChangeHandler& stateDidChangeHandler() const { return handler_; }
   std::int64_t fullScreenState() const { return static_cast<std::int64_t>(state_); }
-  // By hand: no handler is called.
+  // By hand: no handler is called. A value outside 0 to 6 raises and keeps the state.
   void setFullScreenState(std::int64_t state);
 
   // Sends toggleFullScreen: and runs the main loop until the window reports an end state, for at
