@@ -1,6 +1,9 @@
 #include "Platform/Network/URLSessionDataTask.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +73,21 @@ struct URLSessionDataTask::Transfer {
   curl_off_t lastBytes = -1;
   // Why the handshake failed, when our trust check refused it.
   std::optional<URLError::Code> trustFailure;
+  // A final informational response (104 to 199): its body ends at its length, and the transfer
+  // with it. A reply without a status line is refused.
+  bool finalInformational = false;
+  std::int64_t remaining = -1;
+  bool ended = false;
+  bool noStatusLine = false;
+  // Bytes read since the last hand-over; handed over after each pass of the transfer loop.
+  std::vector<std::uint8_t> pending;
+
+  void flush() {
+    if (pending.empty()) return;
+    const auto self = std::static_pointer_cast<URLSessionDataTask>(task->self());
+    task->post([self, chunk = Data(std::move(pending))](URLSessionDelegate& d) { d.didReceiveData(*self, chunk); });
+    pending.clear();
+  }
 };
 
 URLSessionDataTask::URLSessionDataTask(std::shared_ptr<URLSession::Shared> session, objc::Ref<URLRequest> request)
@@ -195,6 +213,11 @@ void URLSessionDataTask::run() {
         break;
       }
       if (!next || !*next) break;
+      // Secure loads stay secure: a redirect from https to http is refused.
+      if (lowerScheme(request->url()) == "https" && lowerScheme((*next)->url()) == "http") {
+        error = URLError::make(URLError::appTransportSecurityRequiresSecureConnection, (*next)->url()->absoluteString());
+        break;
+      }
       request = *next;
     }
   }
@@ -202,6 +225,42 @@ void URLSessionDataTask::run() {
   std::lock_guard lock(mutex_);
   completed_ = true;
   changed_.notify_all();
+}
+
+int URLSessionDataTask::judge(void* storeContext, void* transferContext) {
+  auto* store = static_cast<X509_STORE_CTX*>(storeContext);
+  auto& transfer = *static_cast<Transfer*>(transferContext);
+  std::vector<objc::Ref<Certificate>> chain;
+  const auto add = [&](X509* x509) {
+    if (!x509) return;
+    X509_up_ref(x509);
+    chain.push_back(std::make_shared<Certificate>(std::shared_ptr<X509>(x509, X509_free)));
+  };
+  add(X509_STORE_CTX_get0_cert(store));
+  if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(store))
+    for (int i = 0; i < sk_X509_num(sent); ++i)
+      if (sk_X509_value(sent, i) != X509_STORE_CTX_get0_cert(store)) add(sk_X509_value(sent, i));
+  const auto trust = Trust::make(std::move(chain), {Policy::ssl(transfer.host)});
+  if (!trust) {
+    transfer.trustFailure = URLError::serverCertificateUntrusted;
+    return 0;
+  }
+  const auto disposition = ask<URLSessionDelegate::Disposition>(
+      [this, trust](URLSessionDelegate& delegate) { return delegate.didReceiveServerTrust(*this, trust); });
+  if (cancelled_) {
+    transfer.trustFailure = URLError::cancelled;
+    return 0;
+  }
+  switch (disposition.value_or(URLSessionDelegate::Disposition::performDefaultHandling)) {
+    case URLSessionDelegate::Disposition::useCredential: return 1;
+    case URLSessionDelegate::Disposition::cancelAuthenticationChallenge:
+      transfer.trustFailure = URLError::cancelled;
+      return 0;
+    case URLSessionDelegate::Disposition::performDefaultHandling: break;
+  }
+  if (trust->evaluate().trusted) return 1;
+  transfer.trustFailure = URLError::serverCertificateUntrusted;
+  return 0;
 }
 
 bool URLSessionDataTask::waitUntilCompleted(std::chrono::steady_clock::duration timeout) {
@@ -229,6 +288,8 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
       transfer.host = host;
       curl_free(host);
+      if (transfer.host.size() > 2 && transfer.host.front() == '[' && transfer.host.back() == ']')
+        transfer.host = transfer.host.substr(1, transfer.host.size() - 2);
     }
     curl_url_cleanup(parsed);
   }
@@ -250,9 +311,27 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::clamp(timeout * 1000, 1.0, 2e9)));
+  if (transfer.http) curl_easy_setopt(easy, CURLOPT_HTTP09_ALLOWED, 1L);
+  if (scheme == "https") {
+    // Our own trust evaluation decides the handshake, through the delegate; libcurl's checks are off.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    using ContextHook = CURLcode (*)(CURL*, void*, void*);
+    const ContextHook onContext = [](CURL*, void* context, void* data) -> CURLcode {
+      auto* ssl = static_cast<SSL_CTX*>(context);
+      SSL_CTX_set_verify(ssl, SSL_VERIFY_PEER, nullptr);
+      SSL_CTX_set_cert_verify_callback(
+          ssl, [](X509_STORE_CTX* store, void* argument) { return static_cast<Transfer*>(argument)->task->judge(store, argument); },
+          data);
+      return CURLE_OK;
+    };
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, onContext);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &transfer);
+  }
   const std::string& method = request->httpMethod();
   const auto& body = request->httpBody();
   if (method == "POST" || body) {
@@ -284,7 +363,7 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
       return count;
     }
     // The end of a header block: interim responses are skipped, redirects followed by hand.
-    if (t.status >= 100 && t.status < 200 && t.status <= 103) return count;
+    if (t.status >= 100 && t.status <= 103) return count;
     std::map<std::string, std::string> received;
     std::int64_t length = -1;
     std::string mime;
@@ -301,6 +380,10 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
     }
     auto response = std::make_shared<HTTPURLResponse>(URL::withString(t.url), mime, length, t.status, std::move(received));
     t.response = response;
+    if (t.status < 200) {
+      t.finalInformational = true;
+      t.remaining = length;
+    }
     t.task->post([task = std::static_pointer_cast<URLSessionDataTask>(t.task->self()), response](URLSessionDelegate& d) {
       d.didReceiveResponse(*task, response);
     });
@@ -312,6 +395,20 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
     auto& t = *static_cast<Transfer*>(context);
     t.lastActivity = Clock::now();
     if (t.redirect) return count;
+    if (t.http && !t.response) {
+      t.noStatusLine = true;
+      return 0;
+    }
+    if (t.finalInformational && t.remaining >= 0) {
+      // Past a final 1xx libcurl reads on as if the body were a reply of its own; it ends here.
+      const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(t.remaining, static_cast<std::int64_t>(count)));
+      t.remaining -= static_cast<std::int64_t>(wanted);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+      t.pending.insert(t.pending.end(), bytes, bytes + wanted);
+      if (t.remaining > 0) return count;
+      t.ended = true;
+      return 0;
+    }
     const auto task = std::static_pointer_cast<URLSessionDataTask>(t.task->self());
     if (!t.response) {
       // Not HTTP (a file): a plain response before the first bytes.
@@ -319,7 +416,8 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
       t.response = response;
       t.task->post([task, response](URLSessionDelegate& d) { d.didReceiveResponse(*task, response); });
     }
-    t.task->post([task, chunk = Data(data, count)](URLSessionDelegate& d) { d.didReceiveData(*task, chunk); });
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    t.pending.insert(t.pending.end(), bytes, bytes + count);
     return count;
   };
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
@@ -346,6 +444,7 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   const auto idleLimit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
   while (running) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    transfer.flush();
     if (!running) break;
     if (cancelled_) break;
     if (Clock::now() - transfer.lastActivity > idleLimit) {
@@ -354,6 +453,7 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
     }
     curl_multi_poll(multi, nullptr, 0, 50, nullptr);
   }
+  transfer.flush();
   CURLcode result = CURLE_OK;
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &left))
@@ -375,6 +475,8 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   if (timedOut) return URLError::make(URLError::timedOut, transfer.url);
   if (running) return URLError::make(URLError::unknown, transfer.url);
   if (transfer.trustFailure) return URLError::make(*transfer.trustFailure, transfer.url);
+  if (transfer.noStatusLine) return URLError::make(URLError::badServerResponse, transfer.url);
+  if (transfer.ended) result = CURLE_OK;
   if (result != CURLE_OK) return URLError::make(codeOf(result, transfer.http), transfer.url);
   if (!transfer.response && !transfer.redirect) {
     if (transfer.http) return URLError::make(URLError::badServerResponse, transfer.url);

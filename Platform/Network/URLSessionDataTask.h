@@ -41,6 +41,8 @@ class URLSessionDataTask final : public objc::Object {
   std::optional<R> ask(std::function<R(URLSessionDelegate&)> question);
   void post(std::function<void(URLSessionDelegate&)> call);
   void finish(const ErrorRef& error);
+  // The handshake's verdict on the server's chain (an X509_STORE_CTX and the transfer): 1 trusts.
+  int judge(void* store, void* transfer);
 
   std::shared_ptr<URLSession::Shared> session_;
   objc::Ref<URLRequest> request_;

@@ -124,6 +124,20 @@ std::string VXURLConnection::loggableURL(const std::string& url) {
   return masked + text.substr(fragment);
 }
 
+std::string VXURLConnection::hostOf(const std::string& url) {
+  const std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) return "";
+  std::size_t start = schemeEnd + 3;
+  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  const std::size_t at = url.rfind('@', end - 1);
+  if (at != std::string::npos && at >= start && at < end) start = at + 1;
+  std::string authority = url.substr(start, end - start);
+  if (authority.starts_with('[')) return authority.substr(1, authority.find(']') - 1);
+  authority = authority.substr(0, authority.find(':'));
+  std::transform(authority.begin(), authority.end(), authority.begin(), [](unsigned char c) { return std::tolower(c); });
+  return authority;
+}
+
 void VXURLConnection::logVerbose(const std::string& message) const {
   objc::Ref<VXLogger> logger;
   {
@@ -145,6 +159,41 @@ objc::Ref<ns::URLRequest> VXURLConnection::baseRequest() const {
   return request;
 }
 
+namespace {
+
+bool isAgentOrType(const std::string& name) {
+  const auto same = [&](std::string_view other) {
+    return name.size() == other.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return same("User-Agent") || same("Content-Type");
+}
+
+std::string originOf(const std::string& url) {
+  const std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) return url;
+  std::string scheme = url.substr(0, schemeEnd);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::size_t start = schemeEnd + 3;
+  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  std::string authority = url.substr(start, end - start);
+  if (const auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  std::string port;
+  if (const auto colon = authority.rfind(':'); colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+    port = authority.substr(colon + 1);
+    authority.erase(colon);
+  }
+  if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+  std::transform(authority.begin(), authority.end(), authority.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme + "://" + authority + ":" + port;
+}
+
+}  // namespace
+
+// The user agent and content type, also from the caller's fields, go to the session and stay on
+// every redirect; the caller's other fields travel with the request, which drops them on the way
+// to another server.
 ns::URLSessionConfiguration VXURLConnection::baseConfiguration() const {
   const auto configuration = this->configuration();
   ns::URLSessionConfiguration session;
@@ -153,7 +202,7 @@ ns::URLSessionConfiguration VXURLConnection::baseConfiguration() const {
   if (const auto& type = configuration->contentType(); type && !type->empty())
     session.additionalHTTPHeaders["Content-Type"] = *type;
   for (const auto& [name, value] : configuration->headers().value_or(VXURLConnectionConfiguration::Headers{}))
-    session.additionalHTTPHeaders[name] = value;
+    if (isAgentOrType(name)) session.additionalHTTPHeaders[name] = value;
   if (configuration->timeout() > 0) session.timeoutIntervalForRequest = configuration->timeout();
   return session;
 }
@@ -165,7 +214,7 @@ void VXURLConnection::startTask(const objc::Ref<ns::URLRequest>& request) {
     std::lock_guard lock(mutex_);
     previous = std::move(session_);
     task_ = nullptr;
-    receivedData_ = ns::Data();
+    receivedData_.clear();
     expectedBytes_ = 0;
     response_ = nullptr;
   }
@@ -180,8 +229,11 @@ void VXURLConnection::startTask(const objc::Ref<ns::URLRequest>& request) {
     });
     return;
   }
+  auto withFields = request->copy(true);
+  for (const auto& [name, value] : configuration()->headers().value_or(VXURLConnectionConfiguration::Headers{}))
+    if (!isAgentOrType(name)) withFields->setValueForHTTPHeaderField(value, name);
   auto session = ns::URLSession::make(baseConfiguration(), std::static_pointer_cast<VXURLConnection>(self()), delegateQueue_);
-  auto task = session->dataTask(request);
+  auto task = session->dataTask(withFields);
   {
     std::lock_guard lock(mutex_);
     session_ = session;
@@ -232,8 +284,10 @@ bool VXURLConnection::isCurrent(const ns::URLSessionDataTask& task) const {
 void VXURLConnection::didReceiveResponse(ns::URLSessionDataTask& task, const objc::Ref<ns::URLResponse>& response) {
   if (!isCurrent(task)) return;
   std::lock_guard lock(mutex_);
-  receivedData_ = ns::Data();
+  receivedData_.clear();
   expectedBytes_ = response ? response->expectedContentLength() : -1;
+  // Room for the announced body, within reason: the length is the server's word.
+  if (expectedBytes_ > 0) receivedData_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(expectedBytes_, 256 << 20)));
   response_ = response;
 }
 
@@ -242,9 +296,7 @@ void VXURLConnection::didReceiveData(ns::URLSessionDataTask& task, const ns::Dat
   double progress = 0;
   {
     std::lock_guard lock(mutex_);
-    std::vector<std::uint8_t> bytes = receivedData_.vector();
-    bytes.insert(bytes.end(), data.bytes().begin(), data.bytes().end());
-    receivedData_ = ns::Data(std::move(bytes));
+    receivedData_.insert(receivedData_.end(), data.bytes().begin(), data.bytes().end());
     if (expectedBytes_ > 0)
       progress = static_cast<double>(receivedData_.size()) / static_cast<double>(expectedBytes_) * 100;
   }
@@ -257,7 +309,10 @@ ns::URLSessionDelegate::Disposition VXURLConnection::didReceiveServerTrust(ns::U
                                                                           const objc::Ref<ns::Trust>& trust) {
   if (!trust || !isCurrent(task)) return Disposition::performDefaultHandling;
   logVerbose("Verifying server trust");
-  if (configuration()->ignoreCertificateErrors()) return Disposition::useCredential;
+  // The caller's choice to accept any certificate covers the URL's own host, not a redirect's.
+  const auto& policies = trust->policies();
+  const bool ownHost = !policies.empty() && policies.front()->hostName() == hostOf(url_->absoluteString());
+  if (configuration()->ignoreCertificateErrors() && ownHost) return Disposition::useCredential;
   const auto delegate = this->delegate();
   if (!delegate) return Disposition::performDefaultHandling;
   const std::int64_t decision =
@@ -274,7 +329,12 @@ objc::Ref<ns::URLRequest> VXURLConnection::willPerformRedirect(ns::URLSessionDat
                                                                const objc::Ref<ns::HTTPURLResponse>&,
                                                                objc::Ref<ns::URLRequest> proposed) {
   if (isCurrent(task)) logVerbose("Performing redirect");
-  return proposed;
+  if (!proposed || !proposed->url() || originOf(proposed->url()->absoluteString()) == originOf(url_->absoluteString()))
+    return proposed;
+  auto stripped = proposed->copy(true);
+  for (const auto& [name, value] : configuration()->headers().value_or(VXURLConnectionConfiguration::Headers{}))
+    if (!isAgentOrType(name)) stripped->setValueForHTTPHeaderField(std::nullopt, name);
+  return stripped;
 }
 
 void VXURLConnection::didComplete(ns::URLSessionDataTask& task, const ns::ErrorRef& error) {
@@ -287,7 +347,8 @@ void VXURLConnection::didComplete(ns::URLSessionDataTask& task, const ns::ErrorR
     std::lock_guard lock(mutex_);
     session = std::move(session_);
     task_ = nullptr;
-    data = receivedData_;
+    data = ns::Data(std::move(receivedData_));
+    receivedData_.clear();
     response = response_;
   }
   if (session) session->finishTasksAndInvalidate();
@@ -300,5 +361,6 @@ void VXURLConnection::didComplete(ns::URLSessionDataTask& task, const ns::ErrorR
         reported = ns::Error::make(serverSideErrorDomain, status,
                                    {{ns::LocalizedDescriptionKey,
                                      "Received response with status code " + std::to_string(status) + " from server"}});
-  delegate->didFinish(std::static_pointer_cast<VXURLConnection>(self()), data, reported, false);
+  delegate->didFinish(std::static_pointer_cast<VXURLConnection>(self()), std::optional<ns::Data>(std::move(data)),
+                      reported, false);
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CorvixNativeUI/Core/Logging/VXLogger.h"
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnectionConfiguration.h"
@@ -45,6 +46,8 @@ class VXURLConnection final : public objc::Object, public ns::URLSessionDelegate
 
   // The URL as log lines show it: no user name or password, query values masked.
   static std::string loggableURL(const std::string& url);
+  // The host of a URL as the session names it: lower case, without brackets, port or credentials.
+  static std::string hostOf(const std::string& url);
 
   // The session's callbacks, on the delegate queue.
   void didReceiveResponse(ns::URLSessionDataTask& task, const objc::Ref<ns::URLResponse>& response) override;
@@ -73,7 +76,7 @@ class VXURLConnection final : public objc::Object, public ns::URLSessionDelegate
   objc::Ref<VXLogger> logger_;
   objc::Ref<ns::URLSession> session_;
   objc::Ref<ns::URLSessionDataTask> task_;
-  ns::Data receivedData_;
+  std::vector<std::uint8_t> receivedData_;
   std::int64_t expectedBytes_ = 0;
   objc::Ref<ns::URLResponse> response_;
   ns::OperationQueueRef delegateQueue_;

@@ -5,12 +5,18 @@
 #include <fstream>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnection.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Network/URLError.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/LoopbackHTTPServer.h"
 #include "testsupport/RecordingLogger.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -32,7 +38,15 @@ class RecordingDelegate final : public VXURLConnectionDelegate {
     progress_.push_back(progress);
     leave();
   }
-  std::int64_t validateServerTrust(const VXURLConnectionRef&, const objc::Ref<VXSecurityTrust>&) override { return 0; }
+  std::int64_t validateServerTrust(const VXURLConnectionRef&, const objc::Ref<VXSecurityTrust>& trust) override {
+    enter();
+    EXPECT_TRUE(trust && !trust->certificates().empty());
+    ++trustQuestions;
+    leave();
+    return decision;
+  }
+  std::atomic<std::int64_t> decision = 0;
+  std::atomic<int> trustQuestions = 0;
   void didFinish(const VXURLConnectionRef&, const VXOptionalData& data, const VXConstErrorRef& error,
                  bool wasCanceled) override {
     enter();
@@ -354,6 +368,35 @@ TEST_F(VXURLConnectionTests, RedirectsAreFollowedAndLogged) {
   EXPECT_EQ(report.error->code(), ns::URLError::httpTooManyRedirects);
 }
 
+TEST_F(VXURLConnectionTests, TheCallersFieldsStayWithTheirServer) {
+  LoopbackHTTPServer other;
+  other.routes().Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
+    std::string text = request.method + "\n\n";
+    for (const auto& [name, value] : request.headers) text += name + ": " + value + "\n";
+    response.set_content(text, "text/plain");
+  });
+  other.start();
+  server.routes().Get("/away", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(other.url("/echo"), 302);
+  });
+  const auto configuration = VXURLConnectionConfiguration::make(
+      "Corvix/3", std::nullopt, Headers{{"Authorization", "Bearer secret"}, {"X-Extra", "1"}}, 0, false);
+  struct Case {
+    const char* path;
+    std::string authorization;
+  };
+  for (const Case& c : {Case{"/redirect", "Bearer secret"}, Case{"/away", "(none)"}}) {
+    delegate = std::make_shared<RecordingDelegate>();
+    auto made = connection(c.path);
+    made->setConfiguration(configuration);
+    made->download();
+    const auto report = delegate->reports(1).back();
+    ASSERT_FALSE(report.error) << c.path;
+    EXPECT_EQ(header(*report.body, "Authorization"), c.authorization) << c.path;
+    EXPECT_EQ(header(*report.body, "User-Agent"), "Corvix/3") << c.path << ": the user agent stays";
+  }
+}
+
 TEST_F(VXURLConnectionTests, LogLinesHideCredentialsAndQueryValues) {
   const std::pair<const char*, const char*> cases[] = {
       {"https://user:secret@example.test/path?token=abc&x=1#top", "https://example.test/path?token=***&x=***#top"},
@@ -406,6 +449,214 @@ TEST_F(VXURLConnectionTests, TheConfigurationThroughTheRuntime) {
   EXPECT_EQ(shared.object()->get(), objc::send(cls, "default").object()->get());
   EXPECT_TRUE(objc::send(shared, "userAgent").isNil());
   EXPECT_TRUE(objc::send(objc::Value(&VXURLConnection::runtimeClass()), "initWithURL:", objc::Value()).isNil());
+}
+
+// An HTTPS server on a free loopback port with the given certificate chain (leaf first) and key.
+class LoopbackHTTPSServer {
+ public:
+  LoopbackHTTPSServer(const std::string& chain, const std::string& key, std::string downgradeTo = "") {
+    std::ofstream(folder_ / "chain.pem") << chain;
+    std::ofstream(folder_ / "key.pem") << key;
+    server_ = std::make_unique<httplib::SSLServer>((folder_ / "chain.pem").c_str(), (folder_ / "key.pem").c_str());
+    server_->set_keep_alive_max_count(1);
+    server_->Get("/secure", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("secret page", "text/plain");
+    });
+    server_->Get("/downgrade", [target = std::move(downgradeTo)](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(target, 302);
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::yield();
+  }
+  ~LoopbackHTTPSServer() {
+    server_->stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path = "/secure") const {
+    return "https://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  TemporaryFolder folder_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class VXURLConnectionTrustTests : public testing::Test {
+ protected:
+  void installAnchors(const std::string& pem) { std::ofstream(anchors.path() / "anchors.pem") << pem; }
+
+  RecordingDelegate::Report download(const std::string& url, bool ignoreCertificateErrors = false) {
+    delegate = std::make_shared<RecordingDelegate>();
+    delegate->decision = decision;
+    auto made = VXURLConnection::make(ns::URL::withString(url));
+    made->setDelegate(delegate);
+    made->setConfiguration(
+        VXURLConnectionConfiguration::make(std::nullopt, std::nullopt, std::nullopt, 0, ignoreCertificateErrors));
+    made->download();
+    return delegate->reports(1).back();
+  }
+
+  TemporaryFolder anchors;
+  TemporaryFolder emptyFolder;
+  ScopedEnvironmentVariable certFile{"SSL_CERT_FILE", (anchors.path() / "anchors.pem").c_str()};
+  ScopedEnvironmentVariable certDir{"SSL_CERT_DIR", emptyFolder.path().c_str()};
+  std::shared_ptr<RecordingDelegate> delegate;
+  std::int64_t decision = 0;
+};
+
+TEST_F(VXURLConnectionTrustTests, DefaultHandlingTrustsTheSystemAnchorsOnly) {
+  const auto chain = TestCertificates::makeChain("127.0.0.1");
+  LoopbackHTTPSServer server(chain.leaf + chain.intermediate, chain.leafKey);
+  installAnchors(chain.ca);
+  auto report = download(server.url());
+  ASSERT_FALSE(report.error) << report.error->localizedDescription();
+  EXPECT_EQ(report.body, "secret page");
+  EXPECT_EQ(delegate->trustQuestions, 1);
+
+  installAnchors("");
+  report = download(server.url());
+  ASSERT_TRUE(report.error);
+  EXPECT_EQ(report.error->domain(), ns::URLError::domain);
+  EXPECT_EQ(report.error->code(), ns::URLError::serverCertificateUntrusted);
+}
+
+TEST_F(VXURLConnectionTrustTests, TheDelegatesDecisionSettlesTheHandshake) {
+  const auto identity = TestCertificates::selfSignedIdentity("127.0.0.1");
+  LoopbackHTTPSServer server(identity.certificate, identity.key);
+  installAnchors("");
+  const std::pair<std::int64_t, std::optional<std::int64_t>> cases[] = {
+      {1, std::nullopt},
+      {2, ns::URLError::cancelled},
+      {0, ns::URLError::serverCertificateUntrusted},
+      {7, ns::URLError::cancelled},
+  };
+  for (const auto& [answer, code] : cases) {
+    decision = answer;
+    const auto report = download(server.url());
+    EXPECT_EQ(delegate->trustQuestions, 1) << answer;
+    if (!code) {
+      EXPECT_FALSE(report.error) << answer;
+      EXPECT_EQ(report.body, "secret page");
+    } else {
+      ASSERT_TRUE(report.error) << answer;
+      EXPECT_EQ(report.error->code(), *code) << answer;
+      EXPECT_FALSE(report.wasCanceled);
+    }
+  }
+}
+
+TEST_F(VXURLConnectionTrustTests, ARedirectFromHTTPSToHTTPIsRefused) {
+  LoopbackHTTPServer plain;
+  plain.routes().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("insecure", "text/plain");
+  });
+  plain.start();
+  const auto identity = TestCertificates::selfSignedIdentity("127.0.0.1");
+  LoopbackHTTPSServer server(identity.certificate, identity.key, plain.url("/page"));
+  decision = 1;
+  const auto report = download(server.url("/downgrade"));
+  ASSERT_TRUE(report.error);
+  EXPECT_EQ(report.error->code(), ns::URLError::appTransportSecurityRequiresSecureConnection);
+}
+
+TEST_F(VXURLConnectionTrustTests, IgnoringCertificateErrorsNeverAsksTheDelegate) {
+  const auto identity = TestCertificates::selfSignedIdentity("127.0.0.1");
+  LoopbackHTTPSServer server(identity.certificate, identity.key);
+  installAnchors("");
+  decision = 2;
+  const auto report = download(server.url(), true);
+  ASSERT_FALSE(report.error) << report.error->localizedDescription();
+  EXPECT_EQ(report.body, "secret page");
+  EXPECT_EQ(delegate->trustQuestions, 0);
+}
+
+// Answers one connection with raw bytes, then keeps it open until the client or the test ends it.
+class RawResponder {
+ public:
+  explicit RawResponder(std::string reply, bool closeAfterReply = false) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(listener_, 1), 0);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, reply = std::move(reply), closeAfterReply] {
+      client_ = ::accept(listener_, nullptr, nullptr);
+      if (client_ < 0) return;
+      std::string request;
+      char buffer[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = ::recv(client_, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        request.append(buffer, static_cast<std::size_t>(n));
+      }
+      ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
+      if (closeAfterReply) {
+        ::shutdown(client_, SHUT_RDWR);
+        return;
+      }
+      while (::recv(client_, buffer, sizeof buffer, 0) > 0) {
+      }
+    });
+  }
+  ~RawResponder() {
+    ::shutdown(listener_, SHUT_RDWR);
+    if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);
+    thread_.join();
+    if (client_ >= 0) ::close(client_);
+    ::close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int listener_ = -1;
+  std::atomic<int> client_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(VXURLConnectionRawReplyTests, OddRepliesEndCleanly) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool close;
+    std::optional<std::string> domain;
+    std::int64_t code;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a final 1xx with its body", "HTTP/1.1 199 Odd\r\nContent-Length: 5\r\n\r\nhello", false,
+       VXURLConnection::serverSideErrorDomain, 199, "hello"},
+      {"interim 100 before the reply", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+       false, std::nullopt, 0, "ok"},
+      {"no status line", "garbage without a status line\r\n\r\n", true, ns::URLError::domain,
+       ns::URLError::badServerResponse, ""},
+      {"a body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, ns::URLError::domain,
+       ns::URLError::networkConnectionLost, "short"},
+  };
+  for (const auto& c : cases) {
+    RawResponder responder(c.reply, c.close);
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto made = VXURLConnection::make(ns::URL::withString(responder.url()));
+    made->setDelegate(delegate);
+    made->setConfiguration(VXURLConnectionConfiguration::make(std::nullopt, std::nullopt, std::nullopt, 5, false));
+    made->download();
+    const auto report = delegate->reports(1).back();
+    if (!c.domain) {
+      EXPECT_FALSE(report.error) << c.name << ": " << report.error->localizedDescription();
+    } else {
+      ASSERT_TRUE(report.error) << c.name;
+      EXPECT_EQ(report.error->domain(), *c.domain) << c.name;
+      EXPECT_EQ(report.error->code(), c.code) << c.name;
+    }
+    EXPECT_EQ(report.body.value_or(""), c.body) << c.name;
+  }
 }
 
 }  // namespace
