@@ -68,6 +68,9 @@ OBJC_CLASS(Application, "NSApplication",
               {"stopModalWithCode:", [](Application& a, std::int64_t code) { a.stopModal(code); }},
               {"abortModal", &Application::abortModal},
               {"modalWindow", &Application::modalWindow},
+              {"beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:", &Application::beginSheet},
+              {"endSheet:", [](Application& a, const objc::Ref<Window>& sheet) { a.endSheet(sheet, ModalResponse::stop); }},
+              {"endSheet:returnCode:", &Application::endSheet},
               {"sendAction:to:from:",
                [](Application& a, const std::string& action, const objc::Value& target, const objc::Value& sender) {
                  return a.sendAction(objc::Selector(action), target, sender);
@@ -191,6 +194,20 @@ std::int64_t Application::runModalSession(const objc::Ref<ModalSession>& session
 void Application::endModalSession(const objc::Ref<ModalSession>& session) {
   NS_MAIN_THREAD_ONLY();
   std::erase(sessions_, session);
+}
+
+void Application::beginSheet(const objc::Ref<Window>& sheet, const objc::Ref<Window>& window,
+                             const objc::Id& modalDelegate, const std::optional<std::string>& didEndSelector,
+                             const objc::Value& contextInfo) {
+  NS_MAIN_THREAD_ONLY();
+  if (!sheet || !window) return;
+  window->beginSheet(sheet, modalDelegate, didEndSelector, contextInfo);
+}
+
+void Application::endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode) {
+  NS_MAIN_THREAD_ONLY();
+  if (!sheet) return;
+  if (const auto parent = sheet->sheetParent()) parent->endSheet(sheet, returnCode);
 }
 
 void Application::stopModal(std::int64_t code) {

@@ -2,10 +2,12 @@
 
 #include "CorvixNativeUI/Networking/URLConnection/testdata/c_url_connection.h"
 #include "testsupport/LoopbackHTTPServer.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 
 namespace {
 
 TEST(VXURLConnectionFromCTests, ADownloadWithAForeignDelegateFromC) {
+  ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   LoopbackHTTPServer server;
   server.routes().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("hello from the server", "text/plain");

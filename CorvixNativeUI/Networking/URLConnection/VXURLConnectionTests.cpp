@@ -135,6 +135,8 @@ class VXURLConnectionTests : public testing::Test {
     return made;
   }
 
+  // The desktop's proxy never sees the loopback requests.
+  ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   LoopbackHTTPServer server;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
@@ -499,6 +501,7 @@ class VXURLConnectionTrustTests : public testing::Test {
     return delegate->reports(1).back();
   }
 
+  ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   TemporaryFolder anchors;
   TemporaryFolder emptyFolder;
   ScopedEnvironmentVariable certFile{"SSL_CERT_FILE", (anchors.path() / "anchors.pem").c_str()};
@@ -622,6 +625,7 @@ class RawResponder {
 };
 
 TEST(VXURLConnectionRawReplyTests, OddRepliesEndCleanly) {
+  ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   struct Case {
     const char* name;
     std::string reply;
