@@ -399,6 +399,33 @@ TEST_F(VXURLConnectionTests, TheCallersFieldsStayWithTheirServer) {
   }
 }
 
+TEST_F(VXURLConnectionTests, EveryStepIsLoggedWithTheURL) {
+  const auto logger = RecordingLogger::make();
+  const auto messages = [&] {
+    std::vector<std::string> texts;
+    for (const auto& entry : logger->entries()) texts.push_back(entry.message);
+    return texts;
+  };
+  auto posting = connection("/echo");
+  posting->setLogger(logger);
+  posting->postWithString("x");
+  delegate->reports(1);
+  posting->cancel();
+  posting->waitForQueuedReports();
+  posting.reset();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Posting", "Did complete successfully", "Canceling", "Deiniting"}));
+
+  const auto closed = LoopbackHTTPServer::closedPort();
+  auto failing = VXURLConnection::make(ns::URL::withString("http://127.0.0.1:" + std::to_string(closed.port) + "/"));
+  const auto second = RecordingLogger::make();
+  failing->setLogger(second);
+  failing->setDelegate(delegate);
+  failing->download();
+  delegate->reports(3);
+  ASSERT_EQ(second->entries().size(), 2u);
+  EXPECT_EQ(second->entries()[1].message, "Did complete with error");
+}
+
 TEST_F(VXURLConnectionTests, LogLinesHideCredentialsAndQueryValues) {
   const std::pair<const char*, const char*> cases[] = {
       {"https://user:secret@example.test/path?token=abc&x=1#top", "https://example.test/path?token=***&x=***#top"},
@@ -456,7 +483,7 @@ TEST_F(VXURLConnectionTests, TheConfigurationThroughTheRuntime) {
 // An HTTPS server on a free loopback port with the given certificate chain (leaf first) and key.
 class LoopbackHTTPSServer {
  public:
-  LoopbackHTTPSServer(const std::string& chain, const std::string& key, std::string downgradeTo = "") {
+  LoopbackHTTPSServer(const std::string& chain, const std::string& key, std::string redirectTo = "") {
     std::ofstream(folder_ / "chain.pem") << chain;
     std::ofstream(folder_ / "key.pem") << key;
     server_ = std::make_unique<httplib::SSLServer>((folder_ / "chain.pem").c_str(), (folder_ / "key.pem").c_str());
@@ -464,7 +491,7 @@ class LoopbackHTTPSServer {
     server_->Get("/secure", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("secret page", "text/plain");
     });
-    server_->Get("/downgrade", [target = std::move(downgradeTo)](const httplib::Request&, httplib::Response& response) {
+    server_->Get("/redirect", [target = std::move(redirectTo)](const httplib::Request&, httplib::Response& response) {
       response.set_redirect(target, 302);
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
@@ -475,8 +502,8 @@ class LoopbackHTTPSServer {
     server_->stop();
     thread_.join();
   }
-  std::string url(const std::string& path = "/secure") const {
-    return "https://127.0.0.1:" + std::to_string(port_) + path;
+  std::string url(const std::string& path = "/secure", const std::string& host = "127.0.0.1") const {
+    return "https://" + host + ":" + std::to_string(port_) + path;
   }
 
  private:
@@ -560,7 +587,7 @@ TEST_F(VXURLConnectionTrustTests, ARedirectFromHTTPSToHTTPIsRefused) {
   const auto identity = TestCertificates::selfSignedIdentity("127.0.0.1");
   LoopbackHTTPSServer server(identity.certificate, identity.key, plain.url("/page"));
   decision = 1;
-  const auto report = download(server.url("/downgrade"));
+  const auto report = download(server.url("/redirect"));
   ASSERT_TRUE(report.error);
   EXPECT_EQ(report.error->code(), ns::URLError::appTransportSecurityRequiresSecureConnection);
 }
@@ -574,6 +601,19 @@ TEST_F(VXURLConnectionTrustTests, IgnoringCertificateErrorsNeverAsksTheDelegate)
   ASSERT_FALSE(report.error) << report.error->localizedDescription();
   EXPECT_EQ(report.body, "secret page");
   EXPECT_EQ(delegate->trustQuestions, 0);
+}
+
+TEST_F(VXURLConnectionTrustTests, IgnoringCertificateErrorsCoversTheURLsOwnHostOnly) {
+  const auto elsewhere = TestCertificates::selfSignedIdentity("localhost");
+  LoopbackHTTPSServer other(elsewhere.certificate, elsewhere.key);
+  const auto identity = TestCertificates::selfSignedIdentity("127.0.0.1");
+  LoopbackHTTPSServer server(identity.certificate, identity.key, other.url("/secure", "localhost"));
+  installAnchors("");
+  decision = 2;
+  const auto report = download(server.url("/redirect"), true);
+  EXPECT_EQ(delegate->trustQuestions, 1) << "asked for the other host only";
+  ASSERT_TRUE(report.error);
+  EXPECT_EQ(report.error->code(), ns::URLError::cancelled);
 }
 
 // Answers one connection with raw bytes, then keeps it open until the client or the test ends it.
