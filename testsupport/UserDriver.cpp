@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppKit/Clock.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -90,8 +92,16 @@ void UserDriver::type(const objc::Ref<ns::Control>& control, const std::string& 
     ADD_FAILURE() << "The user cannot type into a missing or disabled control";
     return;
   }
-  if (const auto window = control->window()) window->makeFirstResponder(control);
+  const auto window = control->window();
+  if (window) window->makeFirstResponder(control);
+  const auto field = std::dynamic_pointer_cast<ns::TextField>(control);
+  const auto editor = field ? field->currentEditor() : nullptr;
+  if (editor) {
+    editor->selectAll();
+    editor->insertText(text);
+  }
   objc::send<void>(objc::Value(control), "setStringValue:", text);
+  if (field && !editor) ns::NotificationCenter::defaultCenter()->post(ns::TextField::didChangeNotification, objc::Value(field));
   control->sendAction(control->action(), control->target());
 }
 
@@ -150,6 +160,34 @@ void UserDriver::moveMouseWithin(const objc::Ref<ns::View>& view) {
 
 void UserDriver::moveMouseOut(const objc::Ref<ns::View>& view) {
   sendToTrackingAreas(view, ns::Event::Type::mouseExited, ns::TrackingArea::mouseEnteredAndExited, "mouseExited:");
+}
+
+void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector) {
+  if (!view) {
+    ADD_FAILURE() << "There is no view to use the mouse on";
+    return;
+  }
+  ns::Event::Fields fields;
+  fields.type = type;
+  fields.window = view->window();
+  fields.clickCount = type == ns::Event::Type::leftMouseDragged ? 0 : 1;
+  const auto event = ns::Event::make(std::move(fields));
+  objc::send<void>(objc::Value(view), selector, event);
+  for (const auto& area : view->trackingAreas()) {
+    const auto owner = area->owner();
+    if (owner && owner != view && objc::respondsToSelector(objc::Value(owner), selector))
+      objc::send<void>(objc::Value(owner), selector, event);
+  }
+}
+
+void UserDriver::mouseDown(const objc::Ref<ns::View>& view) {
+  sendButtonEvent(view, ns::Event::Type::leftMouseDown, "mouseDown:");
+}
+
+void UserDriver::mouseUp(const objc::Ref<ns::View>& view) { sendButtonEvent(view, ns::Event::Type::leftMouseUp, "mouseUp:"); }
+
+void UserDriver::mouseDragged(const objc::Ref<ns::View>& view) {
+  sendButtonEvent(view, ns::Event::Type::leftMouseDragged, "mouseDragged:");
 }
 
 bool UserDriver::waitUntil(const std::function<bool()>& condition, double timeoutSeconds) {

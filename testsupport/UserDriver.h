@@ -33,7 +33,8 @@ class UserDriver {
 
   // Clicks a control the user can see (a hidden one or one in a window off screen fails the test).
   void click(const objc::Ref<ns::Control>& control);
-  // Replaces the control's text and sends its action, as pressing Return after typing does.
+  // Replaces the control's text, as typing does (a text field hears it through its field editor, so
+  // the text-did-change notification is posted), and sends its action, as pressing Return does.
   void type(const objc::Ref<ns::Control>& control, const std::string& text);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
@@ -43,6 +44,11 @@ class UserDriver {
   void moveMouseInto(const objc::Ref<ns::View>& view);
   void moveMouseWithin(const objc::Ref<ns::View>& view);
   void moveMouseOut(const objc::Ref<ns::View>& view);
+  // Mouse buttons over a view: the view gets the event (passing it along its responder chain when
+  // it does not handle it), and so do the owners of its tracking areas that answer it.
+  void mouseDown(const objc::Ref<ns::View>& view);
+  void mouseUp(const objc::Ref<ns::View>& view);
+  void mouseDragged(const objc::Ref<ns::View>& view);
 
   // Runs the main loop until the condition holds; false after the time-out.
   bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds = 2.0);
@@ -52,6 +58,7 @@ class UserDriver {
   static objc::Ref<ns::Control> findControl(const objc::Ref<ns::View>& view, const std::string& title);
 
  private:
+  void sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector);
   void sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
                            const char* selector);
 };

@@ -233,13 +233,14 @@ TEST(OPKLoaderTests, TheDashMacFormIsLoadedWhenThePlainOneIsMissing) {
 }
 
 TEST(OPKLoaderTests, AMissingXPlatformCoreIsLoggedWithTheLoadersTextAndDoesNotFailTheLoad) {
+  // One bundle loaded twice: a second copy of the frameworks would define their symbols again.
+  FakeOnePasswordApps apps;
+  const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
+  FakeOnePasswordApps::addAllFrameworks(bundle);
+  std::filesystem::remove_all(bundle / "Contents/Frameworks/XPlatformCore.framework");
   for (const bool withErrorPlace : {true, false}) {
     SCOPED_TRACE(withErrorPlace);
-    FakeOnePasswordApps apps;
     SystemLogLines log;
-    const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
-    FakeOnePasswordApps::addAllFrameworks(bundle);
-    std::filesystem::remove_all(bundle / "Contents/Frameworks/XPlatformCore.framework");
     ns::ErrorRef error;
     EXPECT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(urlOf(bundle), withErrorPlace ? &error : nullptr));
     const auto lines = log.lines();
@@ -323,6 +324,17 @@ TEST(OPKLoaderTests, OnlyFileURLsAreLoadedAndNeverThroughTheSearchPath) {
     EXPECT_FALSE(OPKLoader::sharedLoader()->loadOnePasswordFramework("OnePasswordCore", true, url, nullptr));
   }
   EXPECT_FALSE(OPKLoader::sharedLoader()->allFrameworksLoaded());
+
+  // Missing texts through the runtime answer NO or nothing, never stop the program.
+  const auto loader = objc::Value(OPKLoader::sharedLoader());
+  const auto folder = ns::URL::fileURLWithPath(std::filesystem::temp_directory_path());
+  ns::ErrorRef error;
+  EXPECT_FALSE(objc::sendWithError<bool>(loader, "loadOnePasswordLibraryWithName:atAppFrameworksURL:withError:", error,
+                                         objc::Value(), folder));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), EINVAL);
+  EXPECT_FALSE(objc::send<bool>(objc::getClass("OPKLoader"), "doesContainDigitsOnly:", objc::Value()));
+  EXPECT_TRUE(objc::send(loader, "_appBundleURLInApplicationsDirectoryWithName:", objc::Value()).isNil());
 }
 
 }  // namespace

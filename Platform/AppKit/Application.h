@@ -75,6 +75,13 @@ class Application final : public Responder {
   void abortModal() { NS_MAIN_THREAD_ONLY(); stopModal(ModalResponse::abort); }
   objc::Ref<Window> modalWindow() const;
 
+  // Runs the sheet on the window; at its end the modal delegate is sent the did-end selector with
+  // the sheet, the return code and the context. Nothing for a missing sheet or window.
+  void beginSheet(const objc::Ref<Window>& sheet, const objc::Ref<Window>& window, const objc::Id& modalDelegate,
+                  const std::optional<std::string>& didEndSelector, const objc::Value& contextInfo);
+  // Ends the sheet on the window it is attached to.
+  void endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode);
+
   // Actions: to the target, or with none along the key window's responder chain, the key window
   // and its delegate, the main window and its delegate, the application and its delegate.
   bool sendAction(objc::Selector action, const objc::Value& target, const objc::Value& sender);
@@ -90,6 +97,8 @@ class Application final : public Responder {
   void setMenuResponder(MenuResponder responder) { NS_MAIN_THREAD_ONLY(); menuResponder_ = std::move(responder); }
   // Runs the main loop in the event-tracking mode while the menu is open, until it closed.
   void trackMenu(const objc::Ref<Menu>& menu, const std::function<bool()>& closed);
+  // The menu open now (the innermost one), or nothing.
+  objc::Ref<Menu> trackedMenu() const { NS_MAIN_THREAD_ONLY(); return trackedMenu_.lock(); }
   const std::optional<double>& unansweredModalTimeout() const { NS_MAIN_THREAD_ONLY(); return modalTimeout_; }
 
   // The main run loop: work queued from any thread runs on its next pass, on the main thread.
@@ -134,6 +143,7 @@ class Application final : public Responder {
   std::vector<objc::Ref<ModalSession>> sessions_;
   ModalResponder modalResponder_;
   MenuResponder menuResponder_;
+  objc::Weak<Menu> trackedMenu_;
   std::optional<double> modalTimeout_;
   TimeoutHandler timeoutHandler_;
 };

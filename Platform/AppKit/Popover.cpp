@@ -1,54 +1,98 @@
 #include "Platform/AppKit/Popover.h"
 
+#include <algorithm>
+
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DelegateNotification.h"
-#include "Platform/AppKit/View.h"
-#include "Platform/ObjC/Registration.h"
+#include "Platform/AppKit/ViewController.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/ObjC/Exception.h"
 
 namespace ns {
+namespace {
 
-OBJC_CLASS(Popover, "NSPopover", .alloc = objc::allocate<Popover>,
-           .instanceMethods = {
-               {"appearance", &Popover::appearance},
-               {"setAppearance:", &Popover::setAppearance},
-               {"effectiveAppearance", &Popover::effectiveAppearance},
-               {"delegate", &Popover::delegate},
-               {"setDelegate:", &Popover::setDelegate},
-               {"contentViewController", &Popover::contentViewController},
-               {"setContentViewController:", &Popover::setContentViewController},
-               {"contentSize", &Popover::contentSize},
-               {"isShown", &Popover::isShown},
-               {"showRelativeToRect:ofView:preferredEdge:", &Popover::showRelativeToRect},
-               {"close", &Popover::close},
-               {"performClose:", [](Popover& self, const objc::Value&) { self.close(); }},
-           });
+const objc::ProtocolRegistration delegateProtocol{{
+    .name = "NSPopoverDelegate",
+    .selectors = {"popoverWillShow:", "popoverDidShow:", "popoverWillClose:", "popoverDidClose:"},
+}};
+
+std::vector<objc::MethodDef> popoverMethods() {
+  using P = Popover;
+  return {
+      {"behavior", [](const P& p) { return static_cast<std::int64_t>(p.behavior()); }},
+      {"setBehavior:",
+       [](P& p, std::int64_t behavior) { p.setBehavior(static_cast<P::Behavior>(std::clamp<std::int64_t>(behavior, 0, 2))); }},
+      {"contentViewController", &P::contentViewController},
+      {"setContentViewController:", &P::setContentViewController},
+      {"contentSize", &P::contentSize},
+      {"setContentSize:", &P::setContentSize},
+      {"appearance", &P::appearance},
+      {"setAppearance:", &P::setAppearance},
+      {"effectiveAppearance", &P::effectiveAppearance},
+      {"animates", &P::animates},
+      {"setAnimates:", &P::setAnimates},
+      {"delegate", &P::delegate},
+      {"setDelegate:", &P::setDelegate},
+      {"isShown", &P::isShown},
+      {"showRelativeToRect:ofView:preferredEdge:",
+       [](P& p, Rect rect, const objc::Ref<View>& view, std::uint64_t edge) {
+         p.show(rect, view, static_cast<RectEdge>(std::min<std::uint64_t>(edge, 3)));
+       }},
+      {"close", &P::close},
+      {"performClose:", [](P& p, const objc::Value&) { p.performClose(); }},
+      {"positioningRect", &P::positioningRect},
+  };
+}
+
+}  // namespace
+
+OBJC_CLASS(Popover, "NSPopover", .alloc = objc::allocate<Popover>, .superclass = "NSResponder",
+           .instanceMethods = popoverMethods());
+
+void Popover::setContentViewController(const objc::Ref<ViewController>& controller) {
+  NS_MAIN_THREAD_ONLY();
+  contentViewController_ = controller;
+}
+
+Size Popover::contentSize() const {
+  NS_MAIN_THREAD_ONLY();
+  if (contentSize_) return *contentSize_;
+  if (contentViewController_ && contentViewController_->isViewLoaded()) return contentViewController_->view()->frame().size;
+  return {};
+}
 
 objc::Ref<Appearance> Popover::effectiveAppearance() const {
   NS_MAIN_THREAD_ONLY();
   return appearance_ ? appearance_ : Application::shared()->effectiveAppearance();
 }
 
-Size Popover::contentSize() const {
+void Popover::show(Rect rect, const objc::Ref<View>& view, RectEdge edge) {
   NS_MAIN_THREAD_ONLY();
-  return contentViewController_ && contentViewController_->view() ? contentViewController_->view()->frame().size
-                                                                  : Size{};
-}
-
-void Popover::showRelativeToRect(Rect rect, const objc::Ref<View>& view, std::uint64_t edge) {
-  NS_MAIN_THREAD_ONLY();
-  positioningRect_ = rect;
+  if (!view || !view->window())
+    throw Exception("NSInternalInconsistencyException",
+                          "NSPopover: the positioning view must be in a window");
+  if (!contentViewController_)
+    throw Exception("NSInternalInconsistencyException", "NSPopover: no content view controller");
+  positioningRect_ = rect.isEmpty() ? view->bounds() : rect;
   positioningView_ = view;
   preferredEdge_ = edge;
+  if (shown_) return;
+  notify(willShowNotification, "popoverWillShow:");
+  contentViewController_->view();
   shown_ = true;
+  notify(didShowNotification, "popoverDidShow:");
 }
 
 void Popover::close() {
   NS_MAIN_THREAD_ONLY();
   if (!shown_) return;
+  notify(willCloseNotification, "popoverWillClose:");
   shown_ = false;
-  // The delegate may release the last other reference to this popover.
-  const auto keep = self();
-  postNotificationToDelegate(keep, delegate(), didCloseNotification, "popoverDidClose:");
+  notify(didCloseNotification, "popoverDidClose:");
+}
+
+void Popover::notify(const char* notification, const char* delegateSelector) {
+  postNotificationToDelegate(self(), delegate(), notification, delegateSelector);
 }
 
 }  // namespace ns

@@ -44,6 +44,12 @@ OBJC_CLASS(Text, "NSText", .alloc = objc::allocate<Text>, .superclass = "NSView"
 
 void Text::setString(std::string text) {
   NS_MAIN_THREAD_ONLY();
+  adoptString(std::move(text));
+  didReplaceText();
+}
+
+void Text::adoptString(std::string text) {
+  NS_MAIN_THREAD_ONLY();
   text_ = std::move(text);
   length_ = text::utf16Length(text_);
   selection_ = {length_, 0};
@@ -85,6 +91,7 @@ void Text::replaceCharacters(Range range, const std::string& text) {
   text_ = std::move(result);
   length_ = static_cast<std::size_t>(units.length());
   selection_ = {range.location + static_cast<std::size_t>(inserted.length()), 0};
+  didReplaceText();
 }
 
 void Text::insertText(const std::string& text) {

@@ -55,6 +55,12 @@ class Text : public View {
   // Ends the edit in progress: the end notification when the text is a field editor.
   void endEditing();
 
+ protected:
+  // After the text was replaced, by a setter or by typing.
+  virtual void didReplaceText() {}
+  // Takes the text over from its storage without telling didReplaceText.
+  void adoptString(std::string text);
+
  private:
   void checkRange(Range range, const char* selector) const;
   void edited();

@@ -104,6 +104,7 @@ void View::setFrame(Rect frame) {
   frame_.size = frame.size;
   boundsSize_ = frame.size;
   if (oldSize != frame.size && autoresizesSubviews_) resizeSubviewsWithOldSize(oldSize);
+  if (oldSize != frame.size) didChangeFrameSize(oldSize);
   if (oldSize != frame.size || oldOrigin != frame.origin) frameChanged();
 }
 

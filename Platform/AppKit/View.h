@@ -136,6 +136,10 @@ class View : public Responder {
   void effectiveAppearanceChanged();
 
 
+ protected:
+  // After the frame's size changed (and the subviews were resized).
+  virtual void didChangeFrameSize(Size) {}
+
  private:
   void frameChanged();
   void insertSubview(const objc::Ref<View>& view, std::size_t index);

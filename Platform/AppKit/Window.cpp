@@ -9,6 +9,7 @@
 #include "Platform/AppKit/ViewController.h"
 #include "Platform/AppKit/WindowController.h"
 #include "Platform/AppKit/DelegateNotification.h"
+#include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
@@ -51,6 +52,14 @@ std::vector<objc::MethodDef> windowMethods() {
       {"setAlphaValue:", &W::setAlphaValue},
       {"ignoresMouseEvents", &W::ignoresMouseEvents},
       {"setIgnoresMouseEvents:", &W::setIgnoresMouseEvents},
+      {"isOpaque", &W::isOpaque},
+      {"setOpaque:", &W::setOpaque},
+      {"hasShadow", &W::hasShadow},
+      {"setHasShadow:", &W::setHasShadow},
+      {"backgroundColor", &W::backgroundColor},
+      {"setBackgroundColor:", &W::setBackgroundColor},
+      {"collectionBehavior", &W::collectionBehavior},
+      {"setCollectionBehavior:", &W::setCollectionBehavior},
       {"contentView", &W::contentView},
       {"animations", &W::animations},
       {"setAnimations:", &W::setAnimations},
@@ -404,6 +413,20 @@ void Window::beginSheet(const objc::Ref<Window>& sheet, SheetHandler handler) {
   sheets_.push_back({sheet, std::move(handler)});
   sheet->sheetParent_ = std::static_pointer_cast<Window>(self());
   if (sheets_.size() == 1) presentFrontSheet();
+}
+
+void Window::beginSheet(const objc::Ref<Window>& sheet, const objc::Id& modalDelegate,
+                        const std::optional<std::string>& didEndSelector, const objc::Value& contextInfo) {
+  NS_MAIN_THREAD_ONLY();
+  beginSheet(sheet, [delegate = objc::Weak<objc::Object>(modalDelegate), selector = didEndSelector.value_or(""),
+                     weakSheet = objc::Weak<Window>(sheet), contextInfo](std::int64_t code) {
+    const auto receiver = delegate.lock();
+    if (!receiver || selector.empty()) return;
+    // An object of the managed program answers whatever it is sent; a native one only its own.
+    const bool foreign = dynamic_cast<const objc::ForeignObject*>(receiver.get()) != nullptr;
+    if (!foreign && !objc::respondsToSelector(objc::Value(receiver), selector)) return;
+    objc::send<void>(objc::Value(receiver), selector, weakSheet.lock(), code, contextInfo);
+  });
 }
 
 void Window::presentFrontSheet() {

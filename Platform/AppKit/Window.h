@@ -43,6 +43,13 @@ class Window : public Responder {
     fullSizeContentView = 1 << 15,
   };
   enum Level : std::int64_t { normalLevel = 0, floatingLevel = 3, modalPanelLevel = 8 };
+  enum CollectionBehavior : std::uint64_t {
+    canJoinAllSpaces = 1 << 0,
+    moveToActiveSpace = 1 << 1,
+    managed = 1 << 2,
+    transient = 1 << 3,
+    stationary = 1 << 4,
+  };
   using SheetHandler = std::function<void(std::int64_t returnCode)>;
 
   static constexpr double titleBarHeight = 28;
@@ -103,6 +110,18 @@ class Window : public Responder {
   void setAlphaValue(double alpha) { NS_MAIN_THREAD_ONLY(); alphaValue_ = alpha; }
   bool ignoresMouseEvents() const { NS_MAIN_THREAD_ONLY(); return ignoresMouseEvents_; }
   void setIgnoresMouseEvents(bool ignores) { NS_MAIN_THREAD_ONLY(); ignoresMouseEvents_ = ignores; }
+  bool isOpaque() const { NS_MAIN_THREAD_ONLY(); return opaque_; }
+  void setOpaque(bool opaque) { NS_MAIN_THREAD_ONLY(); opaque_ = opaque; }
+  bool hasShadow() const { NS_MAIN_THREAD_ONLY(); return hasShadow_; }
+  void setHasShadow(bool hasShadow) { NS_MAIN_THREAD_ONLY(); hasShadow_ = hasShadow; }
+  // The window's background, the system's window background colour until one is set.
+  objc::Ref<Color> backgroundColor() const {
+    NS_MAIN_THREAD_ONLY();
+    return backgroundColor_ ? backgroundColor_ : Color::system("windowBackgroundColor");
+  }
+  void setBackgroundColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); backgroundColor_ = color; }
+  std::uint64_t collectionBehavior() const { NS_MAIN_THREAD_ONLY(); return collectionBehavior_; }
+  void setCollectionBehavior(std::uint64_t behavior) { NS_MAIN_THREAD_ONLY(); collectionBehavior_ = behavior; }
 
   // Content.
   const objc::Ref<View>& contentView() const { NS_MAIN_THREAD_ONLY(); return contentView_; }
@@ -171,6 +190,11 @@ class Window : public Responder {
 
   // Sheets: one is attached at a time; sheets begun while one is shown wait their turn.
   void beginSheet(const objc::Ref<Window>& sheet, SheetHandler handler);
+  // The older form: when the sheet ends, the modal delegate (held weakly) is sent the did-end
+  // selector with the sheet, the return code and the context, when it answers that selector (an
+  // object of the managed program always does).
+  void beginSheet(const objc::Ref<Window>& sheet, const objc::Id& modalDelegate,
+                  const std::optional<std::string>& didEndSelector, const objc::Value& contextInfo);
   void endSheet(const objc::Ref<Window>& sheet) { NS_MAIN_THREAD_ONLY(); endSheet(sheet, ModalResponse::stop); }
   void endSheet(const objc::Ref<Window>& sheet, std::int64_t returnCode);
   objc::Ref<Window> attachedSheet() const;
@@ -213,6 +237,10 @@ class Window : public Responder {
   std::string title_;
   double alphaValue_ = 1.0;
   bool ignoresMouseEvents_ = false;
+  bool opaque_ = true;
+  bool hasShadow_ = true;
+  objc::Ref<Color> backgroundColor_;
+  std::uint64_t collectionBehavior_ = 0;
   objc::Ref<View> contentView_;
   objc::Ref<View> frameView_;
   objc::Dictionary animations_;

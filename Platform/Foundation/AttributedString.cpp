@@ -21,8 +21,6 @@ bool sameAttributes(const objc::Dictionary& a, const objc::Dictionary& b) {
 OBJC_CLASS(AttributedString, "NSAttributedString",
          .instanceMethods = {{"string", &AttributedString::string}, {"length", &AttributedString::length}});
 
-OBJC_CLASS(RangeValue, "NSValue", .instanceMethods = {{"location", &RangeValue::location}, {"length", &RangeValue::length}});
-
 AttributedString::AttributedString(std::string text) : text_(std::move(text)), length_(text::utf16Length(text_)) {
   if (length_ > 0) runs_.push_back({{0, length_}, {}});
 }
@@ -71,11 +69,3 @@ std::vector<AttributedString::Run> AttributedString::attributeRuns() const {
 }
 
 }  // namespace ns
-
-ns::Range objc::Convert<ns::Range>::from(const Value& v) {
-  if (const Id* object = v.object())
-    if (const auto* value = dynamic_cast<const ns::RangeValue*>(object->get())) return value->range();
-  const Array* items = v.array();
-  if (!items || items->size() != 2 || !(*items)[0].isNumber() || !(*items)[1].isNumber()) conversionFailed("a range", v);
-  return {static_cast<std::size_t>((*items)[0].uint64Value()), static_cast<std::size_t>((*items)[1].uint64Value())};
-}

@@ -6,28 +6,9 @@
 
 #include "Platform/ObjC/Convert.h"
 #include "Platform/ObjC/Object.h"
+#include "Platform/Foundation/ValueObject.h"
 
 namespace ns {
-
-// A range of UTF-16 code units, the platform's unit of string ranges.
-struct Range {
-  std::size_t location = 0;
-  std::size_t length = 0;
-  friend bool operator==(const Range&, const Range&) = default;
-};
-
-// A range as a runtime object (NSValue holding a range).
-class RangeValue final : public objc::Object {
- public:
-  explicit RangeValue(Range range) : range_(range) {}
-  OBJC_OBJECT
-  std::size_t location() const { return range_.location; }
-  std::size_t length() const { return range_.length; }
-  Range range() const { return range_; }
-
- private:
-  Range range_;
-};
 
 // A text whose UTF-16 ranges carry attributes (NSAttributedString).
 class AttributedString final : public objc::Object {
@@ -59,10 +40,3 @@ class AttributedString final : public objc::Object {
 };
 
 }  // namespace ns
-
-// A range crosses the runtime as [location, length]; a range value is read too.
-template <>
-struct objc::Convert<ns::Range> {
-  static ns::Range from(const Value& v);
-  static Value to(ns::Range r) { return Array{std::uint64_t(r.location), std::uint64_t(r.length)}; }
-};

@@ -1,9 +1,13 @@
 #include "onepassword_scenario.h"
 
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
+
+/* Exported by the launcher beside vx_bridge.h. */
+vx_value *performOnDatabaseQueue(vx_value *database, vx_value *block);
 
 #define CHECK(condition, ...)                       \
   do {                                              \
@@ -58,6 +62,87 @@ int onepassword_scenario(const char *missing_bundle_path, char *failure, size_t 
 
   vx_value *owned[] = {loader_class, shared, again, empty, mixed, url_class, url, error, loaded, domain,
                        profile, vault, wrapped, name, categories};
+  for (size_t i = 0; i < sizeof owned / sizeof owned[0]; ++i) vx_release(owned[i]);
+  return 0;
+}
+
+struct queue_run {
+  pthread_t caller;
+  int ran;
+  int on_caller;
+};
+
+static vx_value *record_run(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)selector, (void)args, (void)nargs;
+  struct queue_run *run = context;
+  run->ran += 1;
+  run->on_caller = pthread_equal(run->caller, pthread_self());
+  return vx_nil();
+}
+
+static vx_value *raise_range(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)context, (void)selector, (void)args, (void)nargs;
+  return vx_exception("NSRangeException", "index 3 beyond bounds");
+}
+
+int onepassword_queue_scenario(const char *database_path, char *failure, size_t failure_size) {
+  vx_value *url = send1(vx_class("NSURL"), "fileURLWithPath:", vx_string(database_path));
+  vx_value *database = vx_send(vx_class("OP4Database"), "initWithURL:", &url, 1, NULL);
+  CHECK(vx_kind_of(database) == VX_OBJECT, "no fake database");
+
+  struct queue_run run = {pthread_self(), 0, 1};
+  vx_value *block = vx_block(record_run, &run);
+  vx_value *outcome = performOnDatabaseQueue(database, block);
+  CHECK(outcome == NULL, "the block raised");
+  CHECK(run.ran == 1, "the block ran %d times", run.ran);
+  CHECK(!run.on_caller, "the block ran on the caller's thread, not the database's queue");
+
+  vx_value *raising = vx_block(raise_range, NULL);
+  vx_value *raised = performOnDatabaseQueue(database, raising);
+  CHECK(raised != NULL && vx_kind_of(raised) == VX_EXCEPTION, "the exception did not come back");
+  CHECK(strcmp(vx_exception_name(raised), "NSRangeException") == 0, "exception %s", vx_exception_name(raised));
+
+  vx_value *owned[] = {url, database, block, raising, raised};
+  for (size_t i = 0; i < sizeof owned / sizeof owned[0]; ++i) vx_release(owned[i]);
+  return 0;
+}
+
+int onepassword_database_scenario(const char *database_path, char *failure, size_t failure_size) {
+  vx_value *database_class = vx_class("OPKDatabase");
+  CHECK(vx_kind_of(database_class) == VX_CLASS, "no class OPKDatabase");
+  vx_value *shared = send0(database_class, "sharedDatabase");
+  CHECK(strcmp(vx_class_name(shared), "OPKDatabase") == 0, "sharedDatabase is of class %s", vx_class_name(shared));
+
+  vx_value *entries = send0(shared, "allDatabases");
+  CHECK(vx_kind_of(entries) == VX_ARRAY && vx_count(entries) == 4, "not four databases");
+  static const char *const names[] = {"Default (Local)", "Default (Team)", "App Store (Local)", "App Store (Team)"};
+  for (size_t i = 0; i < 4; ++i) {
+    vx_value *entry = vx_item(entries, i);
+    vx_value *type = send0(entry, "databaseType");
+    vx_value *entry_url = send0(entry, "databaseURL");
+    vx_value *team = send0(entry, "isTeam");
+    vx_value *name = send0(entry, "displayName");
+    CHECK(vx_uint_value(type) == (uint64_t)1 << i, "entry %zu has type %llu", i, (unsigned long long)vx_uint_value(type));
+    CHECK(strcmp(vx_class_name(entry_url), "NSURL") == 0, "entry %zu has no URL", i);
+    CHECK(vx_bool_value(team) == (int)(i % 2), "entry %zu is of the wrong kind", i);
+    CHECK(strcmp(vx_string_value(name), names[i]) == 0, "entry %zu is named %s", i, vx_string_value(name));
+    vx_value *parts[] = {entry, type, entry_url, team, name};
+    for (size_t j = 0; j < 5; ++j) vx_release(parts[j]);
+  }
+
+  vx_value *url = send1(vx_class("NSURL"), "fileURLWithPath:", vx_string(database_path));
+  vx_value *init_args[] = {url, vx_bool(0)};
+  vx_value *database = vx_send(database_class, "initWithURL:isTeam:", init_args, 2, NULL);
+  CHECK(strcmp(vx_class_name(database), "OPKDatabase") == 0, "initWithURL:isTeam: made a %s", vx_class_name(database));
+  vx_value *error = NULL;
+  vx_value *opened = vx_send(database, "openDatabaseAndMakeActiveWithError:", NULL, 0, &error);
+  CHECK(vx_kind_of(opened) == VX_BOOL && vx_bool_value(opened) == 0, "a database opened without 1Password");
+  CHECK(error != NULL, "no error says why");
+  vx_value *description = send0(error, "localizedDescription");
+  CHECK(strcmp(vx_string_value(description), "The 1Password frameworks are not loaded.") == 0, "error: %s",
+        vx_string_value(description));
+
+  vx_value *owned[] = {database_class, shared, entries, url, database, error, opened, description};
   for (size_t i = 0; i < sizeof owned / sizeof owned[0]; ++i) vx_release(owned[i]);
   return 0;
 }

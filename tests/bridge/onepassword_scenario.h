@@ -12,6 +12,13 @@ extern "C" {
    went wrong in `failure`. */
 int onepassword_scenario(const char *missing_bundle_path, char *failure, size_t failure_size);
 
+/* Runs a block on the queue of a fake database made from the fixture file, through the exported
+   performOnDatabaseQueue, and once more with a block that raises. */
+int onepassword_queue_scenario(const char *database_path, char *failure, size_t failure_size);
+
+/* Without 1Password's frameworks: the database classes answer, list the locations and cannot open. */
+int onepassword_database_scenario(const char *database_path, char *failure, size_t failure_size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -90,11 +90,12 @@ ns::ErrorRef VXUIDataBindingPopupButton::load(const objc::Ref<VXDataContainer>& 
   const auto button = popupButton();
   return loadKey(key, container, [](VXDataContainer& c, const std::string& k) { return c.int32Value(k); },
                  [&](std::int32_t number) {
-                   const auto menu = button->menu();
-                   if (!itemHandling_ || !menu) {
+                   if (!itemHandling_) {
                      button->selectItemAtIndex(number);
                      return;
                    }
+                   const auto menu = button->menu();
+                   if (!menu) return;
                    const auto& entries = menu->items();
                    const auto match = std::ranges::find_if(entries, [&](const objc::Ref<ns::MenuItem>& entry) {
                      const auto numbers = numbersOf(*entry);

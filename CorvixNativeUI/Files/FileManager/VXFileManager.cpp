@@ -29,7 +29,6 @@ VX_CLASS(VXFileManager,
               {"temporaryDirectoryPathForDiscardableFiles", &Self::temporaryDirectoryPathForDiscardableFiles},
               {"randomFileNameWithExtension:thatDoesNotExistAtDirectoryPath:", &Self::randomFileNameWithExtension},
               {"itemExistsAtPath:", [](const Self& self, const std::string& path) { return self.itemExistsAtPath(path); }},
-              // The runtime has no place for the flag to come back in; callers ask the kind tests.
               {"itemExistsAtPath:isDirectory:",
                [](const Self& self, const std::string& path, const objc::Ref<objc::Reference>& isDirectory) {
                  bool folder = false;
@@ -38,7 +37,25 @@ VX_CLASS(VXFileManager,
                  return exists;
                }},
               {"itemExistsAndIsFileAtPath:", &Self::itemExistsAndIsFileAtPath},
+              {"attributesOfItemAtPath:error:", &Self::attributesOfItemAtPath},
+              {"setAttributes:ofItemAtPath:error:", &Self::setAttributesOfItemAtPath},
+              {"creationDateOfItemAtPath:", &Self::creationDateOfItemAtPath},
               {"modificationDateOfItemAtPath:", &Self::modificationDateOfItemAtPath},
+              {"setCreationDate:ofItemAtPath:error:", &Self::setCreationDateOfItemAtPath},
+              {"setModificationDate:ofItemAtPath:error:", &Self::setModificationDateOfItemAtPath},
+              {"ownerNameOfItemAtPath:", &Self::ownerNameOfItemAtPath},
+              {"groupNameOfItemAtPath:", &Self::groupNameOfItemAtPath},
+              {"setOwnerName:forItemAtPath:error:", &Self::setOwnerNameForItemAtPath},
+              {"setGroupName:forItemAtPath:error:", &Self::setGroupNameForItemAtPath},
+              {"posixPermissionsForItemAtPath:error:", &Self::posixPermissionsForItemAtPath},
+              {"setPosixPermissions:forItemAtPath:error:", &Self::setPosixPermissionsForItemAtPath},
+              {"setProgress:forItemAtPath:error:", &Self::setProgressForItemAtPath},
+              {"pathOfDefaultApplicationThatCanOpenFileAtPath:roles:error:", &Self::pathOfDefaultApplicationThatCanOpenFileAtPath},
+              {"pathsOfApplicationsThatCanOpenFileAtPath:roles:error:", &Self::pathsOfApplicationsThatCanOpenFileAtPath},
+              {"pathOfDefaultApplicationThatCanOpenFileWithExtension:roles:error:",
+               &Self::pathOfDefaultApplicationThatCanOpenFileWithExtension},
+              {"pathsOfApplicationsThatCanOpenFileWithExtension:roles:error:",
+               &Self::pathsOfApplicationsThatCanOpenFileWithExtension},
               {"itemExistsAndIsDirectoryAtPath:", &Self::itemExistsAndIsDirectoryAtPath},
               {"deleteItemAtPath:deletionMode:error:", &Self::deleteItemAtPath},
               {"revealPathInFinder:", &Self::revealPathInFinder},
@@ -231,14 +248,6 @@ bool Self::itemExistsAtPath(const std::string& path, bool& isDirectory) const {
 bool Self::itemExistsAndIsFileAtPath(const std::string& path) const {
   bool isDirectory = false;
   return itemExistsAtPath(path, isDirectory) && !isDirectory;
-}
-
-std::optional<ns::Date> Self::modificationDateOfItemAtPath(const std::string& path) const {
-  const auto attributes = systemFileManager_->attributesOfItem(path);
-  if (!attributes) return std::nullopt;
-  const auto found = attributes->find(ns::FileModificationDateKey);
-  if (found == attributes->end() || !found->second.date()) return std::nullopt;
-  return *found->second.date();
 }
 
 bool Self::itemExistsAndIsDirectoryAtPath(const std::string& path) const {

@@ -1,4 +1,5 @@
-// The fake of 1Password's database framework: team accounts and their vault access.
+// The fake of 1Password's database framework: the databases, team accounts and their vault access.
+#include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordDatabase.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordObject.h"
 
 namespace {
@@ -10,6 +11,7 @@ const bool registered = [] {
                                    "unlockWithMasterUnlockKey:", "unlockWithPassword:",
                                    "unlockProfile:usingVaultAccess:"}});
   registerFakeClass({.name = "B5VaultAccess", .selectors = {}});
+  FakeOnePasswordDatabase::registerClasses();
   return true;
 }();
 

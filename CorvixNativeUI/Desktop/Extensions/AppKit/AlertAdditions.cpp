@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/AlertAdditions.h"
 
-#include "CorvixNativeUI/Alerts/AlertPopover/VXAlertPopover.h"
+#include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertPopover.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CorvixNativeUI/Alerts/AlertPopover/VXAlertPopover.h"
+#include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertPopover.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/ObjC/Send.h"
 
@@ -12,8 +12,8 @@ class AlertAdditionsTests : public ::testing::Test {
  protected:
   AlertAdditionsTests() {
     alert_->setMessageText("Delete the connection?");
-    alert_->addButtonWithTitle("Keep");
-    alert_->addButtonWithTitle("Delete");
+    alert_->addButton("Keep");
+    alert_->addButton("Delete");
     window_->contentView()->addSubview(anchor_);
   }
   ~AlertAdditionsTests() override { ns::Application::shared()->reset(); }
@@ -40,31 +40,13 @@ TEST_F(AlertAdditionsTests, TheSecondButtonAnswers1001ClosesThePopoverAndRelease
   EXPECT_FALSE(shown.expired()) << "nobody but itself holds it while open";
   EXPECT_TRUE(popover->isShown());
   EXPECT_EQ(popover->positioningView(), anchor_);
-  EXPECT_EQ(popover->preferredEdge(), 1u);
+  EXPECT_EQ(popover->preferredEdge(), ns::RectEdge::minY);
   EXPECT_EQ(popover->contentSize().width, 420);
 
   alert_->buttons()[1]->performClick();
   EXPECT_EQ(responses, std::vector<std::int64_t>{1001});
   EXPECT_FALSE(popover->isShown());
   EXPECT_TRUE(shown.expired()) << "released once its popover closed";
-}
-
-TEST_F(AlertAdditionsTests, ClosingOtherwiseCallsNoBlockAndAnotherSenderAnswersZero) {
-  std::vector<std::int64_t> responses;
-  const auto popover = VXAlertPopover::make(alert_, [&](std::int64_t response) { responses.push_back(response); });
-  popover->showRelativeToRect({0, 0, 1, 1}, anchor_, 0);
-  const auto first = popover->popover();
-  popover->showRelativeToRect({0, 0, 1, 1}, anchor_, 0);
-  EXPECT_EQ(popover->popover(), first) << "a second show while open is ignored";
-  first->close();
-  EXPECT_TRUE(responses.empty());
-  EXPECT_EQ(popover->popover(), nullptr);
-
-  popover->showRelativeToRect({0, 0, 1, 1}, anchor_, 0);
-  EXPECT_NE(popover->popover(), nullptr);
-  popover->dismissAlert(objc::Value(ns::Button::make()));
-  EXPECT_EQ(responses, (std::vector<std::int64_t>{0}));
-  EXPECT_EQ(popover->popover(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "Platform/AppKit/ClipView.h"
+
+#include <algorithm>
+
+namespace ns {
+
+OBJC_CLASS(ClipView, "NSClipView", .alloc = objc::allocate<ClipView>, .superclass = "NSView",
+           .instanceMethods = {
+               {"documentView", &ClipView::documentView},
+               {"setDocumentView:", &ClipView::setDocumentView},
+               {"scrollToPoint:", &ClipView::scrollToPoint},
+               {"documentVisibleRect", &ClipView::documentVisibleRect},
+           });
+
+objc::Ref<View> ClipView::documentView() const {
+  NS_MAIN_THREAD_ONLY();
+  return subviews().empty() ? nullptr : subviews().front();
+}
+
+void ClipView::setDocumentView(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  setSubviews(view ? std::vector{view} : std::vector<objc::Ref<View>>{});
+  setBoundsOrigin({});
+}
+
+void ClipView::scrollToPoint(Point point) {
+  NS_MAIN_THREAD_ONLY();
+  const auto document = documentView();
+  const Size visible = bounds().size;
+  const Rect area = document ? document->frame() : Rect{};
+  const double maxX = std::max(area.minX(), area.maxX() - visible.width);
+  const double maxY = std::max(area.minY(), area.maxY() - visible.height);
+  setBoundsOrigin({std::clamp(point.x, area.minX(), maxX), std::clamp(point.y, area.minY(), maxY)});
+}
+
+Rect ClipView::documentVisibleRect() const {
+  NS_MAIN_THREAD_ONLY();
+  const auto document = documentView();
+  if (!document) return {};
+  return bounds().intersection(document->frame()).offsetBy(-document->frame().origin.x, -document->frame().origin.y);
+}
+
+}  // namespace ns

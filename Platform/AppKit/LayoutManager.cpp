@@ -1,0 +1,57 @@
+#include "Platform/AppKit/LayoutManager.h"
+
+#include <algorithm>
+
+#include "Platform/AppKit/TextLayout.h"
+#include "Platform/AppKit/TextStorage.h"
+#include "Platform/AppKit/TextView.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+
+OBJC_CLASS(LayoutManager, "NSLayoutManager",
+           .alloc = objc::allocate<LayoutManager>,
+           .instanceMethods = {
+               {"textStorage", &LayoutManager::textStorage},
+               {"textContainers", &LayoutManager::textContainers},
+               {"addTextContainer:", &LayoutManager::addTextContainer},
+               {"glyphRangeForTextContainer:", &LayoutManager::glyphRange},
+               {"usedRectForTextContainer:", &LayoutManager::usedRect},
+               {"ensureLayoutForTextContainer:", &LayoutManager::ensureLayout},
+           });
+
+void LayoutManager::addTextContainer(const objc::Ref<TextContainer>& container) {
+  if (!container || std::ranges::find(textContainers_, container) != textContainers_.end()) return;
+  textContainers_.push_back(container);
+  container->setLayoutManager(std::static_pointer_cast<LayoutManager>(self()));
+  textContainerChanged(*container);
+}
+
+Range LayoutManager::glyphRange(const objc::Ref<TextContainer>& container) const {
+  const auto storage = textStorage();
+  if (!storage || textContainers_.empty() || container != textContainers_.front()) return {};
+  return {0, storage->length()};
+}
+
+Rect LayoutManager::usedRect(const objc::Ref<TextContainer>& container) const {
+  const auto storage = textStorage();
+  if (!storage || !container || textContainers_.empty() || container != textContainers_.front()) return {};
+  if (storage->length() == 0) return {};
+  const double padding = container->lineFragmentPadding();
+  const double width = container->size().width;
+  const auto wrap = width >= TextContainer::unbounded ? std::nullopt : std::optional(std::max(0.0, width - 2 * padding));
+  const Size lines = TextLayout::size(storage->string(), TextLayout::fontRuns(*storage->attributedString()), wrap);
+  return {0, 0, lines.width + 2 * padding, lines.height};
+}
+
+void LayoutManager::textStorageEdited() {
+  const auto containers = textContainers_;
+  for (const auto& container : containers)
+    if (const auto view = container->textView()) view->layoutDidChange();
+}
+
+void LayoutManager::textContainerChanged(const TextContainer& container) {
+  if (const auto view = container.textView()) view->layoutDidChange();
+}
+
+}  // namespace ns

@@ -1,0 +1,94 @@
+#include "Platform/AppKit/ScrollView.h"
+
+#include <algorithm>
+
+namespace ns {
+namespace {
+
+std::vector<objc::MethodDef> scrollViewMethods() {
+  using S = ScrollView;
+  return {
+      {"contentView", &S::contentView},
+      {"documentView", &S::documentView},
+      {"setDocumentView:", &S::setDocumentView},
+      {"hasVerticalScroller", &S::hasVerticalScroller},
+      {"setHasVerticalScroller:", &S::setHasVerticalScroller},
+      {"hasHorizontalScroller", &S::hasHorizontalScroller},
+      {"setHasHorizontalScroller:", &S::setHasHorizontalScroller},
+      {"autohidesScrollers", &S::autohidesScrollers},
+      {"setAutohidesScrollers:", &S::setAutohidesScrollers},
+      {"borderType", [](const S& s) { return static_cast<std::uint64_t>(s.borderType()); }},
+      {"setBorderType:",
+       [](S& s, std::uint64_t type) { s.setBorderType(static_cast<S::BorderType>(std::min<std::uint64_t>(type, 3))); }},
+      {"drawsBackground", &S::drawsBackground},
+      {"setDrawsBackground:", &S::setDrawsBackground},
+      {"backgroundColor", &S::backgroundColor},
+      {"setBackgroundColor:", &S::setBackgroundColor},
+      {"contentSize", &S::contentSize},
+      {"documentVisibleRect", &S::documentVisibleRect},
+      {"tile", &S::tile},
+  };
+}
+
+}  // namespace
+
+OBJC_CLASS(ScrollView, "NSScrollView", .alloc = objc::allocate<ScrollView>, .superclass = "NSView",
+           .instanceMethods = scrollViewMethods());
+
+ScrollView::ScrollView(Rect frame) : View(frame), clipView_(ClipView::make({0, 0, frame.size.width, frame.size.height})) {}
+
+objc::Ref<ScrollView> ScrollView::make(Rect frame) {
+  auto view = std::make_shared<ScrollView>(frame);
+  view->addSubview(view->clipView_);
+  return view;
+}
+
+void ScrollView::setDocumentView(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  if (clipView_->superview().get() != this) addSubview(clipView_);
+  clipView_->setDocumentView(view);
+  tile();
+}
+
+double ScrollView::borderWidth() const {
+  switch (borderType_) {
+    case BorderType::none: return 0;
+    case BorderType::groove: return 2;
+    default: return 1;
+  }
+}
+
+bool ScrollView::isVerticalScrollerShown() const {
+  NS_MAIN_THREAD_ONLY();
+  if (!hasVerticalScroller_) return false;
+  if (!autohidesScrollers_) return true;
+  const auto document = documentView();
+  return document && document->frame().height() > frame().height() - 2 * borderWidth();
+}
+
+bool ScrollView::isHorizontalScrollerShown() const {
+  NS_MAIN_THREAD_ONLY();
+  if (!hasHorizontalScroller_) return false;
+  if (!autohidesScrollers_) return true;
+  const auto document = documentView();
+  return document && document->frame().width() > frame().width() - 2 * borderWidth();
+}
+
+Size ScrollView::contentSize() const {
+  NS_MAIN_THREAD_ONLY();
+  const double border = 2 * borderWidth();
+  return {std::max(0.0, frame().width() - border - (isVerticalScrollerShown() ? scrollerWidth : 0)),
+          std::max(0.0, frame().height() - border - (isHorizontalScrollerShown() ? scrollerWidth : 0))};
+}
+
+void ScrollView::tile() {
+  NS_MAIN_THREAD_ONLY();
+  const Size content = contentSize();
+  const double border = borderWidth();
+  const double bottom = border + (isHorizontalScrollerShown() ? scrollerWidth : 0);
+  clipView_->setFrame({border, bottom, content.width, content.height});
+}
+
+void ScrollView::didChangeFrameSize(Size) { tile(); }
+
+}  // namespace ns

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/AppKit/ClipView.h"
+#include "Platform/AppKit/Color.h"
+
+namespace ns {
+
+// A view that shows part of a larger document view through its clip view, with optional
+// scrollers and a border (NSScrollView).
+class ScrollView : public View {
+ public:
+  enum class BorderType : std::uint64_t { none = 0, line = 1, bezel = 2, groove = 3 };
+  // The width of a scroller that takes room from the content.
+  static constexpr double scrollerWidth = 15;
+
+  explicit ScrollView(Rect frame = {});
+  static objc::Ref<ScrollView> make(Rect frame = {});
+  OBJC_OBJECT
+
+  const objc::Ref<ClipView>& contentView() const { NS_MAIN_THREAD_ONLY(); return clipView_; }
+  objc::Ref<View> documentView() const { NS_MAIN_THREAD_ONLY(); return clipView_->documentView(); }
+  void setDocumentView(const objc::Ref<View>& view);
+
+  bool hasVerticalScroller() const { NS_MAIN_THREAD_ONLY(); return hasVerticalScroller_; }
+  void setHasVerticalScroller(bool has) { NS_MAIN_THREAD_ONLY(); hasVerticalScroller_ = has; tile(); }
+  bool hasHorizontalScroller() const { NS_MAIN_THREAD_ONLY(); return hasHorizontalScroller_; }
+  void setHasHorizontalScroller(bool has) { NS_MAIN_THREAD_ONLY(); hasHorizontalScroller_ = has; tile(); }
+  bool autohidesScrollers() const { NS_MAIN_THREAD_ONLY(); return autohidesScrollers_; }
+  void setAutohidesScrollers(bool hides) { NS_MAIN_THREAD_ONLY(); autohidesScrollers_ = hides; tile(); }
+  // Whether the scroller is on screen: wanted, and not hidden for a document that fits.
+  bool isVerticalScrollerShown() const;
+  bool isHorizontalScrollerShown() const;
+
+  BorderType borderType() const { NS_MAIN_THREAD_ONLY(); return borderType_; }
+  void setBorderType(BorderType type) { NS_MAIN_THREAD_ONLY(); borderType_ = type; tile(); }
+  bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return drawsBackground_; }
+  void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); drawsBackground_ = draws; }
+  objc::Ref<Color> backgroundColor() const {
+    NS_MAIN_THREAD_ONLY();
+    return backgroundColor_ ? backgroundColor_ : Color::system("controlBackgroundColor");
+  }
+  void setBackgroundColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); backgroundColor_ = color; }
+
+  // The size of the area that shows the document: the frame less border and shown scrollers.
+  Size contentSize() const;
+  Rect documentVisibleRect() const { NS_MAIN_THREAD_ONLY(); return clipView_->documentVisibleRect(); }
+  // Scrolls the document so that the point is at the visible area's origin.
+  void scrollToPoint(Point point) { NS_MAIN_THREAD_ONLY(); clipView_->scrollToPoint(point); }
+  // Lays the clip view out again after the frame, the scrollers or the border changed.
+  void tile();
+
+ protected:
+  void didChangeFrameSize(Size oldSize) override;
+
+ private:
+  double borderWidth() const;
+
+  objc::Ref<ClipView> clipView_;
+  bool hasVerticalScroller_ = false;
+  bool hasHorizontalScroller_ = false;
+  bool autohidesScrollers_ = false;
+  BorderType borderType_ = BorderType::none;
+  bool drawsBackground_ = true;
+  objc::Ref<Color> backgroundColor_;
+};
+
+}  // namespace ns
