@@ -37,6 +37,7 @@ VX_CLASS(VXFileManager,
                  return exists;
                }},
               {"itemExistsAndIsFileAtPath:", &Self::itemExistsAndIsFileAtPath},
+              {"pathsOfItemsAtPath:options:error:", &Self::pathsOfItemsAtPath},
               {"attributesOfItemAtPath:error:", &Self::attributesOfItemAtPath},
               {"setAttributes:ofItemAtPath:error:", &Self::setAttributesOfItemAtPath},
               {"creationDateOfItemAtPath:", &Self::creationDateOfItemAtPath},

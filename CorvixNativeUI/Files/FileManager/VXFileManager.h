@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CorvixNativeUI/Files/FileManager/VXDirectoryEnumerationOptions.h"
 #include "CorvixNativeUI/Core/Bundles/VXFileManagerSystemDirectories.h"
 #include "CorvixNativeUI/Files/FileManager/VXFileManagerDeletionMode.h"
 #include "CorvixNativeUI/Files/FileManager/VXLaunchServicesRoles.h"
@@ -117,6 +118,12 @@ class VXFileManager final : public objc::Object {
       const std::string& extension, const objc::Ref<VXLaunchServicesRoles>& roles) const;
   ns::Result<std::vector<std::string>> pathsOfApplicationsThatCanOpenFileWithExtension(
       const std::string& extension, const objc::Ref<VXLaunchServicesRoles>& roles) const;
+
+  // The absolute paths below a folder in the order the walk meets them: links are listed, never
+  // followed, and unreadable folders are skipped. The extension filter keeps an item when its
+  // lower-cased extension ends with the filter (one leading "." dropped, blank means none).
+  ns::Result<std::vector<std::string>> pathsOfItemsAtPath(const std::string& path,
+                                                          const objc::Ref<VXDirectoryEnumerationOptions>& options) const;
 
   // Workspace: what cannot be shown or opened is left to the desktop, and nothing is reported.
   void revealPathInFinder(const std::string& path) const;
