@@ -65,6 +65,8 @@ TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
                          failure, sizeof failure),
             0)
       << failure;
+}
+
 TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
