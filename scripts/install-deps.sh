@@ -7,11 +7,13 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libicu-dev libssl-dev libxml2-dev libplist-dev nlohmann-json3-dev libsqlite3-dev
   mono-runtime libmono-2.0-dev mono-mcs
-  libpng-dev
-  libglib2.0-dev
+  libpng-dev libtiff-dev
+  libglib2.0-dev shared-mime-info
   libfuzzer-14-dev
   libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
   libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
+  libpam0g-dev libpam-wrapper python3-zxcvbn libzxcvbn-dev
+  libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
 )
 

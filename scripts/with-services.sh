@@ -34,6 +34,39 @@ if [ -z "${DISPLAY:-}" ]; then
   fi
 fi
 
+# Bonjour: an Avahi daemon of its own, on the loopback of its own network namespace and on a
+# system-type bus of its own, so no packet leaves the machine and the machine's own bus and daemon
+# are left alone. It needs root for the namespace; without it the Bonjour tests skip (or fail
+# where CORVIX_REQUIRE_SERVICES=1).
+if [ -z "${DBUS_SYSTEM_BUS_ADDRESS:-}" ] && [ "$(id -u)" = 0 ] && command -v avahi-daemon >/dev/null &&
+   command -v unshare >/dev/null && command -v dbus-daemon >/dev/null; then
+  cat >"$workdir/bus.conf" <<CONF
+<busconfig><type>system</type><listen>unix:path=$workdir/system_bus_socket</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/></policy></busconfig>
+CONF
+  printf '%s\n' '[server]' host-name=corvix-test domain-name=local use-ipv6=no allow-interfaces=lo \
+    '[wide-area]' enable-wide-area=no '[publish]' publish-hinfo=no publish-workstation=no >"$workdir/avahi-daemon.conf"
+  if bus_pid=$(dbus-daemon --config-file="$workdir/bus.conf" --fork --print-pid --nopidfile); then
+    started+=("$bus_pid")
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$workdir/system_bus_socket"
+    mkdir -p /run/avahi-daemon
+    unshare --net --mount sh -c 'ip link set lo up && mount -t tmpfs tmpfs /run/avahi-daemon &&
+      exec avahi-daemon -f "$0" --no-drop-root --no-chroot --no-rlimits' "$workdir/avahi-daemon.conf" \
+      >"$workdir/avahi.log" 2>&1 &
+    started+=($!)
+    ready=no
+    for _ in $(seq 100); do   # ready once the daemon's state is "running" (2)
+      if timeout 2 dbus-send --system --print-reply --dest=org.freedesktop.Avahi / \
+           org.freedesktop.Avahi.Server.GetState 2>/dev/null | grep -q 'int32 2'; then
+        ready=yes
+        break
+      fi
+      sleep 0.05
+    done
+    [ "$ready" = yes ] || { echo "with-services: avahi-daemon did not start:" >&2; cat "$workdir/avahi.log" >&2; }
+  fi
+fi
+
 status=0
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
   dbus-run-session -- bash -c 'dbus-update-activation-environment DISPLAY 2>/dev/null || true; exec "$@"' with-services "$@" || status=$?

@@ -43,6 +43,7 @@ struct FakeDotNETObject::State {
   Node* object = nullptr;
   Node* type = nullptr;
   Node* valueType = nullptr;
+  Node* stringType = nullptr;
   std::vector<std::string> calls;
 
   Node* add(Role role, std::string name, const char* protocol) {
@@ -79,8 +80,10 @@ vx_value* stringArray(const std::vector<std::string>& texts) {
 vx_value* answerType(Node& node, const char* selector) {
   const FakeDotNETObject::State& state = *node.state;
   const bool own = &node == state.type;
-  if (std::strcmp(selector, "name") == 0) return vx_string(own ? state.typeName.c_str() : "Object");
-  if (std::strcmp(selector, "fullName") == 0) return vx_string(own ? state.fullName.c_str() : "System.Object");
+  const bool text = &node == state.stringType;
+  if (std::strcmp(selector, "name") == 0) return vx_string(own ? state.typeName.c_str() : text ? "String" : "Object");
+  if (std::strcmp(selector, "fullName") == 0)
+    return vx_string(own ? state.fullName.c_str() : text ? "System.String" : "System.Object");
   if (std::strcmp(selector, "propertyNames") == 0) {
     std::vector<std::string> names;
     if (own)
@@ -127,6 +130,9 @@ vx_value* answer(void* context, const char* selector, vx_value* const* args, siz
       return nullptr;
     case Role::value:
       if (std::strcmp(selector, "objcValueWithError:") == 0) return vx_retain(node.value);
+      // A value's managed type: System.String for text, System.Object for anything else.
+      if (std::strcmp(selector, "type") == 0)
+        return vx_retain(vx_kind_of(node.value) == VX_STRING ? node.state->stringType->self : node.state->valueType->self);
       return nullptr;
     case Role::type: return answerType(node, selector);
     case Role::property: return answerProperty(node, selector, args);
@@ -142,6 +148,7 @@ FakeDotNETObject::FakeDotNETObject(std::string typeName, std::string fullName) :
   state_->object = state_->add(Role::object, "", "VXDotNETObjectProtocol");
   state_->type = state_->add(Role::type, "", "VXDotNETTypeProtocol");
   state_->valueType = state_->add(Role::type, "", "VXDotNETTypeProtocol");
+  state_->stringType = state_->add(Role::type, "", "VXDotNETTypeProtocol");
 }
 
 FakeDotNETObject::~FakeDotNETObject() {

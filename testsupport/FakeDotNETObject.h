@@ -9,7 +9,8 @@
 
 // A managed object as the managed program hands it over: proxies of the object, of its type and of
 // each property, made with vx_foreign_object and answered by C callbacks. Writing a property through
-// set:withTargetObject:error: replaces its value. The proxies must not outlive the fake.
+// set:withTargetObject:error: replaces its value. A value's managed type is System.String for text and
+// System.Object otherwise. The proxies must not outlive the fake.
 class FakeDotNETObject {
  public:
   explicit FakeDotNETObject(std::string typeName = "Item", std::string fullName = "Corvane.Item");

@@ -76,6 +76,17 @@ void InMemoryDataContainer::runActionWith(std::vector<objc::Ref<VXDataContainer>
   actionContainers_ = std::move(containers);
 }
 
+void InMemoryDataContainer::grantContextsWhen(std::function<bool(VXDataContext& context)> rule, ns::ErrorRef refusal) {
+  const std::lock_guard lock(mutex_);
+  contextRule_ = std::move(rule);
+  ruleRefusal_ = std::move(refusal);
+}
+
+void InMemoryDataContainer::failTree(ns::ErrorRef error) {
+  const std::lock_guard lock(mutex_);
+  treeError_ = std::move(error);
+}
+
 void InMemoryDataContainer::deferActions() {
   const std::lock_guard lock(mutex_);
   contextAnswer_ = ContextAnswer::defer;
@@ -126,6 +137,7 @@ bool InMemoryDataContainer::canHaveChildren() {
 ns::Result<objc::Ref<VXDataContainer>> InMemoryDataContainer::parent() {
   const std::lock_guard lock(mutex_);
   calls_.emplace_back("parentWithError:");
+  if (treeError_) return ns::failure(treeError_);
   if (auto parent = parent_.lock()) return parent;
   return ns::failure(vx_errorWithDescription("The container has no parent"));
 }
@@ -150,6 +162,7 @@ ns::Result<objc::Ref<VXDataContainer>> InMemoryDataContainer::root() {
 ns::Result<std::vector<objc::Ref<VXDataContainer>>> InMemoryDataContainer::children() {
   const std::lock_guard lock(mutex_);
   calls_.emplace_back("childrenWithError:");
+  if (treeError_) return ns::failure(treeError_);
   return std::vector<objc::Ref<VXDataContainer>>(children_.begin(), children_.end());
 }
 
@@ -157,10 +170,18 @@ ns::Result<void> InMemoryDataContainer::withinContext(const objc::Ref<VXDataCont
   ContextAnswer answer;
   ns::ErrorRef error;
   std::vector<objc::Ref<VXDataContainer>> containers;
+  std::function<bool(VXDataContext&)> rule;
   {
     const std::lock_guard lock(mutex_);
     calls_.push_back("withinContext:action:error: " + (context ? context->type()->rawValue() : std::string("(nil)")));
     lastContext_ = context;
+    rule = contextRule_;
+    error = ruleRefusal_;
+  }
+  // The rule runs unlocked: it reads the context, which may call back into anything.
+  if (rule && (!context || !rule(*context))) return ns::failure(error);
+  {
+    const std::lock_guard lock(mutex_);
     answer = contextAnswer_;
     error = contextError_;
     containers = actionContainers_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,11 @@ class InMemoryDataContainer final : public objc::Object, public VXDataContainer 
   void runActionWith(std::vector<objc::Ref<VXDataContainer>> containers);
   // Grants the access but keeps the action, to be run on this container by runDeferredActions().
   void deferActions();
+  // Judges each context by its type and data: one the rule rejects is refused with the error; one
+  // it accepts is answered as set above.
+  void grantContextsWhen(std::function<bool(VXDataContext& context)> rule, ns::ErrorRef refusal);
+  // The parent and the children are refused with this error from now on.
+  void failTree(ns::ErrorRef error);
   void runDeferredActions();
   objc::Ref<VXDataContext> lastContext() const;
 
@@ -100,5 +106,8 @@ class InMemoryDataContainer final : public objc::Object, public VXDataContainer 
   std::vector<objc::Ref<VXDataContainer>> actionContainers_;
   std::vector<Action> deferred_;
   objc::Ref<VXDataContext> lastContext_;
+  std::function<bool(VXDataContext&)> contextRule_;
+  ns::ErrorRef ruleRefusal_;
+  ns::ErrorRef treeError_;
   std::vector<std::string> calls_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ class RecordingLogger final : public objc::Object, public VXLogger {
     std::string category;
     std::string details;
     friend bool operator==(const Entry&, const Entry&) = default;
+    // How a failed expectation shows an entry.
+    friend void PrintTo(const Entry& e, std::ostream* os) {
+      *os << "{\"" << e.message << "\", level " << static_cast<int>(e.level) << ", \"" << e.category << "\", \""
+          << e.details << "\"}";
+    }
   };
 
   static objc::Ref<RecordingLogger> make() { return std::make_shared<RecordingLogger>(); }

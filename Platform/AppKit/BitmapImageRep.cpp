@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/AppKit/TIFFCodec.h"
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -55,7 +56,8 @@ struct PNGReader {
 
 OBJC_CLASS(BitmapImageRep, "NSBitmapImageRep",
          .superclass = "NSImageRep",
-         .instanceMethods = {{"representationUsingPNG", &BitmapImageRep::pngData}},
+         .instanceMethods = {{"representationUsingPNG", &BitmapImageRep::pngData},
+                             {"TIFFRepresentation", &BitmapImageRep::tiffData}},
          .classMethods = {{"imageRepWithData:", &BitmapImageRep::imageRepWithData}});
 
 objc::Ref<BitmapImageRep> BitmapImageRep::make(std::int64_t pixelsWide, std::int64_t pixelsHigh) {
@@ -71,6 +73,7 @@ objc::Ref<BitmapImageRep> BitmapImageRep::make(std::int64_t pixelsWide, std::int
 // Decoded with libpng's limits on size, chunk count and chunk memory; any error unwinds to the
 // jump point with nothing left allocated but what the reader owns.
 objc::Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const Data& data) {
+  if (looksLikeTIFF(data)) return fromTIFF(data);
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return nullptr;
   PNGSource source{data.data(), data.size()};
   const auto reader = std::make_unique<PNGReader>();
@@ -159,6 +162,56 @@ void BitmapImageRep::drawScaled(const BitmapImageRep& source) {
                       static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))});
     }
   }
+}
+
+objc::Ref<BitmapImageRep> BitmapImageRep::fromTIFF(const Data& data) {
+  auto decoded = decodeTIFF(data);
+  if (!decoded) return nullptr;
+  auto bitmap = make(decoded->width, decoded->height);
+  if (!bitmap) return nullptr;
+  bitmap->pixels_ = std::move(decoded->pixels);
+  return bitmap;
+}
+
+void BitmapImageRep::composite(const BitmapImageRep& source, std::int64_t x, std::int64_t y,
+                               CompositingOperation operation, double fraction) {
+  const double opacity = std::clamp(fraction, 0.0, 1.0);
+  const std::int64_t fromX = std::max<std::int64_t>(0, x), toX = std::min(width_, x + source.width_);
+  const std::int64_t fromY = std::max<std::int64_t>(0, y), toY = std::min(height_, y + source.height_);
+  for (std::int64_t row = fromY; row < toY; ++row) {
+    for (std::int64_t column = fromX; column < toX; ++column) {
+      const RGBAPixel s = source.pixelAt(column - x, row - y);
+      const RGBAPixel d = pixelAt(column, row);
+      const double sa = s.alpha / 255.0 * opacity, da = d.alpha / 255.0;
+      const double sc[] = {s.red / 255.0 * sa, s.green / 255.0 * sa, s.blue / 255.0 * sa};
+      const double dc[] = {d.red / 255.0 * da, d.green / 255.0 * da, d.blue / 255.0 * da};
+      double ra = 0;
+      double rc[3] = {};
+      switch (operation) {
+        case CompositingOperation::copy:
+          ra = sa;
+          for (int c = 0; c < 3; ++c) rc[c] = sc[c];
+          break;
+        case CompositingOperation::sourceOver:
+          ra = sa + da * (1 - sa);
+          for (int c = 0; c < 3; ++c) rc[c] = sc[c] + dc[c] * (1 - sa);
+          break;
+        case CompositingOperation::plusDarker:
+          ra = std::min(1.0, sa + da);
+          for (int c = 0; c < 3; ++c) rc[c] = std::max(0.0, ra - (sa - sc[c]) - (da - dc[c]));
+          break;
+      }
+      const auto straight = [ra](double premultiplied) {
+        return static_cast<std::uint8_t>(std::lround(ra > 0 ? std::clamp(premultiplied / ra, 0.0, 1.0) * 255 : 0.0));
+      };
+      setPixel(column, row, {straight(rc[0]), straight(rc[1]), straight(rc[2]),
+                             static_cast<std::uint8_t>(std::lround(std::clamp(ra, 0.0, 1.0) * 255))});
+    }
+  }
+}
+
+std::optional<Data> BitmapImageRep::tiffData() const {
+  return encodeTIFF({static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), pixels_});
 }
 
 std::optional<Data> BitmapImageRep::pngData() const {

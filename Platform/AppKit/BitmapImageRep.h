@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/ImageRep.h"
 #include "Platform/Base/Data.h"
 
@@ -21,7 +22,7 @@ class BitmapImageRep : public ImageRep {
  public:
   // A transparent bitmap; nothing for a width or height below 1 or too large to hold.
   static objc::Ref<BitmapImageRep> make(std::int64_t pixelsWide, std::int64_t pixelsHigh);
-  // Decodes encoded image data (PNG); nothing when the bytes are not an image.
+  // Decodes encoded image data (PNG or TIFF); nothing when the bytes are not an image.
   static objc::Ref<BitmapImageRep> imageRepWithData(const Data& data);
 
   OBJC_OBJECT
@@ -34,10 +35,20 @@ class BitmapImageRep : public ImageRep {
   // Fills the whole bitmap with the source's pixels, scaled bilinearly, replacing what was there.
   void drawScaled(const BitmapImageRep& source);
 
+  // Draws the source, pixel for pixel, with its top-left corner at (x, y) counted from the top-left
+  // of this bitmap, the source's alpha scaled by the fraction; what falls outside is cut off.
+  // Computed premultiplied, so a transparent source pixel changes nothing but under copy.
+  void composite(const BitmapImageRep& source, std::int64_t x, std::int64_t y, CompositingOperation operation,
+                 double fraction);
+
   // The PNG encoding, or nothing when encoding fails.
   std::optional<Data> pngData() const;
+  // An uncompressed RGBA TIFF with unassociated alpha, or nothing when encoding fails.
+  std::optional<Data> tiffData() const;
 
  private:
+  static objc::Ref<BitmapImageRep> fromTIFF(const Data& data);
+
   std::int64_t width_ = 0;
   std::int64_t height_ = 0;
   std::vector<std::uint8_t> pixels_;

@@ -1,6 +1,9 @@
 #include "Platform/AppKit/Image.h"
 
+#include <cmath>
+
 #include "Platform/AppKit/CIImageRep.h"
+#include "Platform/AppKit/SystemImages.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -30,7 +33,10 @@ OBJC_CLASS(Image, "NSImage",
                  return list;
                }},
               {"addRepresentation:", &Image::addRepresentation},
-          });
+              {"copy", &Image::copy},
+              {"TIFFRepresentation", &Image::tiffRepresentation},
+          },
+         .classMethods = {{"imageNamed:", [](const std::string& name) { return Image::named(name); }}});
 
 objc::Ref<Image> Image::make(ImageSize size) {
   auto image = std::make_shared<Image>();
@@ -44,6 +50,45 @@ objc::Ref<Image> Image::makeWithData(const Data& data) {
   auto image = make(bitmap->size());
   image->addRepresentation(std::move(bitmap));
   return image;
+}
+
+objc::Ref<Image> Image::named(std::string_view name) {
+  if (name != ImageNameFolder) return nullptr;
+  auto folder = drawFolderImage();
+  auto image = make(folder->size());
+  image->addRepresentation(std::move(folder));
+  return image;
+}
+
+objc::Ref<Image> Image::copy() const {
+  auto image = make(size_);
+  image->template_ = template_;
+  image->representations_ = representations_;
+  return image;
+}
+
+bool Image::drawImage(const Image& source, Rect destination, CompositingOperation operation, double fraction) {
+  const auto width = std::lround(size_.width), height = std::lround(size_.height);
+  auto canvas = BitmapImageRep::make(width, height);
+  if (!canvas) return false;
+  drawInBitmap(*canvas);
+  // Whole pixels, y turned so that rows count from the top.
+  const auto left = std::lround(destination.minX()), right = std::lround(destination.maxX());
+  const auto bottom = std::lround(destination.minY()), top = std::lround(destination.maxY());
+  if (right > left && top > bottom) {
+    auto drawn = BitmapImageRep::make(right - left, top - bottom);
+    if (!drawn || !source.drawInBitmap(*drawn)) return false;
+    canvas->composite(*drawn, left, height - top, operation, fraction);
+  }
+  canvas->setSize(size_);
+  representations_ = {std::move(canvas)};
+  return true;
+}
+
+std::optional<Data> Image::tiffRepresentation() const {
+  auto canvas = BitmapImageRep::make(std::lround(size_.width), std::lround(size_.height));
+  if (!canvas || !drawInBitmap(*canvas)) return std::nullopt;
+  return canvas->tiffData();
 }
 
 void Image::addRepresentation(objc::Ref<ImageRep> representation) {

@@ -150,5 +150,134 @@ TEST(ImageTests, SizesCrossTheRuntimeAsDictionaries) {
   EXPECT_EQ(objc::send<ImageSize>(image, "size"), (ImageSize{10.5, 4}));
 }
 
+objc::Ref<BitmapImageRep> filled(std::int64_t width, std::int64_t height, RGBAPixel colour) {
+  auto bitmap = BitmapImageRep::make(width, height);
+  for (std::int64_t y = 0; y < height; ++y)
+    for (std::int64_t x = 0; x < width; ++x) bitmap->setPixel(x, y, colour);
+  return bitmap;
+}
+
+objc::Ref<Image> imageOf(objc::Ref<BitmapImageRep> bitmap) {
+  auto image = Image::make(bitmap->size());
+  image->addRepresentation(std::move(bitmap));
+  return image;
+}
+
+const BitmapImageRep& onlyBitmap(const Image& image) {
+  EXPECT_EQ(image.representations().size(), 1u);
+  return dynamic_cast<const BitmapImageRep&>(*image.representations().at(0));
+}
+
+TEST(BitmapImageRepTests, TIFFRoundTripKeepsEveryPixel) {
+  const auto tiff = twoByOne()->tiffData();
+  ASSERT_TRUE(tiff);
+  const auto decoded = BitmapImageRep::imageRepWithData(*tiff);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->size(), (ImageSize{2, 1}));
+  EXPECT_EQ(decoded->pixelAt(0, 0), red);
+  EXPECT_EQ(decoded->pixelAt(1, 0), (RGBAPixel{0, 128, 0, 64}));
+  const auto image = Image::makeWithData(*tiff);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size(), (ImageSize{2, 1}));
+}
+
+TEST(BitmapImageRepTests, TIFFOfOtherLayoutsDecodesAndBrokenTIFFIsRefused) {
+  // An 8-bit grey TIFF of three pixels, 0, 128 and 255, written by another encoder.
+  const std::vector<std::uint8_t> grey = {
+      0x49, 0x49, 0x2a, 0x00, 0x08, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x01, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00,
+      0x03, 0x00, 0x00, 0x00, 0x01, 0x01, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x01,
+      0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x03, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
+      0x01, 0x00, 0x00, 0x00, 0x06, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x11, 0x01,
+      0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x7a, 0x00, 0x00, 0x00, 0x15, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
+      0x01, 0x00, 0x00, 0x00, 0x16, 0x01, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x17, 0x01,
+      0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xff};
+  const auto decoded = BitmapImageRep::imageRepWithData(Data(grey));
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->pixelsWide(), 3);
+  EXPECT_EQ(decoded->pixelAt(0, 0), (RGBAPixel{0, 0, 0, 255}));
+  EXPECT_EQ(decoded->pixelAt(1, 0), (RGBAPixel{128, 128, 128, 255}));
+  EXPECT_EQ(decoded->pixelAt(2, 0), (RGBAPixel{255, 255, 255, 255}));
+
+  std::vector<std::uint8_t> huge = grey;
+  huge[18] = 0xa0;  // the width: 0x86a0 wide
+  huge[19] = 0x86;
+  huge[30] = 0xa0;  // and as high
+  huge[31] = 0x86;
+  const auto own = *filled(4, 4, red)->tiffData();
+  for (const auto& bytes : {std::vector<std::uint8_t>(own.vector().begin(), own.vector().begin() + 60), huge,
+                            std::vector<std::uint8_t>{'I', 'I', 42, 0}, std::vector<std::uint8_t>{'M', 'M', 0, 42, 0, 0, 0, 8}}) {
+    EXPECT_FALSE(BitmapImageRep::imageRepWithData(Data(bytes))) << bytes.size() << " bytes";
+  }
+}
+
+TEST(BitmapImageRepTests, CompositingFollowsItsOperationPremultiplied) {
+  struct Case {
+    const char* name;
+    CompositingOperation operation;
+    double fraction;
+    RGBAPixel source, destination, result;
+  };
+  constexpr RGBAPixel blue{0, 0, 255, 255}, white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  const Case cases[] = {
+      {"red plus-darker blue is black", CompositingOperation::plusDarker, 1, red, blue, black},
+      {"white plus-darker changes nothing", CompositingOperation::plusDarker, 1, white, {10, 200, 30, 255}, {10, 200, 30, 255}},
+      {"black at 0.35 plus-darker white", CompositingOperation::plusDarker, 0.35, black, white, {166, 166, 166, 255}},
+      {"plus-darker on transparent", CompositingOperation::plusDarker, 0.35, black, {0, 0, 0, 0}, {0, 0, 0, 89}},
+      {"transparent source plus-darker", CompositingOperation::plusDarker, 1, {255, 0, 0, 0}, {10, 20, 30, 200}, {10, 20, 30, 200}},
+      {"half red over blue", CompositingOperation::sourceOver, 1, {255, 0, 0, 128}, blue, {128, 0, 127, 255}},
+      {"copy at half", CompositingOperation::copy, 0.5, red, blue, {255, 0, 0, 128}},
+  };
+  for (const auto& c : cases) {
+    auto target = filled(1, 1, c.destination);
+    target->composite(*filled(1, 1, c.source), 0, 0, c.operation, c.fraction);
+    EXPECT_EQ(target->pixelAt(0, 0), c.result) << c.name;
+  }
+  EXPECT_EQ(compositingOperationFromRawValue(11), CompositingOperation::plusDarker);
+  EXPECT_FALSE(compositingOperationFromRawValue(3));
+}
+
+TEST(ImageTests, DrawingIntoAnImagePlacesTheSourceFromTheBottomLeft) {
+  constexpr RGBAPixel white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  const auto image = imageOf(filled(8, 8, white));
+  image->setSize({16, 16});
+  ASSERT_TRUE(image->drawImage(*imageOf(filled(2, 2, black)), Rect(4, 3, 8, 8), CompositingOperation::sourceOver, 1));
+  EXPECT_EQ(image->size(), (ImageSize{16, 16}));
+  const auto& bitmap = onlyBitmap(*image);
+  ASSERT_EQ(bitmap.pixelsWide(), 16);
+  for (std::int64_t y = 0; y < 16; ++y)
+    for (std::int64_t x = 0; x < 16; ++x) {
+      const bool inside = x >= 4 && x < 12 && y >= 16 - 11 && y < 16 - 3;
+      EXPECT_EQ(bitmap.pixelAt(x, y), inside ? black : white) << x << "," << y;
+    }
+
+  // Nothing to draw from, or nothing to draw into: the image stays as it was.
+  EXPECT_FALSE(image->drawImage(*Image::make({4, 4}), Rect(0, 0, 4, 4), CompositingOperation::copy, 1));
+  EXPECT_EQ(onlyBitmap(*image).pixelAt(5, 6), black);
+  EXPECT_FALSE(Image::make({0, 0})->drawImage(*image, Rect(0, 0, 1, 1), CompositingOperation::copy, 1));
+}
+
+TEST(ImageTests, TheFolderImageIsOurOwnAndCopiesDrawApart) {
+  const auto folder = Image::named(ImageNameFolder);
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->size(), (ImageSize{32, 32}));
+  const auto& pixels = onlyBitmap(*folder);
+  EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0);
+  EXPECT_EQ(pixels.pixelAt(16, 16).alpha, 255);
+  EXPECT_FALSE(Image::named("NSNoSuchImage"));
+
+  const auto copy = folder->copy();
+  copy->setSize({16, 16});
+  ASSERT_TRUE(copy->drawImage(*imageOf(filled(1, 1, red)), Rect(0, 0, 16, 16), CompositingOperation::copy, 1));
+  EXPECT_EQ(folder->size(), (ImageSize{32, 32}));
+  EXPECT_EQ(onlyBitmap(*folder).pixelAt(0, 0).alpha, 0);
+
+  const auto named = objc::send(objc::getClass("NSImage"), "imageNamed:", "NSFolder");
+  const auto tiff = objc::send<std::optional<Data>>(named, "TIFFRepresentation");
+  ASSERT_TRUE(tiff);
+  const auto decoded = Image::makeWithData(*tiff);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(onlyBitmap(*decoded).pixelAt(16, 16), pixels.pixelAt(16, 16));
+}
+
 }  // namespace
 }  // namespace ns

@@ -13,6 +13,8 @@ class Date {
   constexpr Date() = default;
   constexpr explicit Date(double secondsSinceReferenceDate) : seconds_(secondsSinceReferenceDate) {}
   static Date now();
+  // The platform's earliest date, 0001-01-01 00:00:00 UTC on its Julian-Gregorian calendar.
+  static constexpr Date distantPast() { return Date(-63114076800.0); }
   static constexpr Date fromUnixTime(double seconds) { return Date(seconds - referenceDateUnixTime); }
   static Date fromTimePoint(std::chrono::system_clock::time_point point);
 

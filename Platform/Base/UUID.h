@@ -26,6 +26,8 @@ class UUID {
   std::size_t hash() const;
 
   friend bool operator==(const UUID&, const UUID&) = default;
+  // By bytes, which is the order of the text forms.
+  friend auto operator<=>(const UUID&, const UUID&) = default;
 
  private:
   Bytes bytes_{};

@@ -1,12 +1,20 @@
 #include "Platform/Dispatch/OperationQueue.h"
 
+#include <exception>
 #include <thread>
+#include <utility>
 
 #include "Platform/Dispatch/QoS.h"
 #include "Platform/Dispatch/WorkerPool.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
+namespace {
+
+thread_local OperationQueue* runningQueue = nullptr;
+
+}  // namespace
+
 OBJC_CLASS(OperationQueue, "NSOperationQueue",
          .alloc = objc::allocate<OperationQueue>,
          .instanceMethods = {
@@ -19,7 +27,12 @@ OBJC_CLASS(OperationQueue, "NSOperationQueue",
               {"operationCount", &OperationQueue::operationCount},
               {"addOperationWithBlock:", &OperationQueue::addOperation},
               {"waitUntilAllOperationsAreFinished", &OperationQueue::waitUntilAllOperationsAreFinished},
-          });
+          },
+         .classMethods = {{"currentQueue", &OperationQueue::currentQueue}});
+
+OperationQueueRef OperationQueue::currentQueue() {
+  return runningQueue ? std::static_pointer_cast<OperationQueue>(runningQueue->self()) : nullptr;
+}
 
 std::string OperationQueue::name() const {
   std::lock_guard lock(mutex_);
@@ -63,6 +76,34 @@ void OperationQueue::addOperation(std::function<void()> block) {
   pump(lock);
 }
 
+void OperationQueue::addOperationAndWait(std::function<void()> block) {
+  struct Completion {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr failure;
+  };
+  const auto completion = std::make_shared<Completion>();
+  addOperation([completion, block = std::move(block)] {
+    std::exception_ptr failure;
+    try {
+      block();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::lock_guard lock(completion->mutex);
+    completion->failure = std::move(failure);
+    completion->finished = true;
+    completion->done.notify_all();
+  });
+  {
+    const dispatch::detail::BlockedInWait blocked;
+    std::unique_lock lock(completion->mutex);
+    completion->done.wait(lock, [&] { return completion->finished; });
+  }
+  if (completion->failure) std::rethrow_exception(completion->failure);
+}
+
 void OperationQueue::waitUntilAllOperationsAreFinished() {
   std::unique_lock lock(mutex_);
   finished_.wait(lock, [this] { return pending_.empty() && running_ == 0; });
@@ -81,7 +122,9 @@ void OperationQueue::pump(std::unique_lock<std::mutex>&) {
     dispatch::detail::submitToPool([queue = std::static_pointer_cast<OperationQueue>(self()), operation = std::move(operation),
                                     qos = dispatch::qosFromQualityOfService(qualityOfService_)] {
       const auto previous = dispatch::detail::exchangeCurrentQoS(qos);
+      OperationQueue* const outer = std::exchange(runningQueue, queue.get());
       dispatch::detail::runWorkItem(operation);
+      runningQueue = outer;
       dispatch::detail::exchangeCurrentQoS(previous);
       std::unique_lock lock(queue->mutex_);
       --queue->running_;

@@ -22,6 +22,8 @@ class OperationQueue : public objc::Object {
   static constexpr std::int64_t defaultMaxConcurrentOperationCount = -1;
 
   static OperationQueueRef make() { return std::make_shared<OperationQueue>(); }
+  // The queue whose operation the calling thread is running, or nullptr.
+  static OperationQueueRef currentQueue();
   OBJC_OBJECT
 
   std::string name() const;
@@ -34,6 +36,10 @@ class OperationQueue : public objc::Object {
   std::int64_t operationCount() const;
 
   void addOperation(std::function<void()> block);
+  // Adds one block operation and waits until it has finished; an exception it raised is raised
+  // again here, on the caller's thread. Called from this queue's own operations it waits for a
+  // slot that may never come: check currentQueue() first.
+  void addOperationAndWait(std::function<void()> block);
   void waitUntilAllOperationsAreFinished();
 
  private:

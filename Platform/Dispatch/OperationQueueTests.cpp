@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Platform/Dispatch/QoS.h"
+#include "Platform/Dispatch/Thread.h"
+#include "Platform/ObjC/Exception.h"
+#include "Platform/ObjC/Send.h"
 
 namespace {
 
@@ -44,6 +47,35 @@ TEST(OperationQueueTests, OneConcurrentOperationRunsThemInOrder) {
   queue->waitUntilAllOperationsAreFinished();
   ASSERT_EQ(order.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST(OperationQueueTests, AnOperationKnowsItsQueueAndTheCallerWaitsForItsOutcome) {
+  auto queue = ns::OperationQueue::make();
+  auto other = ns::OperationQueue::make();
+  EXPECT_FALSE(ns::OperationQueue::currentQueue());
+  ns::OperationQueueRef seen, seenNested;
+  bool onCaller = true;
+  queue->addOperationAndWait([&] {
+    seen = ns::OperationQueue::currentQueue();
+    onCaller = ns::Thread::isMainThread();
+    other->addOperationAndWait([&] { seenNested = ns::OperationQueue::currentQueue(); });
+  });
+  EXPECT_EQ(seen, queue);
+  EXPECT_EQ(seenNested, other);
+  EXPECT_FALSE(onCaller);
+  EXPECT_FALSE(ns::OperationQueue::currentQueue());
+  EXPECT_TRUE(objc::send(objc::getClass("NSOperationQueue"), "currentQueue").isNil());
+
+  // What the operation raised is raised again on the caller's thread; the queue goes on.
+  try {
+    queue->addOperationAndWait([] { throw ns::Exception("NSRangeException", "out of range"); });
+    ADD_FAILURE() << "nothing was raised";
+  } catch (const ns::Exception& e) {
+    EXPECT_EQ(e.name(), "NSRangeException");
+  }
+  int after = 0;
+  queue->addOperationAndWait([&] { after = 1; });
+  EXPECT_EQ(after, 1);
 }
 
 }  // namespace

@@ -135,6 +135,14 @@ void RunLoop::addEventSource(std::shared_ptr<RunLoopEventSource> source, const s
   wakeUp();
 }
 
+void RunLoop::removeEventSource(const std::shared_ptr<RunLoopEventSource>& source) {
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(sources_, [&](const RegisteredSource& r) { return r.source == source; });
+  }
+  wakeUp();
+}
+
 void RunLoop::perform(std::function<void()> work, std::vector<std::string> modes) {
   {
     std::lock_guard lock(mutex_);

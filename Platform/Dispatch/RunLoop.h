@@ -61,6 +61,8 @@ class RunLoop : public objc::Object {
   void addTimer(const TimerRef& timer, const std::string& mode);
   // Serves the source in every pass of the mode, for as long as the loop lives.
   void addEventSource(std::shared_ptr<RunLoopEventSource> source, const std::string& mode);
+  // Stops serving the source in every mode; a pass already under way may still dispatch it once.
+  void removeEventSource(const std::shared_ptr<RunLoopEventSource>& source);
   // Queues work for the loop's next pass in one of the modes.
   void perform(std::function<void()> work, std::vector<std::string> modes = {commonModes});
   // Queues work after a delay (a timer that does not repeat), as a delayed perform on this loop.

@@ -138,6 +138,18 @@ TEST(RunLoopTests, AnEventSourcesAllowedWaitEndsThePass) {
   EXPECT_EQ(source->handled, 0);
 }
 
+TEST(RunLoopTests, ARemovedEventSourceIsNoLongerServed) {
+  auto& loop = ns::RunLoop::main();
+  auto source = std::make_shared<CounterSource>();
+  loop.addEventSource(source, ns::RunLoop::commonModes);
+  loop.runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now());
+  const int before = source->prepared;
+  ASSERT_GT(before, 0);
+  loop.removeEventSource(source);
+  loop.runMode(ns::RunLoop::defaultMode, ns::RunLoop::Clock::now());
+  EXPECT_EQ(source->prepared, before);
+}
+
 TEST(RunLoopTests, PerformAndWaitRunsOnTheOwningThread) {
   std::atomic<bool> onMain{false};
   std::atomic<bool> returned{false};

@@ -4,13 +4,17 @@
 #include <gio/gio.h>
 #include <gio/gunixmounts.h>
 #include <linux/magic.h>
+#include <grp.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +137,65 @@ ErrorRef gioFailure(GError* error, const std::string& path) {
   info[LocalizedDescriptionKey] = std::string(error->message);
   g_error_free(error);
   return Error::make(base->domain(), base->code(), std::move(info));
+}
+
+std::optional<std::string> userName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
+  return std::string(found->pw_name);
+}
+
+std::optional<std::string> groupName(gid_t gid) {
+  struct group entry {};
+  struct group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
+  return std::string(found->gr_name);
+}
+
+std::optional<uid_t> userID(const std::string& name) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (name.empty() || holdsNul(name) || ::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return std::nullopt;
+  return found->pw_uid;
+}
+
+std::optional<gid_t> groupID(const std::string& name) {
+  struct group entry {};
+  struct group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (name.empty() || holdsNul(name) || ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return std::nullopt;
+  return found->gr_gid;
+}
+
+// The item's extended attributes of the "user." namespace, named without the prefix; a final link
+// is not followed. Attributes that vanish or cannot be read while listing are left out.
+objc::Dictionary userExtendedAttributes(const std::string& path) {
+  objc::Dictionary attributes;
+  const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return attributes;
+  std::vector<char> names(static_cast<std::size_t>(size));
+  const ssize_t listed = ::llistxattr(path.c_str(), names.data(), names.size());
+  if (listed <= 0) return attributes;
+  constexpr std::string_view prefix = "user.";
+  for (std::size_t start = 0; start < static_cast<std::size_t>(listed);) {
+    const std::string name(names.data() + start);
+    start += name.size() + 1;
+    if (!name.starts_with(prefix)) continue;
+    const ssize_t length = ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+    if (length < 0) continue;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    const ssize_t read = ::lgetxattr(path.c_str(), name.c_str(), bytes.data(), bytes.size());
+    if (read < 0) continue;
+    bytes.resize(static_cast<std::size_t>(read));
+    attributes[name.substr(prefix.size())] = Data(std::move(bytes));
+  }
+  return attributes;
 }
 
 const char* typeOf(mode_t mode) {
@@ -377,15 +440,106 @@ Result<void> FileManager::createSymbolicLink(const std::string& path, const std:
 
 Result<objc::Dictionary> FileManager::attributesOfItem(const std::string& path) const {
   if (path.empty() || holdsNul(path)) return failure(fileReadError(path.empty() ? ENOENT : EINVAL, path));
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return failure(fileReadError(errno, path));
-  const double modified = static_cast<double>(status.st_mtim.tv_sec) + status.st_mtim.tv_nsec / 1e9;
-  return objc::Dictionary{
-      {FileTypeKey, std::string(typeOf(status.st_mode))},
-      {FileSizeKey, static_cast<std::uint64_t>(status.st_size)},
-      {FilePosixPermissionsKey, static_cast<std::uint64_t>(status.st_mode & 07777)},
-      {FileModificationDateKey, Date::fromUnixTime(modified)},
+  struct statx status {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+    return failure(fileReadError(errno, path));
+  const auto date = [](const struct statx_timestamp& t) {
+    return Date::fromUnixTime(static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9);
   };
+  objc::Dictionary attributes{
+      {FileTypeKey, std::string(typeOf(status.stx_mode))},
+      {FileSizeKey, static_cast<std::uint64_t>(status.stx_size)},
+      {FilePosixPermissionsKey, static_cast<std::uint64_t>(status.stx_mode & 07777)},
+      {FileModificationDateKey, date(status.stx_mtime)},
+      {FileOwnerAccountIDKey, static_cast<std::uint64_t>(status.stx_uid)},
+      {FileGroupOwnerAccountIDKey, static_cast<std::uint64_t>(status.stx_gid)},
+      {FileReferenceCountKey, static_cast<std::uint64_t>(status.stx_nlink)},
+      {FileSystemNumberKey, static_cast<std::uint64_t>(::makedev(status.stx_dev_major, status.stx_dev_minor))},
+      {FileSystemFileNumberKey, static_cast<std::uint64_t>(status.stx_ino)},
+  };
+  if (status.stx_mask & STATX_BTIME) attributes[FileCreationDateKey] = date(status.stx_btime);
+  if (const auto owner = userName(status.stx_uid)) attributes[FileOwnerAccountNameKey] = *owner;
+  if (const auto group = groupName(status.stx_gid)) attributes[FileGroupOwnerAccountNameKey] = *group;
+  attributes[FileExtendedAttributesKey] = userExtendedAttributes(path);
+  return attributes;
+}
+
+Result<void> FileManager::setAttributes(const objc::Dictionary& attributes, const std::string& path) const {
+  if (auto valid = checked(path); !valid) return valid;
+  const auto value = [&](const char* key) -> const objc::Value* {
+    const auto found = attributes.find(key);
+    return found == attributes.end() ? nullptr : &found->second;
+  };
+  // Everything is checked before anything is applied.
+  if (const objc::Value* creation = value(FileCreationDateKey)) {
+    const auto current = attributesOfItem(path);
+    if (!current) return failure(current.error());
+    const auto existing = current->find(FileCreationDateKey);
+    const ns::Date* wanted = creation->date();
+    if (!wanted || existing == current->end() || !existing->second.date() ||
+        std::abs(existing->second.date()->timeIntervalSinceReferenceDate() - wanted->timeIntervalSinceReferenceDate()) > 1e-6)
+      return posixFailure<void>(ENOTSUP, path);
+  }
+  uid_t owner = static_cast<uid_t>(-1);
+  gid_t group = static_cast<gid_t>(-1);
+  if (const objc::Value* name = value(FileOwnerAccountNameKey)) {
+    const auto id = name->string() ? userID(*name->string()) : std::nullopt;
+    if (!id) return posixFailure<void>(EINVAL, path);
+    owner = *id;
+  } else if (const objc::Value* id = value(FileOwnerAccountIDKey); id && id->isNumber()) {
+    owner = static_cast<uid_t>(id->uint64Value());
+  }
+  if (const objc::Value* name = value(FileGroupOwnerAccountNameKey)) {
+    const auto id = name->string() ? groupID(*name->string()) : std::nullopt;
+    if (!id) return posixFailure<void>(EINVAL, path);
+    group = *id;
+  } else if (const objc::Value* id = value(FileGroupOwnerAccountIDKey); id && id->isNumber()) {
+    group = static_cast<gid_t>(id->uint64Value());
+  }
+  const objc::Value* permissions = value(FilePosixPermissionsKey);
+  if (permissions && (!permissions->isNumber() || permissions->uint64Value() > 07777)) return posixFailure<void>(EINVAL, path);
+  const objc::Value* modified = value(FileModificationDateKey);
+  if (modified && !modified->date()) return posixFailure<void>(EINVAL, path);
+  const objc::Value* extended = value(FileExtendedAttributesKey);
+  if (extended && !extended->dictionary()) return posixFailure<void>(EINVAL, path);
+
+  if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) && ::lchown(path.c_str(), owner, group) != 0)
+    return posixFailure<void>(errno, path);
+  if (permissions && ::chmod(path.c_str(), static_cast<mode_t>(permissions->uint64Value())) != 0)
+    return posixFailure<void>(errno, path);
+  if (modified) {
+    const double seconds = modified->date()->timeIntervalSince1970();
+    const double whole = std::floor(seconds);
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return posixFailure<void>(errno, path);
+  }
+  if (extended) {
+    for (const auto& [name, bytes] : *extended->dictionary()) {
+      const ns::Data* data = bytes.data();
+      const std::string* text = bytes.string();
+      const std::string content = data ? std::string(reinterpret_cast<const char*>(data->bytes().data()), data->size())
+                                       : text ? *text : std::string();
+      if ((!data && !text) || holdsNul(name)) return posixFailure<void>(EINVAL, path);
+      const std::string full = "user." + name;
+      if (::lsetxattr(path.c_str(), full.c_str(), content.data(), content.size(), 0) != 0) return posixFailure<void>(errno, path);
+    }
+  }
+  return {};
+}
+
+std::optional<std::vector<std::string>> FileManager::contentsOfDirectory(const std::string& path) const {
+  if (path.empty() || holdsNul(path)) return std::nullopt;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(path, error);
+  if (error) return std::nullopt;
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error) return std::nullopt;
+    names.push_back(entries->path().filename().string());
+  }
+  if (error) return std::nullopt;
+  return names;
 }
 
 std::optional<std::vector<std::string>> FileManager::subpathsOfDirectory(const std::string& path) const {

@@ -35,6 +35,15 @@ inline constexpr const char* FileTypeKey = "NSFileType";
 inline constexpr const char* FileSizeKey = "NSFileSize";
 inline constexpr const char* FilePosixPermissionsKey = "NSFilePosixPermissions";
 inline constexpr const char* FileModificationDateKey = "NSFileModificationDate";
+inline constexpr const char* FileCreationDateKey = "NSFileCreationDate";
+inline constexpr const char* FileOwnerAccountNameKey = "NSFileOwnerAccountName";
+inline constexpr const char* FileGroupOwnerAccountNameKey = "NSFileGroupOwnerAccountName";
+inline constexpr const char* FileOwnerAccountIDKey = "NSFileOwnerAccountID";
+inline constexpr const char* FileGroupOwnerAccountIDKey = "NSFileGroupOwnerAccountID";
+inline constexpr const char* FileReferenceCountKey = "NSFileReferenceCount";
+inline constexpr const char* FileSystemNumberKey = "NSFileSystemNumber";
+inline constexpr const char* FileSystemFileNumberKey = "NSFileSystemFileNumber";
+inline constexpr const char* FileExtendedAttributesKey = "NSFileExtendedAttributes";
 inline constexpr const char* FileTypeDirectory = "NSFileTypeDirectory";
 inline constexpr const char* FileTypeRegular = "NSFileTypeRegular";
 inline constexpr const char* FileTypeSymbolicLink = "NSFileTypeSymbolicLink";
@@ -73,10 +82,19 @@ class FileManager final : public objc::Object {
   Result<void> moveItem(const std::string& source, const std::string& destination) const;
   // The link's target is stored unchanged.
   Result<void> createSymbolicLink(const std::string& path, const std::string& destination) const;
-  // The attributes of the item itself, a final link not followed: type, size, permissions and
-  // modification date.
+  // The attributes of the item itself, a final link not followed: type, size, permissions, dates
+  // (creation from the birth time, left out where the file system keeps none), owner and group
+  // names and ids, link count, device, inode, and the extended attributes of the "user."
+  // namespace under their names without that prefix.
   Result<objc::Dictionary> attributesOfItem(const std::string& path) const;
+  // Applies the keys it knows: modification date, owner and group (names, else ids), permissions
+  // and extended attributes. Linux cannot set a creation date: the item's own is no change, any
+  // other fails with the platform's "not supported" error before anything is applied.
+  Result<void> setAttributes(const objc::Dictionary& attributes, const std::string& path) const;
 
+  // The names of the folder's immediate entries, hidden ones included, in the system's order;
+  // nothing when the folder cannot be read.
+  std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path) const;
   // Every item below the folder, at any depth, as paths relative to it, in pre-order. Links are
   // listed, never followed; unreadable subfolders are skipped. Nothing when the folder cannot be read.
   std::optional<std::vector<std::string>> subpathsOfDirectory(const std::string& path) const;

@@ -270,6 +270,19 @@ TEST_F(FileManagerItemTests, TheWalkListsLinksWithoutFollowingThemAndSkipsUnread
   EXPECT_EQ(manager().subpathsOfDirectory(at("root/a/b/file.log")), std::nullopt);
 }
 
+TEST_F(FileManagerItemTests, AFolderListsItsImmediateEntriesHiddenOnesIncluded) {
+  std::filesystem::create_directories(folder_ / "root/sub/deeper");
+  write(folder_ / "root/.hidden", "");
+  write(folder_ / "root/file", "");
+  auto names = manager().contentsOfDirectory(at("root"));
+  ASSERT_TRUE(names);
+  std::ranges::sort(*names);
+  EXPECT_EQ(*names, (std::vector<std::string>{".hidden", "file", "sub"}));
+  EXPECT_EQ(manager().contentsOfDirectory(at("root/file")), std::nullopt);
+  EXPECT_EQ(manager().contentsOfDirectory(at("missing")), std::nullopt);
+  EXPECT_EQ(manager().contentsOfDirectory(""), std::nullopt);
+}
+
 TEST_F(FileManagerItemTests, DisplayNamesAreGIOs) {
   write(folder_ / "plain.txt", "");
   write(folder_ / "bad-\xff", "");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Send.h"
 
 namespace ns {
 OBJC_CLASS(Error, "NSError",
@@ -40,8 +41,17 @@ ErrorRef Error::underlyingError() const {
   return object ? std::dynamic_pointer_cast<const Error>(*object) : nullptr;
 }
 
+// As the platform prints an error value: its user information follows when it has any.
 std::string Error::description() const {
-  return fmt::format("Error Domain={} Code={} \"{}\"", domain_, code_, localizedDescription());
+  std::string text = fmt::format("Error Domain={} Code={} \"{}\"", domain_, code_, localizedDescription());
+  if (userInfo_.empty()) return text;
+  std::string entries;
+  for (const auto& [key, value] : userInfo_) {
+    if (!entries.empty()) entries += ", ";
+    const bool error = value.object() && dynamic_cast<const Error*>(value.object()->get());
+    entries += error ? fmt::format("{}={{{}}}", key, objc::description(value)) : key + "=" + objc::description(value);
+  }
+  return text + " UserInfo={" + entries + "}";
 }
 
 }  // namespace ns

@@ -186,7 +186,9 @@ TEST(RuntimeTests, WhichSelectorsEndInAnErrorOutArgument) {
   };
   for (const Case& c : {Case{"parse:error:", 1, true}, Case{"error:", 0, true}, Case{"parentWithError:", 0, true},
                         Case{"sender:didFailWithError:", 2, false}, Case{"presentError:", 1, false},
-                        Case{"mirror:", 1, false}}) {
+                        Case{"mirror:", 1, false}, Case{"loadAtURL:withError:", 1, true},
+                        Case{"loadName:alsoTry:atURL:withError:", 3, true},
+                        Case{"webView:didFailNavigation:withError:", 3, false}}) {
     EXPECT_EQ(Selector(c.name).argumentCount(), c.arguments) << c.name;
     EXPECT_EQ(Selector(c.name).hasErrorArgument(), c.error) << c.name;
   }

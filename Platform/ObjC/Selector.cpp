@@ -53,10 +53,16 @@ void place(Slots& slots, const Selector::Info* info) {
 std::unique_ptr<Selector::Info> makeInfo(std::string_view name, std::size_t hash, std::uint32_t number) {
   auto info = std::make_unique<Selector::Info>(Selector::Info{std::string(name), hash, number, 0, false, false});
   const auto colons = static_cast<std::size_t>(std::count(name.begin(), name.end(), ':'));
-  // "…:error:" ends with the out-argument; so does a one-argument "…WithError:" ("parentWithError:"),
-  // whereas "…:didFailWithError:" hands an error in.
+  // "…:error:" ends with the out-argument; so do a one-argument "…WithError:" ("parentWithError:")
+  // and a last keyword "withError:" ("loadAtURL:withError:"), whereas "…:didFailWithError:" and a
+  // delegate's "…:didFail…:withError:" hand an error in.
+  constexpr std::string_view withError = ":withError:";
+  const bool endsWithError = colons > 1 && name.ends_with(withError) && [&] {
+    const std::string_view before = name.substr(0, name.size() - withError.size());
+    return !before.substr(before.rfind(':') + 1).starts_with("didFail");
+  }();
   const bool error = (name.ends_with("error:") && (name.size() == 6 || name[name.size() - 7] == ':')) ||
-                     (name.ends_with("WithError:") && colons == 1);
+                     (name.ends_with("WithError:") && colons == 1) || endsWithError;
   info->errorArgument = error;
   info->arguments = colons - (error ? 1 : 0);
   // "init…", or an addition's prefixed form such as "vx_initWithBase64String:".

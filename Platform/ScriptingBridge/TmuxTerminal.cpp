@@ -2,10 +2,8 @@
 
 #include <X11/Xlib.h>
 #include <glib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "Platform/Foundation/ChildProcess.h"
 #include "Platform/Foundation/ProcessInfo.h"
 #include "Platform/Foundation/Task.h"
+#include "Platform/IPC/SocketFolder.h"
 
 namespace ns {
 
@@ -32,20 +31,6 @@ bool displayOpens() {
   if (!display) return false;
   XCloseDisplay(display);
   return true;
-}
-
-// $XDG_RUNTIME_DIR/corvix, made when missing; none unless it is a folder of ours that nobody else
-// can enter.
-std::optional<std::string> privateRuntimeFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || runtime[0] != '/') return std::nullopt;
-  const std::string folder = std::string(runtime) + "/corvix";
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-  struct stat status {};
-  if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-      (status.st_mode & 077) != 0)
-    return std::nullopt;
-  return folder;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -117,7 +102,8 @@ class TmuxWindow final : public TerminalWindow {
 
 objc::Ref<TmuxTerminal> TmuxTerminal::open() {
   if (!onPath("tmux") || !onPath(emulator) || !displayOpens()) return nullptr;
-  const auto folder = privateRuntimeFolder();
+  // The user's private socket folder, which nobody else can enter.
+  const auto folder = ipc::socketFolder();
   if (!folder) return nullptr;
   return std::make_shared<TmuxTerminal>(*folder + "/terminal");
 }

@@ -1,16 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <new>
 
+#include "OnePasswordKit/Loader/OPKLoader.h"
+#include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/ObjC/Registration.h"
 #include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
+#include "tests/bridge/bindings_scenario.h"
+#include "tests/bridge/bonjour_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
-#include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/import_scenario.h"
+#include "tests/bridge/ipc_scenario.h"
+#include "tests/bridge/native_api_scenario.h"
+#include "tests/bridge/onepassword_scenario.h"
+#include "tests/bridge/port_check_scenario.h"
+#include "testsupport/LoopbackTCPListener.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
@@ -43,6 +56,17 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
       << failure;
 }
 
+TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
+  TemporaryFolder runtime;
+  ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.path().c_str());
+  const std::string pid = std::to_string(::getpid());
+  char failure[256] = "";
+  ASSERT_EQ(ipc_scenario(CORVIX_FRAMEWORK_LIBRARY, ("/corvix-bridge-" + pid).c_str(), ("corvix-bridge-" + pid).c_str(),
+                         failure, sizeof failure),
+            0)
+      << failure;
+}
+
 TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
@@ -58,9 +82,65 @@ TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
   ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
+  LoopbackTCPListener listener;
+  char failure[256] = "";
+  ASSERT_EQ(port_check_scenario(CORVIX_FRAMEWORK_LIBRARY, listener.port(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnInventoryTellsAForeignDelegateFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bonjour_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
+  TemporaryFolder folder;
+  char failure[256] = "";
+  ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "file") << "x";
+  std::filesystem::permissions(folder / "file", std::filesystem::perms(0644));
+  char failure[256] = "";
+  ASSERT_EQ(file_attributes_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "file").c_str(), failure, sizeof failure), 0)
+      << failure;
+}
+
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
   char failure[256] = "";
   ASSERT_EQ(bridge_exceptions(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheOnePasswordBridgeIsReachableFromC) {
+  FakeOnePasswordApps apps;
+  const auto bundle = apps.addBundle("1Password 7.app", "<string>70600000</string>");
+  FakeOnePasswordApps::addAllFrameworks(bundle);
+  ASSERT_TRUE(OPKLoader::sharedLoader()->loadOnePasswordFrameworks(ns::URL::fileURLWithPath(bundle), nullptr));
+  char failure[256] = "";
+  ASSERT_EQ(onepassword_scenario((apps.applications() / "None.app").c_str(), failure, sizeof failure), 0) << failure;
+  const auto database = apps.applications() / "Personal.sqlite";
+  FakeOnePasswordApps::write(database, R"({"queue": "dbOperationQueue"})");
+  ASSERT_EQ(onepassword_queue_scenario(database.c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, WithoutOnePasswordItsDatabasesCannotBeOpenedFromC) {
+  TemporaryFolder home;
+  const ScopedEnvironmentVariable data("XDG_DATA_HOME", (home / "data").c_str());
+  const ScopedEnvironmentVariable state("XDG_STATE_HOME", (home / "state").c_str());
+  char failure[256] = "";
+  ASSERT_EQ(onepassword_database_scenario((home / "OnePassword.sqlite").c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, APropertyPageLoadsWithBindingsWrittenOnBothSides) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ValueControlsAreBoundLoadedAndSavedFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(bindings_controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

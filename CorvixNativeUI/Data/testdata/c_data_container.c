@@ -14,9 +14,12 @@ struct c_data_container {
   vx_value *object;
   vx_value *missing;
   vx_value *refusal;
+  vx_value *write_refusal;
   vx_value *context_type;
   vx_value *context_reason;
   vx_value *context_data;
+  char phrase[64];
+  int requires_phrase;
   struct entry entries[C_DATA_CONTAINER_CAPACITY];
   size_t count;
 };
@@ -40,6 +43,11 @@ static vx_value *none_of(const char *class_name) {
   return none;
 }
 
+static int is_text(const vx_value *value, const char *text) {
+  const char *string = value != NULL ? vx_string_value(value) : NULL;
+  return string != NULL && strcmp(string, text) == 0;
+}
+
 static void keep(vx_value **slot, vx_value *value) {
   vx_release(*slot);
   *slot = value;
@@ -57,12 +65,16 @@ static vx_value *answer(void *context, const char *selector, vx_value *const *ar
   c_data_container *container = context;
   if (strcmp(selector, "withinContext:action:error:") == 0) {
     read_context(container, args[0]);
+    if (container->requires_phrase && is_text(container->context_type, "unsafeReflection") &&
+        !is_text(container->context_data, container->phrase))
+      return vx_retain(container->missing);
     if (container->refusal != NULL) return vx_retain(container->refusal);
     vx_value *self = container->object;
     vx_release(vx_call(args[1], &self, 1));
     return vx_bool(1);
   }
   if (strncmp(selector, "set", 3) == 0 && ends_with(selector, ":forKey:error:") && nargs == 2) {
+    if (container->write_refusal != NULL) return vx_retain(container->write_refusal);
     c_data_container_put(container, vx_string_value(args[1]), vx_retain(args[0]));
     return vx_bool(1);
   }
@@ -94,6 +106,7 @@ void c_data_container_destroy(c_data_container *container) {
   for (size_t i = 0; i < container->count; ++i) vx_release(container->entries[i].value);
   vx_release(container->missing);
   vx_release(container->refusal);
+  vx_release(container->write_refusal);
   vx_release(container->context_type);
   vx_release(container->context_reason);
   vx_release(container->context_data);
@@ -140,4 +153,14 @@ vx_value *c_data_container_last_context(const c_data_container *container, const
   if (strcmp(member, "localizedReason") == 0) return container->context_reason;
   if (strcmp(member, "data") == 0) return container->context_data;
   return NULL;
+}
+
+void c_data_container_require_authentication(c_data_container *container, const char *phrase) {
+  strncpy(container->phrase, phrase, sizeof container->phrase - 1);
+  container->requires_phrase = 1;
+}
+
+void c_data_container_refuse_writes(c_data_container *container, vx_value *error) {
+  vx_release(container->write_refusal);
+  container->write_refusal = error;
 }

@@ -26,6 +26,10 @@ vx_value *c_data_container_get(const c_data_container *container, const char *ke
 vx_value *c_data_container_missing_error(const c_data_container *container);
 /* From now on contexts are refused with this error (taking over the handle). */
 void c_data_container_refuse(c_data_container *container, vx_value *error);
+/* From now on every write is refused with this error (taking over the handle). */
+void c_data_container_refuse_writes(c_data_container *container, vx_value *error);
+/* From now on an "unsafeReflection" context is refused unless its data is this text (copied). */
+void c_data_container_require_authentication(c_data_container *container, const char *phrase);
 /* What the last context handed to withinContext:action:error: answered, read by selector: the raw
    value of its "type", its "localizedReason" or its "data" (lent; NULL before any context). */
 vx_value *c_data_container_last_context(const c_data_container *container, const char *member);

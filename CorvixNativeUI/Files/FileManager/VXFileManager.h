@@ -7,8 +7,10 @@
 
 #include "CorvixNativeUI/Core/Bundles/VXFileManagerSystemDirectories.h"
 #include "CorvixNativeUI/Files/FileManager/VXFileManagerDeletionMode.h"
+#include "CorvixNativeUI/Files/FileManager/VXLaunchServicesRoles.h"
 #include "Platform/AppKit/Image.h"
 #include "Platform/Base/Data.h"
+#include "Platform/Base/Date.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RegularExpression.h"
 #include "Platform/Foundation/StringEncoding.h"
@@ -84,6 +86,37 @@ class VXFileManager final : public objc::Object {
   ns::Result<void> setItemAtPathIsHidden(const std::string& path, bool isHidden) const;
   std::vector<std::string> pathsOfMountedVolumesSkipHiddenVolumes(bool skipHiddenVolumes) const;
   bool isPathOnSambaShare(const std::string& path) const;
+
+  // Attributes of the item itself (a final link not followed); the single-value readers answer
+  // nothing when the attributes cannot be read.
+  ns::Result<objc::Dictionary> attributesOfItemAtPath(const std::string& path) const;
+  ns::Result<void> setAttributesOfItemAtPath(const objc::Dictionary& attributes, const std::string& path) const;
+  std::optional<ns::Date> creationDateOfItemAtPath(const std::string& path) const;
+  std::optional<ns::Date> modificationDateOfItemAtPath(const std::string& path) const;
+  ns::Result<void> setCreationDateOfItemAtPath(ns::Date date, const std::string& path) const;
+  ns::Result<void> setModificationDateOfItemAtPath(ns::Date date, const std::string& path) const;
+  std::optional<std::string> ownerNameOfItemAtPath(const std::string& path) const;
+  std::optional<std::string> groupNameOfItemAtPath(const std::string& path) const;
+  ns::Result<void> setOwnerNameForItemAtPath(const std::string& name, const std::string& path) const;
+  ns::Result<void> setGroupNameForItemAtPath(const std::string& name, const std::string& path) const;
+  // The permission bits in base 8, at least three digits: "644", "4755".
+  ns::Result<std::string> posixPermissionsForItemAtPath(const std::string& path) const;
+  // Digits 0 to 7 only, at most 7777; anything else changes nothing.
+  ns::Result<void> setPosixPermissionsForItemAtPath(const std::string& permissions, const std::string& path) const;
+  // The desktop's in-progress marker: the fraction as text ("0.333") in the extended attribute
+  // "com.apple.progress.fractionCompleted"; nothing else of the item is written.
+  ns::Result<void> setProgressForItemAtPath(double fraction, const std::string& path) const;
+
+  // The applications (their desktop files) that open a file, or a file with the extension (asked
+  // of an empty probe file made for the question and removed after it).
+  ns::Result<std::string> pathOfDefaultApplicationThatCanOpenFileAtPath(const std::string& path,
+                                                                       const objc::Ref<VXLaunchServicesRoles>& roles) const;
+  ns::Result<std::vector<std::string>> pathsOfApplicationsThatCanOpenFileAtPath(
+      const std::string& path, const objc::Ref<VXLaunchServicesRoles>& roles) const;
+  ns::Result<std::string> pathOfDefaultApplicationThatCanOpenFileWithExtension(
+      const std::string& extension, const objc::Ref<VXLaunchServicesRoles>& roles) const;
+  ns::Result<std::vector<std::string>> pathsOfApplicationsThatCanOpenFileWithExtension(
+      const std::string& extension, const objc::Ref<VXLaunchServicesRoles>& roles) const;
 
   // Workspace: what cannot be shown or opened is left to the desktop, and nothing is reported.
   void revealPathInFinder(const std::string& path) const;

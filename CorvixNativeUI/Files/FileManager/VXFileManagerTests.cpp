@@ -132,6 +132,10 @@ TEST_F(VXFileManagerDiskTests, ExistenceAndKindFollowLinksButLinkTestsAndSizesDo
   EXPECT_TRUE(files().itemExistsAndIsFileAtPath(at("file-link")));
   EXPECT_FALSE(files().itemExistsAndIsFileAtPath(at("dir")));
   EXPECT_TRUE(files().itemExistsAndIsDirectoryAtPath(at("dir-link")));
+  const auto modified = files().modificationDateOfItemAtPath(at("file"));
+  ASSERT_TRUE(modified);
+  EXPECT_NEAR(modified->timeIntervalSinceReferenceDate(), ns::Date::now().timeIntervalSinceReferenceDate(), 600);
+  EXPECT_FALSE(files().modificationDateOfItemAtPath(at("missing")));
 
   // Through the runtime the folder flag comes back in a reference; nil means not asked.
   const objc::Value manager(VXFileManager::defaultManager());

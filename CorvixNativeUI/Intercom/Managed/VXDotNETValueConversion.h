@@ -155,6 +155,24 @@ struct VXDotNETValueConversion<std::map<std::string, T>> {
   }
 };
 
+// The runtime's dictionaries have text keys: a map keyed by identifiers takes keys that read as UUIDs
+// (either case), and is of another type when any key does not.
+template <class T>
+struct VXDotNETValueConversion<std::map<ns::UUID, T>> {
+  static std::optional<std::map<ns::UUID, T>> from(const objc::Value& value) {
+    const objc::Dictionary* items = value.dictionary();
+    if (!items) return std::nullopt;
+    std::map<ns::UUID, T> result;
+    for (const auto& [key, item] : *items) {
+      const auto id = ns::UUID::fromString(key);
+      auto converted = VXDotNETValueAs<T>(item);
+      if (!id || !converted) return std::nullopt;
+      result.insert_or_assign(*id, std::move(*converted));
+    }
+    return result;
+  }
+};
+
 // An object of a native class, or for an interface also a managed object adopting its protocol.
 template <class T>
 struct VXDotNETValueConversion<objc::Ref<T>> {

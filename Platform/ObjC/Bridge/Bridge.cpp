@@ -17,6 +17,7 @@
 #include "Platform/Base/Fatal.h"
 #include "Platform/Base/UTF8.h"
 #include "Platform/ObjC/Block.h"
+#include "Platform/ObjC/BridgeHandles.h"
 #include "Platform/ObjC/Error.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/ForeignObject.h"
@@ -561,3 +562,15 @@ void vx_release(vx_value* value) {
 }
 
 }  // extern "C"
+
+objc::Value objc::valueOfHandle(const vx_value* handle, const char* function) {
+  const Held held(handle, function);
+  return *held;
+}
+
+vx_value* objc::exceptionRaisedBy(const char* function, const std::function<void()>& body) noexcept {
+  return boundary(function, [&]() -> vx_value* {
+    body();
+    return nullptr;
+  });
+}

@@ -1,0 +1,24 @@
+#include "CorvixNativeUI/Data/UIDataBinding/ColorWellBindingAdditions.h"
+
+namespace {
+
+using Control = objc::Ref<ns::ColorWell>;
+
+const objc::CategoryRegistration category{{
+    .className = "NSColorWell",
+    .instanceMethods = {
+        {"vx_bindToDataKeys:", [](const Control& self, std::vector<std::string> keys) { return vx_bindToDataKeys(self, std::move(keys)); }},
+        {"vx_bindToDataKey:", [](const Control& self, std::string key) { return vx_bindToDataKey(self, std::move(key)); }},
+        {"vx_bind", [](const Control& self) { return vx_bind(self); }},
+    },
+}};
+
+}  // namespace
+
+objc::Ref<VXUIDataBindingColorWell> vx_bindToDataKeys(const Control& control, std::vector<std::string> keys) {
+  return VXUIDataBindingColorWell::make(control, std::move(keys));
+}
+
+objc::Ref<VXUIDataBindingColorWell> vx_bindToDataKey(const Control& control, std::string key) { return vx_bindToDataKeys(control, {std::move(key)}); }
+
+objc::Ref<VXUIDataBindingColorWell> vx_bind(const Control& control) { return vx_bindToDataKeys(control, {}); }

@@ -1,0 +1,28 @@
+#include "Platform/AppKit/SystemImages.h"
+
+namespace ns {
+namespace {
+
+constexpr std::int64_t side = 32;
+constexpr RGBAPixel body{109, 179, 242, 255};
+constexpr RGBAPixel tab{84, 154, 222, 255};
+constexpr RGBAPixel edge{70, 140, 210, 255};
+
+void fill(BitmapImageRep& bitmap, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+          RGBAPixel colour) {
+  for (std::int64_t y = top; y < bottom; ++y)
+    for (std::int64_t x = left; x < right; ++x) bitmap.setPixel(x, y, colour);
+}
+
+}  // namespace
+
+objc::Ref<BitmapImageRep> drawFolderImage() {
+  auto folder = BitmapImageRep::make(side, side);
+  fill(*folder, 2, 5, 14, 9, tab);
+  fill(*folder, 2, 8, 30, 28, body);
+  fill(*folder, 2, 8, 30, 9, edge);
+  fill(*folder, 2, 27, 30, 28, edge);
+  return folder;
+}
+
+}  // namespace ns

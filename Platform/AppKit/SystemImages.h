@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Platform/AppKit/BitmapImageRep.h"
+
+namespace ns {
+
+// The folder of the system's images: a 32 x 32 opaque folder with a tab, on a transparent ground.
+objc::Ref<BitmapImageRep> drawFolderImage();
+
+}  // namespace ns
