@@ -77,11 +77,6 @@ TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
-  char failure[256] = "";
-  ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
-}
-
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
   LoopbackTCPListener listener;
   char failure[256] = "";
@@ -106,6 +101,11 @@ TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
   char failure[256] = "";
   ASSERT_EQ(file_attributes_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "file").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
+  char failure[256] = "";
+  ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
