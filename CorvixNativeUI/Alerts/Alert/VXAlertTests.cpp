@@ -68,10 +68,21 @@ TEST_F(VXAlertTests, OnlyTheButtonsResponsesPickAButton) {
 
 TEST_F(VXAlertTests, AThirdButtonWithoutASecondAnswersAsTheThird) {
   configuration->setThirdButton(VXAlertButton::make("Later"));
-  pressWhenShown("Later");
+  configuration->setShowSuppressionButton(true);
+  driver.whenModal([this](const objc::Ref<ns::Window>& window) {
+    driver.setAlertCheckBox(window, true);
+    driver.pressAlertButton(window, 1);
+  });
   const auto result = VXAlert::make(configuration)->runModal();
   EXPECT_EQ(result->pressedButton(), configuration->thirdButton());
   EXPECT_EQ(result->pressedButtonIndex(), VXAlertButtonIndex::third);
+  EXPECT_TRUE(result->suppressionButtonState());
+
+  driver.whenModal([this](const objc::Ref<ns::Window>& window) {
+    const auto ok = UserDriver::findControl(window->contentView(), "OK");
+    driver.clickAt(window, {ok->frame().midX(), ok->frame().midY()});
+  });
+  EXPECT_EQ(VXAlert::make(configuration)->runModal()->pressedButtonIndex(), VXAlertButtonIndex::first) << "a click at the button";
 }
 
 TEST_F(VXAlertTests, AWindowSheetReportsOnceAndANilWindowRunsModal) {
