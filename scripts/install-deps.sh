@@ -13,6 +13,7 @@ packages=(
   libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
   libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
   libpam0g-dev libpam-wrapper python3-zxcvbn libzxcvbn-dev
+  libcurl4-openssl-dev
   libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
 )

@@ -19,6 +19,11 @@ class TestCertificates {
     std::string intermediate;
     std::string leaf;
     std::vector<unsigned char> leafDER;
+    std::string leafKey;
+  };
+  struct Identity {
+    std::string certificate;
+    std::string key;
   };
 
   static Chain makeChain(const std::string& leafHost) {
@@ -29,12 +34,17 @@ class TestCertificates {
     const auto intermediate =
         makeCertificate("Corvix Test Intermediate", intermediateKey.get(), ca.get(), caKey.get(), true, "");
     const auto leaf = makeCertificate(leafHost, leafKey.get(), intermediate.get(), intermediateKey.get(), false, leafHost);
-    Chain chain{pem(ca.get()), pem(intermediate.get()), pem(leaf.get()), {}};
+    Chain chain{pem(ca.get()), pem(intermediate.get()), pem(leaf.get()), {}, keyPEM(leafKey.get())};
     unsigned char* der = nullptr;
     const int length = i2d_X509(leaf.get(), &der);
     chain.leafDER.assign(der, der + length);
     OPENSSL_free(der);
     return chain;
+  }
+
+  static Identity selfSignedIdentity(const std::string& commonName) {
+    const auto key = makeKey();
+    return {pem(makeCertificate(commonName, key.get(), nullptr, key.get(), false, commonName).get()), keyPEM(key.get())};
   }
 
   static std::string selfSigned(const std::string& commonName) {
@@ -96,7 +106,8 @@ class TestCertificates {
     } else {
       extend(certificate.get(), issuer, NID_basic_constraints, "critical,CA:FALSE");
       extend(certificate.get(), issuer, NID_ext_key_usage, "serverAuth");
-      if (!host.empty()) extend(certificate.get(), issuer, NID_subject_alt_name, "DNS:" + host);
+      const bool address = host.find_first_not_of("0123456789.") == std::string::npos;
+      if (!host.empty()) extend(certificate.get(), issuer, NID_subject_alt_name, (address ? "IP:" : "DNS:") + host);
     }
     if (X509_sign(certificate.get(), issuerKey, EVP_sha256()) <= 0) throw std::runtime_error("cannot sign");
     return certificate;
@@ -105,6 +116,14 @@ class TestCertificates {
   static std::string pem(X509* certificate) {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
     PEM_write_bio_X509(bio.get(), certificate);
+    char* bytes = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &bytes);
+    return std::string(bytes, static_cast<std::size_t>(length));
+  }
+
+  static std::string keyPEM(EVP_PKEY* key) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
     char* bytes = nullptr;
     const long length = BIO_get_mem_data(bio.get(), &bytes);
     return std::string(bytes, static_cast<std::size_t>(length));

@@ -13,6 +13,7 @@ namespace Corvix.Sample
         [DllImport(Platform)] public static extern IntPtr vx_class(string name);
         [DllImport(Platform)] public static extern IntPtr vx_string(string utf8);
         [DllImport(Platform)] public static extern IntPtr vx_int(long value);
+        [DllImport(Platform)] public static extern IntPtr vx_uint(ulong value);
         [DllImport(Platform)] public static extern int vx_kind_of(IntPtr value);
         [DllImport(Platform)] static extern IntPtr vx_class_name(IntPtr value);
         [DllImport(Platform)] static extern IntPtr vx_send(IntPtr receiver, string selector, IntPtr[] args, UIntPtr nargs, out IntPtr error);

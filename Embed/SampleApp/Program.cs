@@ -3,12 +3,19 @@
 using System;
 using System.Configuration;
 using System.Net;
+using System.Runtime.InteropServices;
 
 namespace Corvix.Sample
 {
     static class Program
     {
         const string ExitStatusVariable = "CORVIX_SAMPLE_EXIT_STATUS";
+        const string SignalsVariable = "CORVIX_SAMPLE_SIGNAL_HANDLERS";
+
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        delegate void CrashCallback(IntPtr backtrace, IntPtr information);
+        // Held for the life of the process: the native side keeps only its address.
+        static CrashCallback crashCallback;
         static readonly string[] RuntimeVariables = {
             "MONO_DISABLE_SHARED_AREA", "MONO_THREADS_SUSPEND", "MONO_CRASH_NOFILE", "MONO_CFG_DIR", "MONO_REGISTRY_PATH",
         };
@@ -30,6 +37,8 @@ namespace Corvix.Sample
             {
                 NativeRuntime.LoadFramework("libCorvixNativeUI.so");
                 LogThroughNativeLogger("Corvix.exe", "Hello from the managed program");
+                if (Environment.GetEnvironmentVariable(SignalsVariable) == "1")
+                    InstallSignalHandlersThenDereferenceNull();
             }
             catch (Exception e)
             {
@@ -55,6 +64,27 @@ namespace Corvix.Sample
                 NativeRuntime.vx_release(handle);
             foreach (IntPtr handle in new[] { name, logger, categoryClass, loggerClass })
                 NativeRuntime.vx_release(handle);
+        }
+
+        // The runtime turns a null reference into a managed exception through its own signal handler,
+        // which the native crash handlers must leave in place.
+        static void InstallSignalHandlersThenDereferenceNull()
+        {
+            crashCallback = (backtrace, information) => Console.WriteLine("crash callback");
+            IntPtr utils = NativeRuntime.Class("HVNativeUtils");
+            IntPtr address = NativeRuntime.vx_uint((ulong)Marshal.GetFunctionPointerForDelegate(crashCallback).ToInt64());
+            NativeRuntime.vx_release(NativeRuntime.Send(utils, "handleSignalsWithCallback:", address));
+            NativeRuntime.vx_release(address);
+            NativeRuntime.vx_release(utils);
+            try
+            {
+                object nothing = null;
+                Console.WriteLine(nothing.GetHashCode());
+            }
+            catch (NullReferenceException)
+            {
+                Console.WriteLine("caught a managed null reference");
+            }
         }
 
         static int ExitStatus()

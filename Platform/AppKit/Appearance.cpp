@@ -32,9 +32,19 @@ const objc::Ref<Appearance>& Appearance::darkAqua() {
   return appearance;
 }
 
+const objc::Ref<Appearance>& Appearance::vibrantLight() {
+  static const auto appearance = std::make_shared<Appearance>(vibrantLightName);
+  return appearance;
+}
+
+const objc::Ref<Appearance>& Appearance::vibrantDark() {
+  static const auto appearance = std::make_shared<Appearance>(vibrantDarkName);
+  return appearance;
+}
+
 objc::Ref<Appearance> Appearance::named(const std::string& name) {
-  if (name == aquaName) return aqua();
-  if (name == darkAquaName) return darkAqua();
+  for (const auto* appearance : {&aqua(), &darkAqua(), &vibrantLight(), &vibrantDark()})
+    if ((*appearance)->name() == name) return *appearance;
   return nullptr;
 }
 

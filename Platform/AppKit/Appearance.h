@@ -14,17 +14,21 @@ class Appearance final : public objc::Object {
  public:
   static constexpr const char* aquaName = "NSAppearanceNameAqua";
   static constexpr const char* darkAquaName = "NSAppearanceNameDarkAqua";
+  static constexpr const char* vibrantLightName = "NSAppearanceNameVibrantLight";
+  static constexpr const char* vibrantDarkName = "NSAppearanceNameVibrantDark";
 
   explicit Appearance(std::string name) : name_(std::move(name)) {}
   OBJC_OBJECT
 
   static const objc::Ref<Appearance>& aqua();
   static const objc::Ref<Appearance>& darkAqua();
+  static const objc::Ref<Appearance>& vibrantLight();
+  static const objc::Ref<Appearance>& vibrantDark();
   // The shared appearance of a known name, or nothing.
   static objc::Ref<Appearance> named(const std::string& name);
 
   const std::string& name() const { return name_; }
-  bool isDark() const { return name_ == darkAquaName; }
+  bool isDark() const { return name_ == darkAquaName || name_ == vibrantDarkName; }
   // The first of the names that this appearance is, or nothing.
   std::optional<std::string> bestMatch(const std::vector<std::string>& names) const;
 

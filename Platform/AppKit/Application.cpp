@@ -155,7 +155,7 @@ std::int64_t Application::runModalForWindow(const objc::Ref<Window>& window) {
   NS_MAIN_THREAD_ONLY();
   const auto session = beginModalSession(window);
   if (!session) return ModalResponse::abort;
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = session->started();
   const auto done = [&] { return session->response().has_value(); };
   while (!done()) {
     if (!modalTimeout_) {
@@ -189,6 +189,14 @@ std::int64_t Application::runModalSession(const objc::Ref<ModalSession>& session
   NS_MAIN_THREAD_ONLY();
   if (!session) return ModalResponse::abort;
   if (!session->response()) RunLoop::main().runMode(RunLoop::modalPanelMode, RunLoop::Clock::now());
+  // A stepped session nobody stops fails after the same time-out as a running one.
+  if (!session->response() && modalTimeout_ &&
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - session->started()).count() >= *modalTimeout_) {
+    session->stop(ModalResponse::abort);
+    if (timeoutHandler_)
+      timeoutHandler_(fmt::format("a modal session for the window \"{}\" was not stopped within {} s; aborted",
+                                  session->window()->title(), *modalTimeout_));
+  }
   return session->response().value_or(ModalResponse::continues);
 }
 
@@ -277,6 +285,13 @@ bool Application::runUntil(const std::function<bool()>& predicate, double timeou
 }
 
 void Application::trackMenu(const objc::Ref<Menu>& menu, const std::function<bool()>& closed) {
+  const objc::Weak<Menu> outer = trackedMenu_;
+  trackedMenu_ = menu;
+  struct Restore {
+    objc::Weak<Menu>& tracked;
+    objc::Weak<Menu> outer;
+    ~Restore() { tracked = outer; }
+  } restore{trackedMenu_, outer};
   if (menuResponder_)
     performOnMainLoop([responder = menuResponder_, weak = objc::Weak<Menu>(menu)] {
       if (const auto m = weak.lock(); m && m->isTracking()) responder(m);

@@ -97,6 +97,8 @@ class Application final : public Responder {
   void setMenuResponder(MenuResponder responder) { NS_MAIN_THREAD_ONLY(); menuResponder_ = std::move(responder); }
   // Runs the main loop in the event-tracking mode while the menu is open, until it closed.
   void trackMenu(const objc::Ref<Menu>& menu, const std::function<bool()>& closed);
+  // The menu open now (the innermost one), or nothing.
+  objc::Ref<Menu> trackedMenu() const { NS_MAIN_THREAD_ONLY(); return trackedMenu_.lock(); }
   const std::optional<double>& unansweredModalTimeout() const { NS_MAIN_THREAD_ONLY(); return modalTimeout_; }
 
   static constexpr const char* willFinishLaunchingNotification = "NSApplicationWillFinishLaunchingNotification";
@@ -146,6 +148,7 @@ class Application final : public Responder {
   std::vector<objc::Ref<ModalSession>> sessions_;
   ModalResponder modalResponder_;
   MenuResponder menuResponder_;
+  objc::Weak<Menu> trackedMenu_;
   std::optional<double> modalTimeout_;
   TimeoutHandler timeoutHandler_;
 };

@@ -11,6 +11,8 @@ std::vector<objc::MethodDef> buttonMethods() {
       {"image", &B::image},
       {"setImage:", &B::setImage},
       {"setButtonType:", &B::setButtonType},
+      {"hasDestructiveAction", &B::hasDestructiveAction},
+      {"setHasDestructiveAction:", &B::setHasDestructiveAction},
       {"allowsMixedState", &B::allowsMixedState},
       {"setAllowsMixedState:", &B::setAllowsMixedState},
       {"keyEquivalent", &B::keyEquivalent},

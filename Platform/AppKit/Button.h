@@ -31,8 +31,15 @@ class Button : public Control {
   std::uint64_t keyEquivalentModifierMask() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalentModifierMask(); }
   void setKeyEquivalentModifierMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); buttonCell()->setKeyEquivalentModifierMask(mask); }
 
+  // Drawn as a button whose action destroys something (from macOS 11 on).
+  bool hasDestructiveAction() const { NS_MAIN_THREAD_ONLY(); return hasDestructiveAction_; }
+  void setHasDestructiveAction(bool destructive) { NS_MAIN_THREAD_ONLY(); hasDestructiveAction_ = destructive; }
+
   // Moves the state as the button's type does, then sends the action.
   void performClick() override;
+
+ private:
+  bool hasDestructiveAction_ = false;
 };
 
 }  // namespace ns

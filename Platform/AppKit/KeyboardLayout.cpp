@@ -149,6 +149,10 @@ std::string KeyboardLayout::translate(std::uint16_t keyCode, std::uint32_t modif
       {ModifierState::option, KEY_RIGHTALT}, {ModifierState::control, KEY_LEFTCTRL}};
   for (const auto& [bit, key] : modifierKeys)
     if (modifierState & bit) xkb_state_update_key(state.get(), xkbCode(key), XKB_KEY_DOWN);
+  if (modifierState & ModifierState::capsLock) {
+    xkb_state_update_key(state.get(), xkbCode(KEY_CAPSLOCK), XKB_KEY_DOWN);
+    xkb_state_update_key(state.get(), xkbCode(KEY_CAPSLOCK), XKB_KEY_UP);
+  }
 
   const xkb_keycode_t code = xkbCode(*evdev);
   const xkb_keysym_t sym = xkb_state_key_get_one_sym(state.get(), code);
@@ -167,6 +171,14 @@ std::string KeyboardLayout::translate(std::uint16_t keyCode, std::uint32_t modif
   if (keyCode == spaceKeyCode) return keymap_->accentAlone(dead);
   if (std::string composed = keymap_->composed(dead, sym); !composed.empty()) return composed;
   return keymap_->accentAlone(dead) + typed;
+}
+
+std::optional<std::string> KeyboardLayout::keyText(std::uint16_t keyCode, std::uint32_t modifierState) const {
+  std::uint32_t deadKeyState = 0;
+  std::string text = translate(keyCode, modifierState, deadKeyState);
+  if (text.empty() && deadKeyState != 0) text = translate(spaceKeyCode, modifierState, deadKeyState);
+  if (text.empty()) return std::nullopt;
+  return text;
 }
 
 }  // namespace ns

@@ -11,12 +11,13 @@ namespace ns {
 // A keyboard layout keyed by the platform's virtual key codes, on xkbcommon: the English
 // (Macintosh) layout of the "evdev" rules, so that Option reaches a third and fourth level and dead
 // keys exist as on the platform. The translation follows the platform's: modifier-key state
-// 1 Command, 2 Shift, 8 Option, 16 Control, and dead keys that type nothing until the next key.
+// 1 Command, 2 Shift, 4 Caps Lock, 8 Option, 16 Control, and dead keys that type nothing until the
+// next key.
 // Thread-safe.
 class KeyboardLayout {
  public:
   struct ModifierState {
-    static constexpr std::uint32_t command = 1, shift = 2, option = 8, control = 16;
+    static constexpr std::uint32_t command = 1, shift = 2, capsLock = 4, option = 8, control = 16;
   };
 
   // The layout in use, compiled on first use. Without the keyboard descriptions (xkb-data) it has
@@ -39,6 +40,10 @@ class KeyboardLayout {
   // before its own character when nothing composes. Keys without characters (modifiers, unknown
   // codes) type nothing and leave the state alone.
   std::string translate(std::uint16_t keyCode, std::uint32_t modifierState, std::uint32_t& deadKeyState) const;
+
+  // What one press of the key types on its own: a dead key gives its visible accent (the space bar
+  // after it); none for a key that types nothing.
+  std::optional<std::string> keyText(std::uint16_t keyCode, std::uint32_t modifierState) const;
 
  private:
   struct Keymap;

@@ -38,7 +38,7 @@ TEST_F(KeyboardLayoutTests, TypesTheLayoutsCharacters) {
       {76, 0, "\r"},        {0, State::command, "a"}, {0, State::control, "\x01"},
       {18, State::control, "1"},                      {14, State::shift | State::option, "´"},
       {55, 0, ""},          {56, 0, ""},              {52, 0, ""},  // no key has that code
-      {200, 0, ""},
+      {200, 0, ""},         {0, State::capsLock, "A"}, {18, State::capsLock, "1"},
   };
   for (const auto& c : cases) EXPECT_EQ(typed(c.code, c.modifiers), c.text) << c.code << " " << c.modifiers;
 }
@@ -66,6 +66,15 @@ TEST_F(KeyboardLayoutTests, DeadKeysWaitForTheNextKey) {
     EXPECT_EQ(layout.translate(c.next, c.nextModifiers, dead), c.text) << c.deadKey << " " << c.next;
     EXPECT_EQ(dead, 0u);
   }
+}
+
+TEST_F(KeyboardLayoutTests, AKeyOnItsOwnTypesItsTextOrItsDeadKeysAccent) {
+  const auto& layout = KeyboardLayout::current();
+  EXPECT_EQ(layout.keyText(0, State::shift), "A");
+  EXPECT_EQ(layout.keyText(14, State::option), "´");
+  EXPECT_EQ(layout.keyText(32, State::option), "¨");
+  EXPECT_EQ(layout.keyText(56, 0), std::nullopt);
+  EXPECT_EQ(layout.keyText(63, 0), std::nullopt);
 }
 
 TEST_F(KeyboardLayoutTests, MapsVirtualKeyCodesToEvdevCodes) {

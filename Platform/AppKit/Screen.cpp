@@ -49,7 +49,8 @@ objc::Ref<Screen> Screen::make() { return make(Description()); }
 void Screen::resetScreens() { setScreens({make()}); }
 
 objc::Dictionary Screen::deviceDescription() const {
-  return {{"NSScreenNumber", static_cast<std::uint64_t>(description_.screenNumber)}};
+  if (!description_.screenNumber) return {};
+  return {{"NSScreenNumber", static_cast<std::uint64_t>(*description_.screenNumber)}};
 }
 
 }  // namespace ns

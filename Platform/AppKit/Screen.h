@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class Screen final : public objc::Object {
     Rect frame{0, 0, 1440, 900};
     Rect visibleFrame{0, 0, 1440, 875};
     double backingScaleFactor = 2;
-    std::uint32_t screenNumber = 1;
+    std::optional<std::uint32_t> screenNumber = 1;  // none: the description lacks "NSScreenNumber"
     std::string localizedName = "Built-in Display";
   };
 
@@ -37,9 +38,9 @@ class Screen final : public objc::Object {
   const Rect& frame() const { return description_.frame; }
   const Rect& visibleFrame() const { return description_.visibleFrame; }
   double backingScaleFactor() const { return description_.backingScaleFactor; }
-  std::uint32_t screenNumber() const { return description_.screenNumber; }
+  const std::optional<std::uint32_t>& screenNumber() const { return description_.screenNumber; }
   const std::string& localizedName() const { return description_.localizedName; }
-  // The device description: "NSScreenNumber" with the display's number.
+  // The device description: "NSScreenNumber" with the display's number, when it has one.
   objc::Dictionary deviceDescription() const;
 
  private:

@@ -50,6 +50,13 @@ std::vector<objc::MethodDef> viewMethods() {
       {"removeFromSuperview", &View::removeFromSuperview},
       {"setSubviews:", &View::setSubviews},
       {"isDescendantOf:", &View::isDescendantOf},
+      {"constraints", &View::constraints},
+      {"addConstraint:", &View::addConstraint},
+      {"removeConstraints:", &View::removeConstraints},
+      {"topAnchor", &View::topAnchor},
+      {"bottomAnchor", &View::bottomAnchor},
+      {"leftAnchor", &View::leftAnchor},
+      {"rightAnchor", &View::rightAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
@@ -171,6 +178,22 @@ void View::insertSubview(const objc::Ref<View>& view, std::size_t index) {
   needsDisplay_ = true;
 }
 
+void View::addConstraint(const objc::Ref<LayoutConstraint>& constraint) {
+  NS_MAIN_THREAD_ONLY();
+  if (!constraint || std::ranges::find(constraints_, constraint) != constraints_.end()) return;
+  constraints_.push_back(constraint);
+}
+
+void View::removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {
+  NS_MAIN_THREAD_ONLY();
+  // A copy: the list given may be this view's own.
+  const auto removed = constraints;
+  for (const auto& constraint : removed) {
+    if (std::erase(constraints_, constraint) == 0) continue;
+    if (constraint->isActive()) constraint->setActive(false);
+  }
+}
+
 void View::removeFromSuperview() {
   NS_MAIN_THREAD_ONLY();
   const auto parent = superview();
@@ -207,8 +230,9 @@ void View::setWindow(const objc::Ref<Window>& window) {
 objc::Ref<Responder> View::nextResponder() const {
   NS_MAIN_THREAD_ONLY();
   if (auto explicitNext = Responder::nextResponder()) return explicitNext;
+  // The content view hands on to its window, not to the frame view above it; so does the frame view.
+  if (auto w = window(); w && (w->contentView().get() == this || w->frameView().get() == this)) return w;
   if (auto parent = superview()) return parent;
-  if (auto w = window(); w && w->contentView().get() == this) return w;
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/LayoutConstraint.h"
 #include "Platform/AppKit/Responder.h"
 #include "Platform/AppKit/TrackingArea.h"
 
@@ -65,6 +66,16 @@ class View : public Responder {
   void removeFromSuperview();
   void setSubviews(const std::vector<objc::Ref<View>>& views);
   bool isDescendantOf(const objc::Ref<View>& view) const;
+
+  // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors.
+  const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
+  void addConstraint(const objc::Ref<LayoutConstraint>& constraint);
+  // Removes and deactivates those of the constraints this view holds.
+  void removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints);
+  objc::Ref<LayoutAnchor> topAnchor() { return anchor(LayoutAnchor::Attribute::top); }
+  objc::Ref<LayoutAnchor> bottomAnchor() { return anchor(LayoutAnchor::Attribute::bottom); }
+  objc::Ref<LayoutAnchor> leftAnchor() { return anchor(LayoutAnchor::Attribute::left); }
+  objc::Ref<LayoutAnchor> rightAnchor() { return anchor(LayoutAnchor::Attribute::right); }
   objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
@@ -141,7 +152,12 @@ class View : public Responder {
   std::uint64_t autoresizingMask_ = notSizable;
   bool autoresizesSubviews_ = true;
   bool postsFrameChanged_ = false;
+  objc::Ref<LayoutAnchor> anchor(LayoutAnchor::Attribute attribute) {
+    return std::make_shared<LayoutAnchor>(self(), attribute);
+  }
+
   objc::Weak<View> superview_;
+  std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;
   bool hidden_ = false;

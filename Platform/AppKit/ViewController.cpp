@@ -53,6 +53,8 @@ objc::Ref<Responder> ViewController::nextResponder() const {
   NS_MAIN_THREAD_ONLY();
   if (auto explicitNext = Responder::nextResponder()) return explicitNext;
   if (!view_) return nullptr;
+  // A window's content view hands on to the window, not to the frame view above it.
+  if (const auto window = view_->window(); window && window->contentView() == view_) return window;
   if (auto parent = view_->superview()) return parent;
   return view_->window();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/TitlebarViews.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/ViewController.h"
@@ -60,6 +61,11 @@ std::vector<objc::MethodDef> windowMethods() {
       {"collectionBehavior", &W::collectionBehavior},
       {"setCollectionBehavior:", &W::setCollectionBehavior},
       {"contentView", &W::contentView},
+      {"animations", &W::animations},
+      {"setAnimations:", &W::setAnimations},
+      {"animator", &W::animator},
+      {"contentLayoutGuide", &W::contentLayoutGuide},
+      {"toggleFullScreen:", &W::toggleFullScreen},
       {"setContentView:", &W::setContentView},
       {"contentViewController", &W::contentViewController},
       {"setContentViewController:", &W::setContentViewController},
@@ -173,6 +179,7 @@ void Window::setContentSize(Size size) {
 
 void Window::resizeContentView(Size) {
   if (contentView_) contentView_->setFrame({0, 0, contentRectForFrameRect(frame_).size.width, contentRectForFrameRect(frame_).size.height});
+  layOutFrameView();
 }
 
 void Window::setStyleMask(std::uint64_t mask) {
@@ -180,6 +187,38 @@ void Window::setStyleMask(std::uint64_t mask) {
   const Rect content = contentRectForFrameRect(frame_);
   styleMask_ = mask;
   frame_ = frameRectForContentRect(content);
+  layOutFrameView();
+}
+
+const objc::Ref<View>& Window::frameView() {
+  NS_MAIN_THREAD_ONLY();
+  if (!frameView_) {
+    frameView_ = ThemeFrame::make();
+    // The window lays out the content view and the title bar itself.
+    frameView_->setAutoresizesSubviews(false);
+    frameView_->setWindow(std::static_pointer_cast<Window>(self()));
+    layOutFrameView();
+  }
+  return frameView_;
+}
+
+void Window::layOutFrameView() {
+  if (!frameView_) return;
+  frameView_->setFrame({0, 0, frame_.size.width, frame_.size.height});
+  const bool hasTitleBar = (styleMask_ & titled) != 0;
+  if (hasTitleBar && !titlebarContainer_) {
+    titlebarContainer_ = TitlebarContainerView::make();
+    titlebarContainer_->addSubview(TitlebarView::make());
+    frameView_->addSubview(titlebarContainer_);
+  } else if (!hasTitleBar && titlebarContainer_) {
+    titlebarContainer_->removeFromSuperview();
+    titlebarContainer_.reset();
+  }
+  if (!titlebarContainer_) return;
+  const double top = frame_.size.height;
+  const Rect bar{0, std::max(0.0, top - titleBarHeight), frame_.size.width, std::min(top, titleBarHeight)};
+  titlebarContainer_->setFrame(bar);
+  for (const auto& view : titlebarContainer_->subviews()) view->setFrame({0, 0, bar.size.width, bar.size.height});
 }
 
 void Window::setContentView(const objc::Ref<View>& view) {
@@ -187,6 +226,7 @@ void Window::setContentView(const objc::Ref<View>& view) {
   if (view == contentView_) return;
   if (contentView_) {
     makeFirstResponder(nullptr);
+    contentView_->removeFromSuperview();
     contentView_->setWindow(nullptr);
   }
   contentView_ = view;
@@ -194,7 +234,8 @@ void Window::setContentView(const objc::Ref<View>& view) {
   if (view->superview()) view->removeFromSuperview();
   const Size size = contentRectForFrameRect(frame_).size;
   view->setFrame({0, 0, size.width, size.height});
-  view->setWindow(std::static_pointer_cast<Window>(self()));
+  // Below the title bar, which draws over the content.
+  frameView()->addSubview(view, View::WindowOrdering::below, nullptr);
 }
 
 void Window::setContentViewController(const objc::Ref<ViewController>& controller) {
@@ -456,6 +497,79 @@ void Window::becameKey() { NS_MAIN_THREAD_ONLY(); notify(didBecomeKeyNotificatio
 void Window::resignedKey() { NS_MAIN_THREAD_ONLY(); notify(didResignKeyNotification, "windowDidResignKey:"); }
 void Window::becameMain() { NS_MAIN_THREAD_ONLY(); notify(didBecomeMainNotification, "windowDidBecomeMain:"); }
 void Window::resignedMain() { NS_MAIN_THREAD_ONLY(); notify(didResignMainNotification, "windowDidResignMain:"); }
+
+namespace {
+
+// What a window's animator answers: the same setters, applied at once.
+class WindowAnimator final : public objc::Object {
+ public:
+  explicit WindowAnimator(objc::Weak<Window> window) : window_(std::move(window)) {}
+  OBJC_OBJECT
+  void setFrameOrigin(Point origin) const {
+    if (const auto window = window_.lock()) window->setFrameOrigin(origin);
+  }
+  void setFrame(Rect frame, bool display) const {
+    if (const auto window = window_.lock()) window->setFrame(frame, display);
+  }
+  void setAlphaValue(double alpha) const {
+    if (const auto window = window_.lock()) window->setAlphaValue(alpha);
+  }
+
+ private:
+  objc::Weak<Window> window_;
+};
+
+const objc::ClassRegistration animatorRegistration{{
+    .name = "NSWindowAnimator",
+    .instanceMethods =
+        {
+            {"setFrameOrigin:", &WindowAnimator::setFrameOrigin},
+            {"setFrame:display:", &WindowAnimator::setFrame},
+            {"setAlphaValue:", &WindowAnimator::setAlphaValue},
+        },
+}};
+
+}  // namespace
+
+const objc::Class& WindowAnimator::objcClass() const { return animatorRegistration.cls(); }
+
+const objc::Ref<LayoutGuide>& Window::contentLayoutGuide() {
+  NS_MAIN_THREAD_ONLY();
+  if (!contentLayoutGuide_) contentLayoutGuide_ = std::make_shared<LayoutGuide>(frameView());
+  return contentLayoutGuide_;
+}
+
+objc::Id Window::animator() {
+  NS_MAIN_THREAD_ONLY();
+  return std::make_shared<WindowAnimator>(std::static_pointer_cast<Window>(self()));
+}
+
+void Window::toggleFullScreen(const objc::Value&) {
+  NS_MAIN_THREAD_ONLY();
+  if (fullScreenAnswer_ == FullScreenAnswer::ignores) return;
+  Application::shared()->performOnMainLoop([weak = objc::Weak<Window>(std::static_pointer_cast<Window>(self()))] {
+    const auto window = weak.lock();
+    if (!window) return;
+    const bool entering = !(window->styleMask_ & fullScreen);
+    if (entering) {
+      window->notify(willEnterFullScreenNotification, "windowWillEnterFullScreen:");
+    } else {
+      window->notify(willExitFullScreenNotification, "windowWillExitFullScreen:");
+    }
+    if (window->fullScreenAnswer_ == FullScreenAnswer::fails) {
+      if (entering)
+        window->notify(didFailToEnterFullScreenNotification, "windowDidFailToEnterFullScreen:");
+      else
+        window->notify(didFailToExitFullScreenNotification, "windowDidFailToExitFullScreen:");
+      return;
+    }
+    window->styleMask_ ^= fullScreen;
+    if (entering)
+      window->notify(didEnterFullScreenNotification, "windowDidEnterFullScreen:");
+    else
+      window->notify(didExitFullScreenNotification, "windowDidExitFullScreen:");
+  });
+}
 
 void Window::notify(const char* notification, const char* delegateSelector) {
   NS_MAIN_THREAD_ONLY();

@@ -62,6 +62,15 @@ class Window : public Responder {
   static constexpr const char* willCloseNotification = "NSWindowWillCloseNotification";
   static constexpr const char* willBeginSheetNotification = "NSWindowWillBeginSheetNotification";
   static constexpr const char* didEndSheetNotification = "NSWindowDidEndSheetNotification";
+  static constexpr const char* willEnterFullScreenNotification = "NSWindowWillEnterFullScreenNotification";
+  static constexpr const char* didEnterFullScreenNotification = "NSWindowDidEnterFullScreenNotification";
+  static constexpr const char* willExitFullScreenNotification = "NSWindowWillExitFullScreenNotification";
+  static constexpr const char* didExitFullScreenNotification = "NSWindowDidExitFullScreenNotification";
+  static constexpr const char* didFailToEnterFullScreenNotification = "NSWindowDidFailToEnterFullScreenNotification";
+  static constexpr const char* didFailToExitFullScreenNotification = "NSWindowDidFailToExitFullScreenNotification";
+
+  // How the window answers toggleFullScreen: (tests choose; a real one enters and leaves).
+  enum class FullScreenAnswer { transitions, fails, ignores };
 
   // A window is usable once initWithContentRect has run, which also lists it in the application;
   // make does both.
@@ -116,6 +125,21 @@ class Window : public Responder {
 
   // Content.
   const objc::Ref<View>& contentView() const { NS_MAIN_THREAD_ONLY(); return contentView_; }
+  // Animations by key ("frameOrigin"), kept as data; the animator sets values at once.
+  const objc::Dictionary& animations() const { NS_MAIN_THREAD_ONLY(); return animations_; }
+  void setAnimations(objc::Dictionary animations) { NS_MAIN_THREAD_ONLY(); animations_ = std::move(animations); }
+  objc::Id animator();
+
+  // Flips the full-screen bit of the style mask on a later pass of the main loop, posting the will
+  // and did notifications around it (or a failure, or nothing, as the window's answer says).
+  void toggleFullScreen(const objc::Value& sender);
+  void setFullScreenAnswer(FullScreenAnswer answer) { NS_MAIN_THREAD_ONLY(); fullScreenAnswer_ = answer; }
+
+  // The area below the title bar, for constraints; it belongs to the frame view.
+  const objc::Ref<LayoutGuide>& contentLayoutGuide();
+
+  // The frame view: the content view's superview and, in a titled window, the title bar's.
+  const objc::Ref<View>& frameView();
   void setContentView(const objc::Ref<View>& view);
   objc::Ref<ViewController> contentViewController() const { NS_MAIN_THREAD_ONLY(); return contentViewController_; }
   void setContentViewController(const objc::Ref<ViewController>& controller);
@@ -203,6 +227,8 @@ class Window : public Responder {
   void presentFrontSheet();
   void detachFieldEditor(const objc::Ref<Responder>& former);
   void resizeContentView(Size oldContentSize);
+  // Lays the frame view and the title bar out for the frame and style.
+  void layOutFrameView();
 
   Rect frame_;
   std::int64_t windowNumber_ = 0;
@@ -216,6 +242,11 @@ class Window : public Responder {
   objc::Ref<Color> backgroundColor_;
   std::uint64_t collectionBehavior_ = 0;
   objc::Ref<View> contentView_;
+  objc::Ref<View> frameView_;
+  objc::Dictionary animations_;
+  objc::Ref<LayoutGuide> contentLayoutGuide_;
+  FullScreenAnswer fullScreenAnswer_ = FullScreenAnswer::transitions;
+  objc::Ref<View> titlebarContainer_;
   objc::Ref<ViewController> contentViewController_;
   objc::Weak<WindowController> windowController_;
   bool visible_ = false;

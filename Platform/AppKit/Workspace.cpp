@@ -37,6 +37,27 @@ std::string absolutePath(const std::string& path) {
   return error ? path : absolute.lexically_normal().string();
 }
 
+std::optional<std::string> firstLineOf(const std::vector<std::string>& command) {
+  const auto result = runChildProcess(command);
+  if (!result || result->exitStatus != 0) return std::nullopt;
+  std::string line = result->standardOutput.substr(0, result->standardOutput.find('\n'));
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+std::vector<std::filesystem::path> applicationFolders() {
+  std::vector<std::filesystem::path> folders;
+  if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
+    folders.emplace_back(std::filesystem::path(dataHome) / "applications");
+  else
+    folders.emplace_back(std::filesystem::path(homeDirectory()) / ".local/share/applications");
+  const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+  std::stringstream dirs(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (dir.starts_with('/')) folders.emplace_back(std::filesystem::path(dir) / "applications");
+  return folders;
+}
+
 bool usablePath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
 bool showItemsOnTheSessionBus(const std::vector<std::string>& uris) {
@@ -140,6 +161,10 @@ OBJC_CLASS(Workspace, "NSWorkspace",
                    {"activateFileViewerSelectingURLs:", &Workspace::activateFileViewerSelectingURLs},
                    {"openURL:", [](const Workspace& self, const objc::Ref<URL>& url) { return url && self.openURL(*url); }},
                    {"openFile:", [](const Workspace& self, const std::string& path) { return self.openFile(path); }},
+                   {"URLForApplicationToOpenURL:",
+                    [](const Workspace& self, const objc::Ref<URL>& url) {
+                      return url ? self.urlForApplicationToOpenURL(*url) : nullptr;
+                    }},
                    {"openFile:withApplication:",
                     [](const Workspace& self, const std::string& path, const std::string& application) {
                       return self.openFile(path, application);
@@ -194,6 +219,22 @@ bool Workspace::openFile(const std::string& path, const std::string& application
   // An executable: by path, or by name along "PATH"; never one that could be read as an option.
   if (application.starts_with('-')) return false;
   return launchChildProcess({application, file});
+}
+
+objc::Ref<URL> Workspace::urlForApplicationToOpenURL(const URL& url) const {
+  // Only absolute URLs go to the desktop tools: a scheme starts with a letter, so the argument can
+  // never be read as an option.
+  if (!url.scheme() || hasControlCharacters(url.absoluteString())) return nullptr;
+  const auto type = url.isFileURL() ? firstLineOf({"xdg-mime", "query", "filetype", url.path()})
+                                    : std::optional("x-scheme-handler/" + *url.scheme());
+  if (!type) return nullptr;
+  const auto entry = firstLineOf({"xdg-mime", "query", "default", *type});
+  if (!entry || entry->find('/') != std::string::npos) return nullptr;
+  for (const auto& folder : applicationFolders()) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / *entry, error)) return URL::fileURLWithPath(folder / *entry);
+  }
+  return nullptr;
 }
 
 objc::Ref<Image> Workspace::iconForFile(const std::string& path) const {

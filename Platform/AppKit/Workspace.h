@@ -37,6 +37,10 @@ class Workspace final : public objc::Object {
   // With an application: a desktop-file id or the path of a desktop file through GIO, else an
   // executable started with the file as its one argument.
   bool openFile(const std::string& path, const std::string& application) const;
+  // The application the desktop opens the URL with: the file URL of its desktop entry, found through
+  // "xdg-mime" in the applications folders of the XDG data directories; nothing for a URL without a
+  // scheme or with control characters, or when none is set.
+  objc::Ref<URL> urlForApplicationToOpenURL(const URL& url) const;
   // The icon theme's picture for the item's content type, else an empty image of icon size.
   objc::Ref<Image> iconForFile(const std::string& path) const;
   // The same for a file type: a file-name extension or a content type ("text/plain").

@@ -22,6 +22,8 @@ using QueueRef = std::shared_ptr<Queue>;
 struct QueueAttributes {
   bool concurrent = false;
   QoS qos = QoS::unspecified;
+  // The position within the class, 0 down to -15. Recorded only: work is not ordered by it.
+  int relativePriority = 0;
 };
 
 // A dispatch queue: serial (one item at a time, in submission order) or concurrent (items at the
@@ -42,6 +44,7 @@ class Queue : public objc::Object {
 
   const std::string& label() const { return label_; }
   QoS qos() const { return attributes_.qos; }
+  int relativePriority() const { return attributes_.relativePriority; }
   bool isConcurrent() const { return attributes_.concurrent; }
 
   void async(std::function<void()> work);

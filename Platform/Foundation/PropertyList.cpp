@@ -1,5 +1,7 @@
 #include "Platform/Foundation/PropertyList.h"
 
+#include "Platform/Foundation/OldStylePropertyList.h"
+
 #include <fmt/format.h>
 #include <plist/plist.h>
 #include <unicode/utf16.h>
@@ -316,6 +318,8 @@ std::optional<objc::Value> readXML(std::string_view bytes) {
 
 Result<objc::Value> readPropertyList(std::string_view bytes) {
   auto value = bytes.starts_with("bplist0") ? BinaryReader(bytes).read() : readXML(bytes);
+  // Neither XML nor binary: the old-style text, as the platform's reader accepts it too.
+  if (!value && !bytes.starts_with("bplist0")) value = readOldStylePropertyList(bytes);
   if (!value) return failure(corruptError());
   return std::move(*value);
 }

@@ -332,6 +332,33 @@ bool Task::pollOnce(const Receiver& received, int timeoutMilliseconds, bool watc
   return true;
 }
 
+void Task::readStreamUntilExit(int stream, const Receiver& received) {
+  const std::size_t index = static_cast<std::size_t>(stream - 1);
+  if (index >= streams_.size()) return;
+  std::array<std::uint8_t, 65536> buffer;
+  bool childEnded = false;
+  while (streams_[index] >= 0) {
+    std::array<pollfd, 2> watched{{{streams_[index], POLLIN, 0}, {pidfd_, POLLIN, 0}}};
+    // Once the child has ended, only what is there now.
+    const int ready = ::poll(watched.data(), childEnded ? 1 : 2, childEnded ? 0 : -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    if (!childEnded && watched[1].revents != 0) childEnded = true;
+    if (watched[0].revents == 0) continue;
+    const ssize_t n = ::read(streams_[index], buffer.data(), buffer.size());
+    if (n > 0) {
+      received(stream, Event::data, std::span(buffer.data(), static_cast<std::size_t>(n)));
+    } else if (n == 0) {
+      closeStream(index);
+      received(stream, Event::end, {});
+    } else if (errno != EINTR && errno != EAGAIN) {
+      closeStream(index);
+      received(stream, Event::failed, {});
+    }
+  }
+  closeStream(index);
+}
+
 bool Task::readOutput(const Receiver& received, std::optional<Clock::time_point> until) {
   for (;;) {
     if (reapIfExited()) return true;

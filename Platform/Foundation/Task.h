@@ -48,7 +48,8 @@ enum class TaskTerminationReason { exit, uncaughtSignal };
 // concurrent runs') are left alone. A task dropped before its child was reaped hands the child to
 // a background reaper, so no zombie remains.
 //
-// Status queries and signals may come from any thread; the output is read by one thread at a time.
+// Status queries and signals may come from any thread; the output is read by one thread at a time,
+// or each stream by its own reader.
 class Task {
  public:
   using Clock = std::chrono::steady_clock;
@@ -89,6 +90,11 @@ class Task {
   // After the child's end: what the piped streams still hold, up to their ends, for at most
   // `grace` (a descendant may hold a stream open for ever); then closes them.
   void readRemainingOutput(const Receiver& received, Clock::duration grace);
+
+  // Reads one piped stream (1 or 2) as data arrives, until its end or the child's: then what it
+  // holds at that moment, without waiting for a descendant that keeps it open, and closes it. Each
+  // stream may have a reader of its own, on its own thread, at the same time as the other's.
+  void readStreamUntilExit(int stream, const Receiver& received);
 
  private:
   Task(pid_t pid, int pidfd, int output, int error) : pid_(pid), pidfd_(pidfd), streams_{output, error} {}

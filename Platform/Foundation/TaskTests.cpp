@@ -13,6 +13,8 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -163,6 +165,46 @@ TEST(TaskTests, AReadStopsAtItsDeadlineAndADescendantHoldingTheStreamsDoesNotBlo
   ASSERT_TRUE(daemonizing->readOutput(keep));
   const auto start = Task::Clock::now();
   daemonizing->readRemainingOutput(keep, 200ms);
+  EXPECT_LT(Task::Clock::now() - start, 5s);
+  ASSERT_FALSE(pid.empty());
+  ::kill(std::stoi(pid), SIGKILL);
+}
+
+TEST(TaskTests, EachStreamsReaderGoesOnWhileTheOtherWaits) {
+  // The output reader holds on until all of the error stream has arrived through its own reader: a
+  // child filling the error pipe would wait for ever if one reader served both.
+  auto task = launched({.executable = "/bin/sh", .arguments = {"-c", "printf x; head -c 1000000 /dev/zero >&2"}});
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t errorBytes = 0;
+  bool errorEnded = false;
+  std::string output;
+  std::thread errors([&] {
+    task->readStreamUntilExit(2, [&](int stream, Task::Event event, std::span<const std::uint8_t> bytes) {
+      EXPECT_EQ(stream, 2);
+      std::lock_guard lock(mutex);
+      errorBytes += bytes.size();
+      errorEnded = errorEnded || event == Task::Event::end;
+      changed.notify_all();
+    });
+  });
+  task->readStreamUntilExit(1, [&](int, Task::Event, std::span<const std::uint8_t> bytes) {
+    output.append(bytes.begin(), bytes.end());
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, 10s, [&] { return errorEnded; });
+  });
+  errors.join();
+  EXPECT_EQ(output, "x");
+  EXPECT_EQ(errorBytes, 1'000'000u);
+  task->waitUntilExit();
+
+  // After the child's end a reader takes what is there and stops, whoever holds the stream open.
+  auto daemonizing = launched({.executable = "/bin/sh", .arguments = {"-c", "sleep 30 & echo $!"}});
+  std::string pid;
+  const auto start = Task::Clock::now();
+  daemonizing->readStreamUntilExit(1, [&](int, Task::Event, std::span<const std::uint8_t> bytes) {
+    pid.append(bytes.begin(), bytes.end());
+  });
   EXPECT_LT(Task::Clock::now() - start, 5s);
   ASSERT_FALSE(pid.empty());
   ::kill(std::stoi(pid), SIGKILL);

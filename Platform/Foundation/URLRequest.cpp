@@ -76,6 +76,7 @@ objc::Ref<URLRequest> URLRequest::copy(bool isMutable) const {
                                          : std::make_shared<URLRequest>(url_, cachePolicy_, timeoutInterval_);
   made->method_ = method_;
   made->headers_ = headers_;
+  made->body_ = body_;
   return made;
 }
 

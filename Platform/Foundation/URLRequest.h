@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Base/Data.h"
 #include "Platform/Foundation/URL.h"
 
 namespace ns {
@@ -46,6 +47,8 @@ class URLRequest : public objc::Object {
   void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
   const std::string& httpMethod() const { return method_; }
   void setHTTPMethod(std::string method) { method_ = std::move(method); }
+  const std::optional<Data>& httpBody() const { return body_; }
+  void setHTTPBody(std::optional<Data> body) { body_ = std::move(body); }
   // Header names compare without regard to case; the last set value of a name wins.
   std::map<std::string, std::string> allHTTPHeaderFields() const;
   std::optional<std::string> valueForHTTPHeaderField(const std::string& name) const;
@@ -62,6 +65,7 @@ class URLRequest : public objc::Object {
   CachePolicy cachePolicy_ = CachePolicy::useProtocolCachePolicy;
   double timeoutInterval_ = defaultTimeoutInterval;
   std::string method_ = "GET";
+  std::optional<Data> body_;
   std::map<std::string, std::string, Caseless> headers_;
 };
 

@@ -61,8 +61,10 @@ PolicyResult verify(const std::vector<objc::Ref<Certificate>>& certificates, con
     X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
     if (const auto& host = policy->hostName()) {
       // An empty host or one with a NUL cannot name the server; OpenSSL would treat it as "no host".
+      // An IP address is matched against the certificate's IP entries, a name against its names.
+      const bool isAddress = X509_VERIFY_PARAM_set1_ip_asc(param, host->c_str()) == 1;
       if (host->empty() || host->find('\0') != std::string::npos ||
-          X509_VERIFY_PARAM_set1_host(param, host->data(), host->size()) != 1) {
+          (!isAddress && X509_VERIFY_PARAM_set1_host(param, host->data(), host->size()) != 1)) {
         result.failure = "the host name is not valid";
         return result;
       }

@@ -9,6 +9,7 @@
 #include "OnePasswordKit/Loader/OPKLoader.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/ObjC/Registration.h"
+#include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
 #include "tests/bridge/bonjour_scenario.h"
@@ -111,6 +112,11 @@ TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
   char failure[256] = "";
   ASSERT_EQ(file_attributes_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "file").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
+  char failure[256] = "";
+  ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {

@@ -19,6 +19,7 @@ using integration::runProcess;
 using ::testing::AllOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kCorvix = CORVIX_EXECUTABLE;
 
@@ -81,6 +82,18 @@ TEST(LauncherTests, ManagedProgramLogsThroughANativeLoggerMadeByClassName) {
   EXPECT_THAT(result.out, HasSubstr("native logger: VXPrintLogger\n"
                                     "=i= Information - Corvix.exe - Hello from the managed program\n"));
   EXPECT_EQ(result.err, "");
+}
+
+TEST(LauncherTests, ANullReferenceStaysTheRuntimesAfterTheCrashHandlersAreInstalled) {
+  const auto result = runProcess({kCorvix}, Environment().set("CORVIX_SAMPLE_SIGNAL_HANDLERS", "1"));
+  // The runtime's own handler turns the fault into a managed exception: the crash handlers neither
+  // see it nor end the process with the signal. (Debian's runtime does not match the exception to
+  // its catch clause in an assembly loaded from the package, so it may end up unhandled.)
+  EXPECT_EQ(result.signal, 0) << result.err;
+  EXPECT_THAT(result.out, Not(HasSubstr("crash callback")));
+  EXPECT_TRUE(result.out.find("caught a managed null reference\n") != std::string::npos ||
+              result.err.find("System.NullReferenceException") != std::string::npos)
+      << result.out << result.err;
 }
 
 TEST(LauncherTests, ExportsTheStartUpStepsAndConfigurationTexts) {

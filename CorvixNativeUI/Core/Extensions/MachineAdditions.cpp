@@ -6,20 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/Foundation/MachineIdentity.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
-
-std::optional<ns::UUID> readUUID(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::string text;
-  if (!file || !std::getline(file, text)) return std::nullopt;
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  if (text.size() == 32)  // a machine id: the same digits without the hyphens
-    text = text.substr(0, 8) + "-" + text.substr(8, 4) + "-" + text.substr(12, 4) + "-" + text.substr(16, 4) + "-" +
-           text.substr(20);
-  return ns::UUID::fromString(text);
-}
 
 const objc::CategoryRegistration uuidCategory{{
     .className = "NSUUID",
@@ -44,15 +34,10 @@ const objc::CategoryRegistration processInfoCategory{{
 
 }  // namespace
 
-const std::vector<std::filesystem::path>& vx_systemUUIDSources() {
-  static const std::vector<std::filesystem::path> sources{"/sys/class/dmi/id/product_uuid", "/etc/machine-id"};
-  return sources;
-}
+const std::vector<std::filesystem::path>& vx_systemUUIDSources() { return ns::systemUUIDSources(); }
 
 std::optional<ns::UUID> vx_systemUUID(const std::vector<std::filesystem::path>& sources) {
-  for (const auto& source : sources)
-    if (auto uuid = readUUID(source)) return uuid;
-  return std::nullopt;
+  return ns::systemUUID(sources);
 }
 
 objc::Ref<ns::Calendar> vx_gregorian() { return ns::Calendar::make("gregorian"); }

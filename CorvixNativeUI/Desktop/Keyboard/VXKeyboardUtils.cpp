@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint16_t spaceKeyCode = 49;
-
 std::string utf8Of(char16_t unit) {
   // Function-key characters lie in the Basic Multilingual Plane's private-use area: three bytes.
   return {static_cast<char>(0xE0 | (unit >> 12)), static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
@@ -50,14 +48,7 @@ std::optional<std::string> VXKeyboardUtils::stringForKeyCode(std::uint16_t keyCo
   const std::uint32_t modifiers =
       vx_ucModifierFlags(vx_modifierFlagsWith(commandDown, controlDown, optionDown, shiftDown));
   std::optional<std::string> answer;
-  vx_syncOnMain([&] {
-    const auto& layout = ns::KeyboardLayout::current();
-    std::uint32_t deadKeyState = 0;
-    std::string text = layout.translate(keyCode, modifiers, deadKeyState);
-    // A dead key types nothing yet; the space bar after it gives its visible accent.
-    if (text.empty() && deadKeyState != 0) text = layout.translate(spaceKeyCode, modifiers, deadKeyState);
-    if (!text.empty()) answer = std::move(text);
-  });
+  vx_syncOnMain([&] { answer = ns::KeyboardLayout::current().keyText(keyCode, modifiers); });
   return answer;
 }
 

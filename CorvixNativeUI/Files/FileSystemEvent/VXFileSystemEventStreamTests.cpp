@@ -120,7 +120,9 @@ TEST_F(VXFileSystemEventStreamTests, EventsKeepTheirOrderAndIdsIncrease) {
   for (const auto& event : recorder_->events()) {
     EXPECT_GT(event->eventID(), last);
     last = event->eventID();
-    order.push_back(std::filesystem::path(event->path()).filename());
+    // A path comes again in a later batch when it changes after its first one went out.
+    const std::string name = std::filesystem::path(event->path()).filename();
+    if (std::ranges::find(order, name) == order.end()) order.push_back(name);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
   std::filesystem::remove(folder_ / "b");

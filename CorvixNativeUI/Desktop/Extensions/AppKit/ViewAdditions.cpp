@@ -1,6 +1,7 @@
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ViewAdditions.h"
 
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/AppearanceAdditions.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/ProcessInfo.h"
 
 namespace {
@@ -11,6 +12,13 @@ const objc::CategoryRegistration category{{
         {"vx_hasDarkEffectiveAppearance", [](const ns::View& self) { return vx_hasDarkEffectiveAppearance(self); }},
         {"vx_activeLineColor", [](const ns::View& self) { return vx_activeLineColor(self); }},
         {"vx_inactiveLineColor", [](const ns::View& self) { return vx_inactiveLineColor(self); }},
+        {"vx_isViewOrDescendantFirstResponder",
+         [](const ns::View& self) { return vx_isViewOrDescendantFirstResponder(self); }},
+        {"vx_anchorToSuperview", [](ns::View& self) { vx_anchorToSuperview(self); }},
+        {"vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
+         [](ns::View& self, bool guide, bool removeAll) { vx_anchorToSuperview(self, guide, removeAll); }},
+        {"vx_subviewsRecursive:",
+         [](const ns::View& self, bool recursive) { return vx_subviewsRecursive(self, recursive); }},
     },
 }};
 
@@ -27,6 +35,10 @@ const objc::Ref<ns::Color>& lightLineColor() {
   return color;
 }
 
+void activate(const objc::Ref<ns::LayoutAnchor>& to, const objc::Ref<ns::LayoutAnchor>& anchor) {
+  to->constraintEqualToAnchor(anchor)->setActive(true);
+}
+
 }  // namespace
 
 bool vx_hasDarkEffectiveAppearance(const ns::View& view) {
@@ -39,3 +51,35 @@ objc::Ref<ns::Color> vx_activeLineColor(const ns::View& view) {
 }
 
 objc::Ref<ns::Color> vx_inactiveLineColor(const ns::View& view) { return vx_activeLineColor(view); }
+
+bool vx_isViewOrDescendantFirstResponder(const ns::View& view) {
+  const auto window = view.window();
+  if (!window) return false;
+  const auto responder = std::dynamic_pointer_cast<ns::View>(window->firstResponder());
+  const auto self = std::static_pointer_cast<ns::View>(view.self());
+  return responder && (responder == self || responder->isDescendantOf(self));
+}
+
+void vx_anchorToSuperview(ns::View& view, bool useTopContentLayoutGuideAnchor, bool removeAllConstraintsFromSuperview) {
+  const auto superview = view.superview();
+  if (!superview) return;
+  if (removeAllConstraintsFromSuperview) superview->removeConstraints(superview->constraints());
+  if (!useTopContentLayoutGuideAnchor) {
+    activate(superview->topAnchor(), view.topAnchor());
+  } else if (const auto window = view.window()) {
+    activate(window->contentLayoutGuide()->topAnchor(), view.topAnchor());
+  }
+  activate(superview->rightAnchor(), view.rightAnchor());
+  activate(superview->bottomAnchor(), view.bottomAnchor());
+  activate(superview->leftAnchor(), view.leftAnchor());
+}
+
+std::vector<objc::Ref<ns::View>> vx_subviewsRecursive(const ns::View& view, bool recursive) {
+  auto all = view.subviews();
+  if (!recursive) return all;
+  for (const auto& child : view.subviews()) {
+    const auto below = vx_subviewsRecursive(*child, true);
+    all.insert(all.end(), below.begin(), below.end());
+  }
+  return all;
+}

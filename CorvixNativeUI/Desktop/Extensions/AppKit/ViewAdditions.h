@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/View.h"
 
@@ -10,3 +13,15 @@ bool vx_hasDarkEffectiveAppearance(const ns::View& view);
 objc::Ref<ns::Color> vx_activeLineColor(const ns::View& view);
 // The same colour: there is none of its own for inactive windows.
 objc::Ref<ns::Color> vx_inactiveLineColor(const ns::View& view);
+
+// Every autoresizing flag: both margins and the size on each axis.
+inline constexpr std::uint64_t vx_autoresizingMaskAll = 63;
+
+// Whether the window's first responder is this view or inside it (a field being edited counts).
+bool vx_isViewOrDescendantFirstResponder(const ns::View& view);
+// Pins the view's four edges to its superview's (the top, if asked, to the window's content
+// layout guide); with removeAll, every constraint the superview held goes first.
+void vx_anchorToSuperview(ns::View& view, bool useTopContentLayoutGuideAnchor = false,
+                          bool removeAllConstraintsFromSuperview = false);
+// All children first, then each child's own recursive list in turn.
+std::vector<objc::Ref<ns::View>> vx_subviewsRecursive(const ns::View& view, bool recursive);

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "CorvixNativeUI/Core/Extensions/ColorAdditions.h"
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/Foundation/ProcessInfo.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/ObjC/Send.h"
+#include "Platform/ObjC/vx_bridge.h"
 
 namespace {
 
 using objc::Ref;
+using ns::LayoutAnchor;
+using ns::View;
 
 Ref<ns::View> viewIn(const Ref<ns::Appearance>& appearance) {
   const auto view = ns::View::make();
@@ -46,6 +54,127 @@ TEST(ViewAdditionsTests, BeforeVersion11TheLightLineIsTheSystemGrey) {
         std::exit(vx_activeLineColor(*viewIn(ns::Appearance::aqua())) == ns::Color::gray() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+class ViewAdditionsInWindowTests : public ::testing::Test {
+ protected:
+  ~ViewAdditionsInWindowTests() override { ns::Application::shared()->reset(); }
+  objc::Ref<ns::Window> window_ = ns::Window::make({0, 0, 400, 300});
+};
+
+// "first.edge = second.edge" for each constraint, with the items named by the test.
+std::vector<std::string> described(const std::vector<objc::Ref<ns::LayoutConstraint>>& constraints,
+                                   const std::map<const objc::Object*, std::string>& names) {
+  const auto edge = [&](const objc::Ref<LayoutAnchor>& anchor) {
+    static const char* edges[] = {"", "left", "right", "top", "bottom"};
+    const auto item = anchor->item();
+    const auto name = names.find(item.get());
+    return (name == names.end() ? std::string("?") : name->second) + "." + edges[static_cast<int>(anchor->attribute())];
+  };
+  std::vector<std::string> lines;
+  for (const auto& c : constraints) lines.push_back(edge(c->firstAnchor()) + " = " + edge(c->secondAnchor()));
+  return lines;
+}
+
+TEST_F(ViewAdditionsInWindowTests, AnchoringPinsTheFourEdges) {
+  const auto superview = View::make({0, 0, 400, 300});
+  const auto view = View::make({10, 10, 100, 100});
+  const auto other = View::make({0, 0, 5, 5});
+  window_->contentView()->addSubview(superview);
+  superview->addSubview(view);
+  superview->addSubview(other);
+  const std::map<const objc::Object*, std::string> names{
+      {superview.get(), "super"}, {view.get(), "view"}, {other.get(), "other"},
+      {window_->contentLayoutGuide().get(), "guide"}};
+
+  other->topAnchor()->constraintEqualToAnchor(superview->topAnchor())->setActive(true);
+  objc::send(objc::Value(view), "vx_anchorToSuperview");
+  EXPECT_EQ(described(superview->constraints(), names),
+            (std::vector<std::string>{"other.top = super.top", "super.top = view.top", "super.right = view.right",
+                                      "super.bottom = view.bottom", "super.left = view.left"}));
+
+  // Removing all takes every constraint the superview held; the guide's top lives higher up.
+  vx_anchorToSuperview(*view, true, true);
+  EXPECT_EQ(described(superview->constraints(), names),
+            (std::vector<std::string>{"super.right = view.right", "super.bottom = view.bottom", "super.left = view.left"}));
+  EXPECT_EQ(described(window_->frameView()->constraints(), names), std::vector<std::string>{"guide.top = view.top"});
+
+  // Without a window there is no guide and so no top constraint; without a superview, nothing.
+  const auto loose = View::make({0, 0, 10, 10});
+  const auto child = View::make({0, 0, 1, 1});
+  loose->addSubview(child);
+  objc::send(objc::Value(child), "vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
+             true, false);
+  EXPECT_EQ(loose->constraints().size(), 3u);
+  vx_anchorToSuperview(*loose);
+  EXPECT_EQ(loose->constraints().size(), 3u);
+  const auto first = loose->constraints().front();
+  first->setActive(false);
+  EXPECT_EQ(loose->constraints().size(), 2u);
+  EXPECT_FALSE(first->isActive());
+}
+
+TEST_F(ViewAdditionsInWindowTests, RecursiveSubviewsListChildrenFirst) {
+  const auto root = View::make();
+  const auto a = View::make(), b = View::make(), a1 = View::make(), b1 = View::make(), a11 = View::make();
+  root->addSubview(a);
+  root->addSubview(b);
+  a->addSubview(a1);
+  b->addSubview(b1);
+  a1->addSubview(a11);
+  EXPECT_EQ(vx_subviewsRecursive(*root, true), (std::vector<objc::Ref<View>>{a, b, a1, a11, b1}));
+  EXPECT_EQ(objc::send<std::vector<objc::Ref<View>>>(objc::Value(root), "vx_subviewsRecursive:", false),
+            (std::vector<objc::Ref<View>>{a, b}));
+}
+
+TEST_F(ViewAdditionsInWindowTests, AFieldBeingEditedCountsAsItsOwnFirstResponder) {
+  const auto box = View::make({0, 0, 300, 100});
+  const auto field = ns::TextField::make({10, 10, 200, 22});
+  window_->contentView()->addSubview(box);
+  box->addSubview(field);
+  EXPECT_FALSE(vx_isViewOrDescendantFirstResponder(*box));
+  ASSERT_TRUE(window_->makeFirstResponder(field));
+  EXPECT_TRUE(vx_isViewOrDescendantFirstResponder(*field));
+  EXPECT_TRUE(objc::send<bool>(objc::Value(box), "vx_isViewOrDescendantFirstResponder"));
+  EXPECT_FALSE(vx_isViewOrDescendantFirstResponder(*View::make()));
+  window_->makeFirstResponder(nullptr);
+  EXPECT_FALSE(vx_isViewOrDescendantFirstResponder(*box));
+}
+
+TEST_F(ViewAdditionsInWindowTests, TheManagedProgramReachesEveryAdditionByClassAndSelector) {
+  const struct {
+    const char* cls;
+    std::vector<const char*> selectors;
+  } cases[] = {
+      {"NSWindow",
+       {"vx_shake", "vx_shakeWithNumberOfShakes:durationOfShake:vigourOfShake:", "vx_hasDarkEffectiveAppearance",
+        "vx_endEditingGracefully", "vx_titlebarContainerView", "vx_titlebarView", "vx_drawsBottomSeparator",
+        "setVx_drawsBottomSeparator:", "vx_centerRelativeToParent:", "vx_isInFullScreenMode",
+        "vx_toggleFullScreenSynchronously:", "vx_isTextFieldFirstResponder:", "vx_isTextViewFirstResponder:",
+        "vx_firstResponderTextField", "vx_firstResponderTextView"}},
+      {"NSView",
+       {"vx_hasDarkEffectiveAppearance", "vx_activeLineColor", "vx_inactiveLineColor",
+        "vx_isViewOrDescendantFirstResponder", "vx_anchorToSuperview",
+        "vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
+        "vx_subviewsRecursive:"}},
+      {"NSButton", {"vx_setEscapeAsKeyEquivalent", "vx_setReturnAsKeyEquivalent"}},
+      {"NSTextField", {"vx_storeSelectedRange", "vx_restoreSelectedRange", "vx_restoreSelectedRangeFallbackTo:"}},
+      {"NSScreen", {"vx_screenNumber", "vx_screenName", "vx_topLeftFrame"}},
+  };
+  for (const auto& c : cases) {
+    vx_value* cls = vx_class(c.cls);
+    // Screens are the model's own: the main one stands for them all.
+    vx_value* object = vx_send(cls, std::string(c.cls) == "NSScreen" ? "mainScreen" : "new", nullptr, 0, nullptr);
+    ASSERT_EQ(vx_kind_of(object), VX_OBJECT) << c.cls;
+    for (const char* selector : c.selectors) EXPECT_TRUE(vx_responds(object, selector)) << c.cls << " " << selector;
+    vx_release(object);
+    vx_release(cls);
+  }
+  vx_value* screen = vx_class("NSScreen");
+  for (const char* selector : {"vx_allScreensHaveSameBackingScaleFactor", "vx_frameOfAllScreens", "vx_leftMostScreen",
+                               "vx_screenAtTopPosition", "vx_highestScreen", "vx_lowestScreen", "vx_screenWithDisplayID:"})
+    EXPECT_TRUE(vx_responds(screen, selector)) << selector;
+  vx_release(screen);
 }
 
 }  // namespace

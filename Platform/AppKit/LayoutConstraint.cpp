@@ -1,0 +1,63 @@
+#include "Platform/AppKit/LayoutConstraint.h"
+
+#include "Platform/AppKit/View.h"
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+
+OBJC_CLASS(LayoutAnchor, "NSLayoutAnchor",
+           .instanceMethods = {objc::unavailableInit(), {"constraintEqualToAnchor:", &LayoutAnchor::constraintEqualToAnchor}});
+OBJC_CLASS(LayoutConstraint, "NSLayoutConstraint",
+           .instanceMethods = {
+               objc::unavailableInit(),
+               {"firstAnchor", &LayoutConstraint::firstAnchor},
+               {"secondAnchor", &LayoutConstraint::secondAnchor},
+               {"constant", &LayoutConstraint::constant},
+               {"isActive", &LayoutConstraint::isActive},
+               {"setActive:", &LayoutConstraint::setActive},
+           });
+OBJC_CLASS(LayoutGuide, "NSLayoutGuide",
+           .instanceMethods = {
+               objc::unavailableInit(),
+               {"owningView", &LayoutGuide::owningView},
+               {"topAnchor", &LayoutGuide::topAnchor},
+               {"bottomAnchor", &LayoutGuide::bottomAnchor},
+               {"leftAnchor", &LayoutGuide::leftAnchor},
+               {"rightAnchor", &LayoutGuide::rightAnchor},
+           });
+
+objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other) const {
+  return std::make_shared<LayoutConstraint>(std::static_pointer_cast<LayoutAnchor>(self()), other);
+}
+
+namespace {
+
+// The view an item stands in: a view itself, a guide its owning view.
+objc::Ref<View> viewOf(const objc::Id& item) {
+  if (auto view = std::dynamic_pointer_cast<View>(item)) return view;
+  if (const auto guide = std::dynamic_pointer_cast<LayoutGuide>(item)) return guide->owningView();
+  return nullptr;
+}
+
+objc::Ref<View> commonAncestor(const objc::Ref<View>& a, const objc::Ref<View>& b) {
+  if (!a || !b) return a ? a : b;
+  for (auto candidate = a; candidate; candidate = candidate->superview())
+    if (b->isDescendantOf(candidate)) return candidate;
+  return nullptr;
+}
+
+}  // namespace
+
+void LayoutConstraint::setActive(bool active) {
+  const auto self = std::static_pointer_cast<LayoutConstraint>(this->self());
+  const auto former = holder_.lock();
+  holder_.reset();
+  if (former) former->removeConstraints({self});
+  if (!active || !first_ || !second_) return;
+  if (const auto holder = commonAncestor(viewOf(first_->item()), viewOf(second_->item()))) {
+    holder->addConstraint(self);
+    holder_ = holder;
+  }
+}
+
+}  // namespace ns

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Platform/Dispatch/OperationQueue.h"
+#include "Platform/Network/URLSessionConfiguration.h"
+#include "Platform/Network/URLSessionDelegate.h"
+
+namespace ns {
+
+class URLSessionDataTask;
+
+// A URL session on libcurl: data tasks, each on a worker of its own, whose callbacks reach the
+// delegate on the delegate queue in order. The session holds its delegate until it is invalidated
+// and its tasks have ended.
+class URLSession final : public objc::Object {
+ public:
+  struct Shared {
+    std::mutex mutex;
+    std::shared_ptr<URLSessionDelegate> delegate;
+    OperationQueueRef queue;
+    URLSessionConfiguration configuration;
+    bool invalidated = false;
+    std::vector<std::weak_ptr<URLSessionDataTask>> running;
+  };
+
+  explicit URLSession(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  static objc::Ref<URLSession> make(URLSessionConfiguration configuration, std::shared_ptr<URLSessionDelegate> delegate,
+                                    OperationQueueRef delegateQueue);
+  OBJC_OBJECT
+
+  objc::Ref<URLSessionDataTask> dataTask(objc::Ref<URLRequest> request);
+  // Lets running tasks end, then lets the delegate go.
+  void finishTasksAndInvalidate();
+  // Cancels running tasks (each still completes, cancelled), then lets the delegate go.
+  void invalidateAndCancel();
+
+  const URLSessionConfiguration& configuration() const { return shared_->configuration; }
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace ns
