@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Clock.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
@@ -191,6 +192,76 @@ void UserDriver::mouseUp(const objc::Ref<ns::View>& view) { sendButtonEvent(view
 
 void UserDriver::mouseDragged(const objc::Ref<ns::View>& view) {
   sendButtonEvent(view, ns::Event::Type::leftMouseDragged, "mouseDragged:");
+}
+
+namespace {
+
+objc::Ref<ns::Button> findButton(const objc::Ref<ns::View>& view, const std::function<bool(const ns::Button&)>& matches) {
+  if (!view) return nullptr;
+  if (auto button = std::dynamic_pointer_cast<ns::Button>(view); button && matches(*button)) return button;
+  for (const auto& child : view->subviews())
+    if (auto found = findButton(child, matches)) return found;
+  return nullptr;
+}
+
+constexpr std::int64_t firstAlertButtonTag = 1000;
+
+}  // namespace
+
+void UserDriver::pressAlertButton(const objc::Ref<ns::Window>& alertWindow, std::size_t index) {
+  const auto tag = firstAlertButtonTag + static_cast<std::int64_t>(index);
+  const auto button = alertWindow ? findButton(alertWindow->contentView(), [&](const ns::Button& b) {
+    return b.tag() == tag && b.buttonCell()->buttonType() != ns::ButtonType::switchButton;
+  })
+                                  : nullptr;
+  if (!button) {
+    ADD_FAILURE() << "The alert has no button " << index;
+    return;
+  }
+  objc::send<void>(objc::Value(button), "performClick:", objc::Value());
+}
+
+void UserDriver::setAlertCheckBox(const objc::Ref<ns::Window>& alertWindow, bool ticked) {
+  const auto box = alertWindow ? findButton(alertWindow->contentView(), [](const ns::Button& b) {
+    return b.buttonCell()->buttonType() == ns::ButtonType::switchButton && !b.isHidden();
+  })
+                               : nullptr;
+  if (!box) {
+    ADD_FAILURE() << "The alert shows no check box";
+    return;
+  }
+  box->setState(ticked ? ns::ControlState::on : ns::ControlState::off);
+}
+
+void UserDriver::closePopover(const objc::Ref<ns::Popover>& popover) {
+  if (!popover || !popover->isShown()) {
+    ADD_FAILURE() << "There is no open popover to close";
+    return;
+  }
+  popover->close();
+}
+
+void UserDriver::clickAt(const objc::Ref<ns::Window>& window, ns::Point point) {
+  const auto content = window ? window->contentView() : nullptr;
+  const auto hit = content ? content->hitTest(content->convertPointToView(point, content->superview())) : nullptr;
+  if (!hit) {
+    ADD_FAILURE() << "Nothing of the window is at (" << point.x << ", " << point.y << ")";
+    return;
+  }
+  // The model's controls do not track the mouse themselves: a control there is clicked as the user clicks it.
+  if (const auto control = std::dynamic_pointer_cast<ns::Control>(hit)) {
+    click(control);
+    return;
+  }
+  for (const auto type : {ns::Event::Type::leftMouseDown, ns::Event::Type::leftMouseUp}) {
+    ns::Event::Fields fields;
+    fields.type = type;
+    fields.window = window;
+    fields.locationInWindow = point;
+    fields.clickCount = 1;
+    objc::send<void>(objc::Value(hit), type == ns::Event::Type::leftMouseDown ? "mouseDown:" : "mouseUp:",
+                     ns::Event::make(std::move(fields)));
+  }
 }
 
 bool UserDriver::waitUntil(const std::function<bool()>& condition, double timeoutSeconds) {

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/AppKit/Popover.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
 // windows and sheets, and moves the virtual clock. A modal session that nobody stops fails the test
@@ -60,6 +61,15 @@ class UserDriver {
   static void pickFormat(const objc::Ref<ns::SavePanel>& panel, const std::string& title);
   static void confirmPanel(const objc::Ref<ns::SavePanel>& panel);
   static void cancelPanel(const objc::Ref<ns::SavePanel>& panel);
+  // An alert's window: clicks its button of that index (0 for the first added), or ticks or clears
+  // its suppression check box; fails the test when there is none.
+  void pressAlertButton(const objc::Ref<ns::Window>& alertWindow, std::size_t index);
+  void setAlertCheckBox(const objc::Ref<ns::Window>& alertWindow, bool ticked);
+  // Closes an open popover from outside, as a click elsewhere does; fails the test when it is not open.
+  void closePopover(const objc::Ref<ns::Popover>& popover);
+  // A click at a point of the window's content: a control there is clicked, any other view gets
+  // the mouse down and up.
+  void clickAt(const objc::Ref<ns::Window>& window, ns::Point point);
 
   // Runs the main loop until the condition holds; false after the time-out.
   bool waitUntil(const std::function<bool()>& condition, double timeoutSeconds = 2.0);

@@ -45,6 +45,7 @@ OBJC_CLASS(Application, "NSApplication",
               {"isActive", &Application::isActive},
               {"activateIgnoringOtherApps:", [](Application& a, bool) { a.activate(); }},
               {"activate", &Application::activate},
+              {"run", &Application::run},
               {"deactivate", &Application::deactivate},
               {"activationPolicy", [](const Application& a) { return static_cast<std::int64_t>(a.activationPolicy()); }},
               {"setActivationPolicy:",
@@ -267,6 +268,13 @@ void Application::setUnansweredModalTimeout(std::optional<double> seconds, Timeo
   NS_MAIN_THREAD_ONLY();
   modalTimeout_ = seconds;
   timeoutHandler_ = std::move(handler);
+}
+
+void Application::run() {
+  NS_MAIN_THREAD_ONLY();
+  notifyDelegate(willFinishLaunchingNotification, "applicationWillFinishLaunching:");
+  while (RunLoop::main().runMode(RunLoop::defaultMode, RunLoop::Clock::now() + std::chrono::hours(24))) {
+  }
 }
 
 void Application::performOnMainLoop(std::function<void()> work) { RunLoop::main().perform(std::move(work)); }

@@ -101,6 +101,11 @@ class Application final : public Responder {
   objc::Ref<Menu> trackedMenu() const { NS_MAIN_THREAD_ONLY(); return trackedMenu_.lock(); }
   const std::optional<double>& unansweredModalTimeout() const { NS_MAIN_THREAD_ONLY(); return modalTimeout_; }
 
+  static constexpr const char* willFinishLaunchingNotification = "NSApplicationWillFinishLaunchingNotification";
+  // Tells the delegate that launching is about to finish, then runs the main loop in the default
+  // mode; returns only once the loop has nothing left to wait for.
+  void run();
+
   // The main run loop: work queued from any thread runs on its next pass, on the main thread.
   void performOnMainLoop(std::function<void()> work);
   // Runs the main loop until the predicate holds (true) or the time-out passes (false).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "Platform/AppKit/Clock.h"
 #include "Platform/AppKit/Control.h"
@@ -157,6 +158,40 @@ TEST_F(ApplicationTests, NilTargetedActionsTravelTheResponderChain) {
   button->setEnabled(true);
   objc::send(objc::Value(button), "performClick:", objc::Value());
   EXPECT_EQ(delegate->received.size(), 2u);
+}
+
+// A delegate that is told launching is about to finish.
+class LaunchDelegate final : public objc::Object {
+ public:
+  const objc::Class& objcClass() const override;
+  std::function<void()> onLaunch;
+};
+
+const objc::ClassRegistration launchDelegateRegistration{{
+    .name = "ApplicationTestsLaunchDelegate",
+    .alloc = objc::allocate<LaunchDelegate>,
+    .instanceMethods = {{"applicationWillFinishLaunching:",
+                         [](LaunchDelegate& d, const objc::Value&) {
+                           if (d.onLaunch) d.onLaunch();
+                         }}},
+}};
+const objc::Class& LaunchDelegate::objcClass() const { return launchDelegateRegistration.cls(); }
+
+TEST_F(ApplicationTests, RunTellsTheDelegateThenServesTheMainLoop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [this] {
+    bool told = false;
+    const auto delegate = std::make_shared<LaunchDelegate>();
+    delegate->onLaunch = [&] {
+      told = true;
+      // Runs only once the main loop turns.
+      app->performOnMainLoop([] { std::_Exit(7); });
+    };
+    app->setDelegate(delegate);
+    app->run();
+    std::_Exit(told ? 8 : 9);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(ApplicationTests, ActivationNotifiesOnce) {

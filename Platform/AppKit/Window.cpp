@@ -4,6 +4,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/TitlebarViews.h"
+#include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/ViewController.h"
@@ -39,6 +40,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"setFrame:display:", &W::setFrame},
       {"setFrameOrigin:", &W::setFrameOrigin},
       {"setContentSize:", &W::setContentSize},
+      {"center", &W::center},
       {"contentRectForFrameRect:", &W::contentRectForFrameRect},
       {"frameRectForContentRect:", &W::frameRectForContentRect},
       {"convertRectToScreen:", &W::convertRectToScreen},
@@ -171,6 +173,15 @@ void Window::setFrame(Rect frame, bool) {
     notify(didResizeNotification, "windowDidResize:");
   }
   if (old.origin != frame.origin) notify(didMoveNotification, "windowDidMove:");
+}
+
+void Window::center() {
+  NS_MAIN_THREAD_ONLY();
+  const auto screen = Screen::mainScreen();
+  if (!screen) return;
+  const Rect area = screen->visibleFrame();
+  setFrameOrigin({roundHalfAwayFromZero(area.midX() - frame_.size.width / 2),
+                  roundHalfAwayFromZero(area.midY() - frame_.size.height / 2)});
 }
 
 void Window::setContentSize(Size size) {

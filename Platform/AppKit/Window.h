@@ -85,6 +85,8 @@ class Window : public Responder {
   void setFrame(Rect frame, bool display = true);
   void setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origin, frame_.size}); }
   void setContentSize(Size size);
+  // Centres the window in the main screen's visible frame (nothing without a screen).
+  void center();
   Rect contentRectForFrameRect(Rect frame) const;
   Rect frameRectForContentRect(Rect content) const;
   Rect convertRectToScreen(Rect rect) const {

@@ -2,6 +2,7 @@
 
 #include <syslog.h>
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -31,6 +32,14 @@ void systemLog(std::string_view line) {
 void setSystemLogSink(SystemLogSink replacement) {
   std::lock_guard lock(sinkMutex);
   sink() = std::move(replacement);
+}
+
+void logLine(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  systemLog(line);
 }
 
 }  // namespace ns

@@ -140,14 +140,15 @@ class FileActions {
 
 class SpawnAttributes {
  public:
-  SpawnAttributes() {
+  explicit SpawnAttributes(bool newSession) {
     posix_spawnattr_init(&attributes_);
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes_, &all);
     posix_spawnattr_setsigmask(&attributes_, &none);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes_, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                              (newSession ? POSIX_SPAWN_SETSID : 0)));
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
   SpawnAttributes(const SpawnAttributes&) = delete;
@@ -196,7 +197,7 @@ Result<std::unique_ptr<Task>> Task::launch(const TaskConfiguration& configuratio
     envp.push_back(nullptr);
   }
 
-  SpawnAttributes attributes;
+  SpawnAttributes attributes(configuration.newSession);
   pid_t pid = 0;
   const auto spawn = configuration.searchPath ? posix_spawnp : posix_spawn;
   failed = spawn(&pid, argv[0], actions.get(), attributes.get(), argv.data(),

@@ -35,6 +35,8 @@ struct TaskConfiguration {
   bool discardStandardInput = false;
   TaskStream standardOutput = TaskStream::inherit;
   TaskStream standardError = TaskStream::inherit;
+  // The child leads a new session of its own (setsid), detached from this process's terminal.
+  bool newSession = false;
 };
 
 enum class TaskTerminationReason { exit, uncaughtSignal };

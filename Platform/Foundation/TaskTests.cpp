@@ -15,6 +15,7 @@ extern "C" {
 
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "Platform/Foundation/FileWriting.h"
@@ -70,6 +71,20 @@ TEST(TaskTests, ArgumentsEnvironmentAndFolderReachTheChildExactly) {
   EXPECT_EQ(collect(*empty).standardOutput, "");
   auto inherited = launched({.executable = "/usr/bin/env"});
   EXPECT_NE(collect(*inherited).standardOutput.find("PATH="), std::string::npos);
+}
+
+TEST(TaskTests, ANewSessionIsLedByTheChildAlone) {
+  // The shell prints its own pid and session id: equal only when it leads a session of its own.
+  const std::string script = "echo $$ $(cut -d' ' -f6 /proc/$$/stat)";
+  for (const bool newSession : {true, false}) {
+    auto task = launched({.executable = "/bin/sh", .arguments = {"-c", script}, .newSession = newSession});
+    ASSERT_TRUE(task);
+    std::istringstream words(collect(*task).standardOutput);
+    pid_t pid = 0, session = 0;
+    words >> pid >> session;
+    EXPECT_EQ(pid == session, newSession) << pid << " " << session;
+    EXPECT_EQ(session == ::getsid(0), !newSession);
+  }
 }
 
 TEST(TaskTests, BadInputStartsNothingAndSaysWhy) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/IPC/ConnectionChannel.h"
 #include "Platform/IPC/SocketFolder.h"
 #include "Platform/IPC/UnixSocket.h"
@@ -85,6 +86,10 @@ struct Connection::State final : ipc::ConnectionHost, std::enable_shared_from_th
   double replySeconds = defaultReplyTimeout;
   bool valid = true;
   bool client = false;
+  bool childrenOnly = false;
+  // The connection made to a registered name, and whether its death has been told.
+  std::weak_ptr<Connection> owner;
+  bool deathTold = false;
   objc::Ref<SocketPort> receivePort;
   objc::Ref<SocketPort> sendPort;
   std::vector<std::shared_ptr<ipc::ConnectionChannel>> channels;
@@ -105,6 +110,7 @@ class ConnectionSource final : public RunLoopEventSource {
   Clock::duration prepare(std::vector<pollfd>& fds) override {
     prepared_.clear();
     listening_ = false;
+    tellDeath_ = false;
     const auto state = state_.lock();
     if (!state) return std::chrono::hours(24);
     // Closed channels go after the lock is let go: the objects they still hold may be anything.
@@ -114,6 +120,10 @@ class ConnectionSource final : public RunLoopEventSource {
                                             [](const auto& channel) { return channel->isOpen(); });
     closed.assign(std::make_move_iterator(open), std::make_move_iterator(state->channels.end()));
     state->channels.erase(open, state->channels.end());
+    if (state->client && state->valid && !state->deathTold && !state->clientChannel->isOpen()) {
+      state->deathTold = true;
+      tellDeath_ = true;
+    }
     if (!state->client && state->receivePort && state->receivePort->isValid()) {
       listening_ = true;
       fds.push_back({.fd = state->receivePort->fileDescriptor(), .events = POLLIN, .revents = 0});
@@ -122,14 +132,21 @@ class ConnectionSource final : public RunLoopEventSource {
       prepared_.push_back(channel);
       fds.push_back({.fd = channel->port()->fileDescriptor(), .events = POLLIN, .revents = 0});
     }
-    return std::chrono::hours(24);
+    return tellDeath_ ? Clock::duration::zero() : std::chrono::hours(24);
   }
 
   bool dispatch(std::span<const pollfd> fds) override {
     const auto state = state_.lock();
     const auto channels = std::move(prepared_);
     const bool listening = std::exchange(listening_, false);
+    const bool tellDeath = std::exchange(tellDeath_, false);
     if (!state) return false;
+    if (tellDeath) {
+      // Observers may do anything, ending the connection or the process included.
+      if (const auto owner = state->owner.lock())
+        NotificationCenter::defaultCenter()->post(Connection::didDieNotification, objc::Value(owner->self()));
+      return true;
+    }
     bool ran = false;
     const std::size_t first = listening ? 1 : 0;
     if (listening && !fds.empty() && (fds[0].revents & POLLIN)) {
@@ -154,6 +171,15 @@ class ConnectionSource final : public RunLoopEventSource {
     }
     if (!listening) return;
     for (int fd; (fd = ipc::acceptPeer(listening->fileDescriptor())) >= 0;) {
+      bool childrenOnly = false;
+      {
+        std::lock_guard lock(state->mutex);
+        childrenOnly = state->childrenOnly;
+      }
+      if (childrenOnly && !ipc::peerIsChildProcess(fd)) {
+        ::close(fd);
+        continue;
+      }
       auto channel = std::make_shared<ipc::ConnectionChannel>(SocketPort::make(fd), state);
       std::lock_guard lock(state->mutex);
       if (!state->valid) return;
@@ -164,6 +190,7 @@ class ConnectionSource final : public RunLoopEventSource {
   std::weak_ptr<Connection::State> state_;
   std::vector<std::shared_ptr<ipc::ConnectionChannel>> prepared_;
   bool listening_ = false;
+  bool tellDeath_ = false;
 };
 
 void attach(const std::shared_ptr<Connection::State>& state) {
@@ -189,6 +216,8 @@ OBJC_CLASS(Connection, "NSConnection",
                 {"receivePort", &Connection::receivePort},
                 {"sendPort", &Connection::sendPort},
                 {"rootProxy", &Connection::rootProxy},
+                {"servesChildProcessesOnly", &Connection::servesChildProcessesOnly},
+                {"setServesChildProcessesOnly:", &Connection::setServesChildProcessesOnly},
             },
            .classMethods = {
                 {"connectionWithRegisteredName:host:",
@@ -213,6 +242,7 @@ objc::Ref<Connection> Connection::connectionWithRegisteredName(const std::string
   auto port = SocketPort::make(*fd);
   std::lock_guard lock(state.mutex);
   state.client = true;
+  state.owner = connection;
   state.receivePort = port;
   state.sendPort = port;
   state.clientChannel = std::make_shared<ipc::ConnectionChannel>(port, connection->state_);
@@ -316,6 +346,16 @@ void Connection::invalidate() {
   if (send && send != receive && send->isValid()) send->invalidate();
   for (const auto& channel : channels) channel->close();
   state_->loop->removeEventSource(state_->source);
+}
+
+bool Connection::servesChildProcessesOnly() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->childrenOnly;
+}
+
+void Connection::setServesChildProcessesOnly(bool only) {
+  std::lock_guard lock(state_->mutex);
+  state_->childrenOnly = only;
 }
 
 objc::Ref<SocketPort> Connection::receivePort() const {

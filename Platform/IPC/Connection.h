@@ -19,6 +19,9 @@ class Connection final : public objc::Object {
   static constexpr double defaultRequestTimeout = 30;
   static constexpr double defaultReplyTimeout = 60;
   static constexpr double connectTimeout = 5;
+  // Posted, with the connection as its object, once a connection made to a registered name has
+  // lost its peer.
+  static constexpr const char* didDieNotification = "NSConnectionDidDieNotification";
 
   Connection();
   ~Connection() override;
@@ -38,6 +41,10 @@ class Connection final : public objc::Object {
   // process or another), an invalid name, or a connection already registered or invalidated.
   bool registerName(const std::string& name);
   void invalidate();
+  // When set, a registered connection serves only peers that are children of this process; any
+  // other peer is closed before a byte of it is read.
+  bool servesChildProcessesOnly() const;
+  void setServesChildProcessesOnly(bool only);
   objc::Ref<SocketPort> receivePort() const;
   objc::Ref<SocketPort> sendPort() const;
   // The peer's root object; raises the port exceptions when the peer cannot answer.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/IPC/MessageCoding.h"
 #include "Platform/IPC/UnixSocket.h"
 #include "Platform/ObjC/Error.h"
@@ -123,14 +125,21 @@ TEST_F(ConnectionTests, InvalidatingEndsThePeersConnectionAndRemovesTheSocket) {
   auto server = ns::Connection::make();
   server->setRootObject(objc::Value(root.object));
   ASSERT_TRUE(server->registerName(name));
-  std::atomic<bool> connected{false}, sawEnd{false}, go{false};
+  std::atomic<bool> connected{false}, sawEnd{false}, go{false}, told{false}, toldOnce{false};
   std::string afterEnd;
   std::thread peer([&] {
     auto client = ns::Connection::connectionWithRegisteredName(name);
     if (!client) return;
     const auto proxy = client->rootProxy();
+    int deaths = 0;
+    const auto token = ns::NotificationCenter::defaultCenter()->addObserver(
+        ns::Connection::didDieNotification, objc::Value(client), [&](const auto&) { ++deaths; });
     connected = true;
     sawEnd = ns::RunLoop::current().runUntil([&] { return !client->isValid(); }, patience);
+    told = ns::RunLoop::current().runUntil([&] { return deaths > 0; }, patience);
+    ns::RunLoop::current().runUntil([] { return false; }, 50ms);
+    toldOnce = deaths == 1;
+    ns::NotificationCenter::defaultCenter()->removeObserver(objc::Value(token));
     afterEnd = raisedBy([&] { objc::send(proxy, "echo:", 1); });
     go = true;
   });
@@ -143,9 +152,71 @@ TEST_F(ConnectionTests, InvalidatingEndsThePeersConnectionAndRemovesTheSocket) {
   ns::RunLoop::main().runUntil([&] { return go.load(); }, patience);
   peer.join();
   EXPECT_TRUE(sawEnd);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(toldOnce);
   EXPECT_EQ(afterEnd, "NSInvalidSendPortException");
   EXPECT_FALSE(std::filesystem::exists(runtime / "corvix" / name));
   EXPECT_FALSE(ns::Connection::connectionWithRegisteredName(name));
+}
+
+TEST_F(ConnectionTests, ServingChildrenOnlyClosesAnyOtherPeerUnread) {
+  auto server = ns::Connection::make();
+  server->setRootObject(objc::Value(root.object));
+  server->setServesChildProcessesOnly(true);
+  ASSERT_TRUE(server->registerName(name));
+  EXPECT_TRUE(server->servesChildProcessesOnly());
+  // This process is not its own child.
+  std::string raised;
+  ASSERT_TRUE(runAsPeer([&] {
+    auto client = ns::Connection::connectionWithRegisteredName(name);
+    ASSERT_TRUE(client);
+    raised = raisedBy([&] { objc::send(client->rootProxy(), "setRemoteProxyObject:", objc::Value(answerer())); });
+  }));
+  EXPECT_EQ(raised, "NSInvalidSendPortException");
+  EXPECT_TRUE(root.remote.isNil());
+
+}
+
+TEST_F(ConnectionTests, APeerIsAChildOnlyWhenItsParentIsThisProcess) {
+  const std::string socket = (runtime / "peers").string();
+  const auto listening = ns::ipc::listenAt(socket);
+  ASSERT_TRUE(listening);
+  // The child tells its verdict on one pipe and stays connected until the other one ends.
+  int verdict[2], hold[2];
+  ASSERT_EQ(::pipe(verdict), 0);
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(hold[1]);
+    const auto fd = ns::ipc::connectTo(socket, 5s);
+    // Its own view: the listening process is its parent, not its child.
+    const char said = fd && !ns::ipc::peerIsChildProcess(*fd) ? 'y' : 'n';
+    [[maybe_unused]] const auto written = ::write(verdict[1], &said, 1);
+    char wait;
+    [[maybe_unused]] const auto gone = ::read(hold[0], &wait, 1);
+    ::_exit(0);
+  }
+  ::close(hold[0]);
+  ::close(verdict[1]);
+  char said = 0;
+  ASSERT_EQ(::read(verdict[0], &said, 1), 1);
+  int accepted = -1;
+  for (int tries = 0; accepted < 0 && tries < 1000; ++tries) {
+    pollfd waiting{.fd = *listening, .events = POLLIN, .revents = 0};
+    ::poll(&waiting, 1, 5);
+    accepted = ns::ipc::acceptPeer(*listening);
+  }
+  ASSERT_GE(accepted, 0);
+  EXPECT_EQ(ns::ipc::peerProcessIdentifier(accepted), child);
+  EXPECT_TRUE(ns::ipc::peerIsChildProcess(accepted));
+  EXPECT_EQ(said, 'y');
+  ::close(hold[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  // Ended and reaped: whatever process has that number now, this peer is no child any more.
+  EXPECT_FALSE(ns::ipc::peerIsChildProcess(accepted));
+  for (const int fd : {accepted, *listening, verdict[0]}) ::close(fd);
 }
 
 TEST_F(ConnectionTests, ANameIsServedOnceAndAStaleSocketIsReplaced) {

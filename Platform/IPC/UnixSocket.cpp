@@ -7,11 +7,18 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+// This glibc's header declares its functions without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <span>
+#include <sstream>
 
 #include "Platform/IPC/MessageCoding.h"
 
@@ -38,6 +45,19 @@ int millisecondsUntil(Clock::time_point deadline) {
   return static_cast<int>(std::clamp<std::int64_t>(left, 0, 24 * 3600 * 1000));
 }
 
+// The parent field of /proc/<pid>/stat, read after the last ")" that closes the command name.
+std::optional<pid_t> parentProcessIdentifier(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(close + 1));
+  std::string state;
+  long parent = 0;
+  if (!(fields >> state >> parent) || parent <= 0) return std::nullopt;
+  return static_cast<pid_t>(parent);
+}
+
 }  // namespace
 
 std::size_t maximumSocketPathLength() { return sizeof(sockaddr_un::sun_path) - 1; }
@@ -47,6 +67,28 @@ bool peerIsThisUser(int fd) {
   socklen_t length = sizeof credentials;
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials) return false;
   return credentials.uid == ::geteuid();
+}
+
+std::optional<pid_t> peerProcessIdentifier(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials ||
+      credentials.pid <= 0)
+    return std::nullopt;
+  return credentials.pid;
+}
+
+bool peerIsChildProcess(int fd) {
+  const auto pid = peerProcessIdentifier(fd);
+  if (!pid) return false;
+  const int pidfd = ::pidfd_open(*pid, 0);
+  if (pidfd < 0) return false;
+  const auto parent = parentProcessIdentifier(*pid);
+  // Ended since: its number may already name another process, whose parent was read.
+  pollfd ended{.fd = pidfd, .events = POLLIN, .revents = 0};
+  const bool alive = ::poll(&ended, 1, 0) == 0;
+  ::close(pidfd);
+  return alive && parent == ::getpid();
 }
 
 ns::Result<int> listenAt(const std::string& path) {

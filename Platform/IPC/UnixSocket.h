@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +23,14 @@ std::size_t maximumSocketPathLength();
 
 // Whether the process at the other end runs as this user; false when that cannot be told.
 bool peerIsThisUser(int fd);
+
+// The process at the other end as the system recorded it when the socket connected; none when
+// that cannot be told.
+std::optional<pid_t> peerProcessIdentifier(int fd);
+
+// Whether the process at the other end is a child of this process: its parent is read from
+// /proc/<pid>/stat while a process descriptor holds it, so a reused process identifier cannot pass.
+bool peerIsChildProcess(int fd);
 
 // A listening socket bound at the path (mode 0600). The error's code is the system's error number.
 ns::Result<int> listenAt(const std::string& path);

@@ -39,17 +39,34 @@ objc::Ref<Certificate> Certificate::withDER(const Data& der) {
   return std::make_shared<Certificate>(std::move(x509));
 }
 
+namespace {
+
+std::optional<std::string> entryText(const X509_NAME* name, int index) {
+  const ASN1_STRING* value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index));
+  unsigned char* utf8 = nullptr;
+  const int length = ASN1_STRING_to_UTF8(&utf8, value);
+  if (length < 0) return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(length));
+  OPENSSL_free(utf8);
+  return text;
+}
+
+}  // namespace
+
 std::optional<std::string> Certificate::commonName() const {
   const X509_NAME* subject = X509_get_subject_name(x509_.get());
   const int index = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
   if (index < 0) return std::nullopt;
-  const ASN1_STRING* value = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, index));
-  unsigned char* utf8 = nullptr;
-  const int length = ASN1_STRING_to_UTF8(&utf8, value);
-  if (length < 0) return std::nullopt;
-  std::string name(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(length));
-  OPENSSL_free(utf8);
-  return name;
+  return entryText(subject, index);
+}
+
+std::vector<std::string> Certificate::domainComponents() const {
+  const X509_NAME* subject = X509_get_subject_name(x509_.get());
+  std::vector<std::string> components;
+  for (int index = X509_NAME_get_index_by_NID(subject, NID_domainComponent, -1); index >= 0;
+       index = X509_NAME_get_index_by_NID(subject, NID_domainComponent, index))
+    if (auto text = entryText(subject, index)) components.push_back(std::move(*text));
+  return components;
 }
 
 Data Certificate::derData() const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Base/Data.h"
 #include "Platform/ObjC/Object.h"
@@ -25,6 +26,8 @@ class Certificate final : public objc::Object {
 
   // The subject's common name, nothing when it has none.
   std::optional<std::string> commonName() const;
+  // The values of the subject's domain-component entries, in their order.
+  std::vector<std::string> domainComponents() const;
   Data derData() const;
   const std::shared_ptr<X509>& x509() const { return x509_; }
 

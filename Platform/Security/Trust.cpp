@@ -1,6 +1,7 @@
 #include "Platform/Security/Trust.h"
 
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -28,6 +29,7 @@ using StackPtr = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeSta
 
 struct PolicyResult {
   bool passed = false;
+  int error = X509_V_OK;
   std::vector<objc::Ref<Certificate>> chain;
   std::string failure;
 };
@@ -76,10 +78,33 @@ PolicyResult verify(const std::vector<objc::Ref<Certificate>>& certificates, con
     STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(context.get());
     for (int i = 0; i < sk_X509_num(chain); ++i) result.chain.push_back(wrap(sk_X509_value(chain, i), certificates));
   } else {
-    result.failure = X509_verify_cert_error_string(X509_STORE_CTX_get_error(context.get()));
+    result.error = X509_STORE_CTX_get_error(context.get());
+    result.failure = X509_verify_cert_error_string(result.error);
   }
   ERR_clear_error();
   return result;
+}
+
+// What a user may accept on the platform: the rest cannot be made good by trusting.
+bool isRecoverable(int error) {
+  switch (error) {
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+    case X509_V_ERR_HOSTNAME_MISMATCH: return true;
+    default: return false;
+  }
+}
+
+std::string sha256Of(const Certificate& certificate) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (X509_digest(certificate.x509().get(), EVP_sha256(), digest, &length) != 1) return {};
+  return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
 }  // namespace
@@ -106,12 +131,45 @@ Trust::Evaluation Trust::evaluate() const {
     if (!result.passed) {
       evaluation.chain = certificates_;
       evaluation.failure = std::move(result.failure);
+      evaluation.result = isRecoverable(result.error) ? recoverableTrustFailure : fatalTrustFailure;
+      const std::scoped_lock guard(lock_);
+      if (evaluation.result == recoverableTrustFailure && exception_ &&
+          exception_->leafSHA256 == sha256Of(*certificates_.front()) && sslHost() == exception_->host) {
+        evaluation.trusted = true;
+        evaluation.result = proceed;
+      }
       return evaluation;
     }
     if (i == 0) evaluation.chain = std::move(result.chain);
   }
   evaluation.trusted = true;
+  evaluation.result = unspecified;
   return evaluation;
+}
+
+void Trust::recordUserAcceptance() {
+  const std::scoped_lock guard(lock_);
+  userAccepted_ = true;
+}
+
+bool Trust::userAccepted() const {
+  const std::scoped_lock guard(lock_);
+  return userAccepted_;
+}
+
+std::optional<std::string> Trust::sslHost() const {
+  for (const auto& policy : policies_)
+    if (policy->kind() == Policy::Kind::ssl && policy->hostName() && !policy->hostName()->empty()) return policy->hostName();
+  return std::nullopt;
+}
+
+bool Trust::addExceptions() {
+  const auto host = sslHost();
+  const std::string leaf = certificates_.empty() ? std::string() : sha256Of(*certificates_.front());
+  const std::scoped_lock guard(lock_);
+  if (!userAccepted_ || !host || leaf.empty()) return false;
+  exception_ = Exception{leaf, *host};
+  return true;
 }
 
 }  // namespace ns

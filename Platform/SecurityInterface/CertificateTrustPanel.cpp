@@ -30,6 +30,8 @@ std::int64_t CertificateTrustPanel::runModalForTrust(const objc::Ref<Trust>& tru
   window_ = makeWindow(evaluation, message);
   trust_ = trust;
   const std::int64_t response = Application::shared()->runModalForWindow(window_);
+  // OK is the user's word that this trust may be accepted.
+  if (response == ModalResponse::ok && trust) trust->recordUserAcceptance();
   window_->close();
   window_ = previousWindow;
   trust_ = previousTrust;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -19,9 +20,10 @@
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
-#include "tests/bridge/native_api_scenario.h"
+#include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
+#include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
@@ -68,6 +70,15 @@ TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
                          failure, sizeof failure),
             0)
       << failure;
+}
+
+TEST(BridgeFromCTests, TheHelpersProtocolAndAChildrenOnlyConnectionAreReachableFromC) {
+  TemporaryFolder runtime;
+  ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.path().c_str());
+  char failure[256] = "";
+  const std::string name = "corvix-helper-bridge-" + std::to_string(::getpid());
+  ASSERT_EQ(helper_connection_scenario(CORVIX_FRAMEWORK_LIBRARY, name.c_str(), failure, sizeof failure), 0) << failure;
+  EXPECT_FALSE(std::filesystem::exists(runtime.path() / "corvix" / name)) << "the released connection ends";
 }
 
 TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {

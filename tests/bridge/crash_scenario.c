@@ -5,14 +5,7 @@
 #include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
-
-#define CHECK(condition, ...)                       \
-  do {                                              \
-    if (!(condition)) {                             \
-      snprintf(failure, failure_size, __VA_ARGS__); \
-      return 1;                                     \
-    }                                               \
-  } while (0)
+#include "testsupport/ScenarioCheck.h"
 
 static int text_is(vx_value *value, const char *expected) {
   const char *text = vx_string_value(value);

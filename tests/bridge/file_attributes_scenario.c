@@ -5,14 +5,7 @@
 #include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
-
-#define CHECK(condition, ...)                       \
-  do {                                              \
-    if (!(condition)) {                             \
-      snprintf(failure, failure_size, __VA_ARGS__); \
-      return 1;                                     \
-    }                                               \
-  } while (0)
+#include "testsupport/ScenarioCheck.h"
 
 int file_attributes_scenario(const char *framework_library, const char *file, char *failure, size_t failure_size) {
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());

@@ -5,14 +5,7 @@
 #include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
-
-#define CHECK(condition, ...)                       \
-  do {                                              \
-    if (!(condition)) {                             \
-      snprintf(failure, failure_size, __VA_ARGS__); \
-      return 1;                                     \
-    }                                               \
-  } while (0)
+#include "testsupport/ScenarioCheck.h"
 
 #define PLIST_HEAD "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">"
 

@@ -5,17 +5,10 @@
 #include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
+#include "testsupport/ScenarioCheck.h"
 
 /* Exported by the launcher beside vx_bridge.h. */
 vx_value *performOnDatabaseQueue(vx_value *database, vx_value *block);
-
-#define CHECK(condition, ...)                       \
-  do {                                              \
-    if (!(condition)) {                             \
-      snprintf(failure, failure_size, __VA_ARGS__); \
-      return 1;                                     \
-    }                                               \
-  } while (0)
 
 static vx_value *send0(vx_value *receiver, const char *selector) { return vx_send(receiver, selector, NULL, 0, NULL); }
 

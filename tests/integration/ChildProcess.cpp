@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 
 extern char** environ;
@@ -121,6 +123,66 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const Environment
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+RunningProcess::RunningProcess(const std::vector<std::string>& argv, const Environment& environment) {
+  Pipe out, err;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
+  auto arguments = argv;
+  auto variables = environment.entries();
+  auto argumentPointers = pointers(arguments);
+  auto variablePointers = pointers(variables);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, arguments.at(0).c_str(), &actions, nullptr, argumentPointers.data(), variablePointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv.at(0) + ": " + std::strerror(spawned));
+  pid_ = pid;
+  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  out_ = fcntl(out.readEnd(), F_DUPFD_CLOEXEC, 0);
+  err_ = fcntl(err.readEnd(), F_DUPFD_CLOEXEC, 0);
+  for (const int fd : {out_, err_}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+RunningProcess::~RunningProcess() {
+  if (!reaped_) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  for (const int fd : {pidfd_, out_, err_})
+    if (fd >= 0) close(fd);
+}
+
+void RunningProcess::readStreams() {
+  for (auto [fd, sink] : {std::pair{out_, &result_.out}, std::pair{err_, &result_.err}}) {
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) sink->append(buffer, static_cast<size_t>(got));
+  }
+}
+
+bool RunningProcess::poll() {
+  readStreams();
+  if (reaped_) return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  reaped_ = true;
+  if (WIFEXITED(status)) result_.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+  readStreams();
+  return true;
+}
+
+bool RunningProcess::waitForEnd(std::chrono::milliseconds timeout) {
+  pollfd ended{.fd = pidfd_, .events = POLLIN, .revents = 0};
+  while (::poll(&ended, 1, static_cast<int>(timeout.count())) < 0 && errno == EINTR) {
+  }
+  return poll();
 }
 
 }  // namespace integration

@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/Alerts/Alert/VXAlert.h"
 
+#include "CorvixNativeUI/Alerts/Alert/VXAlertModelessAlert.h"
 #include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertPopover.h"
 #include "CorvixNativeUI/Core/Extensions/ControlStateAdditions.h"
 #include "CorvixNativeUI/Core/Queues/RunLoopAdditions.h"
@@ -16,6 +17,7 @@ VX_CLASS(VXAlert,
              {"runSheetModalForWindow:", &VXAlert::runSheetModal},
              {"beginSheetModalForWindow:completionHandler:", &VXAlert::beginSheetModal},
              {"showAsPopoverRelativeToRect:ofView:preferredEdge:completionHandler:", &VXAlert::showAsPopover},
+             {"showModelessForWindow:completionHandler:", &VXAlert::showModeless},
          },
          .classMethods = {{"nsAlertStyleForAlertStyle:",
                            [](std::uint64_t style) { return nsAlertStyle(vx_alertStyle(style)); }}});
@@ -69,6 +71,18 @@ void VXAlert::beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHan
                                   completionHandler = std::move(completionHandler)](std::int64_t response) {
     if (completionHandler) completionHandler(resultFor(alert, configuration, response));
   });
+}
+
+void VXAlert::showModeless(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler) {
+  // The completion holds this object, and this object the open alert, until a button is pressed.
+  const auto modeless = VXAlertModelessAlert::make(
+      configuration_, [self = std::static_pointer_cast<VXAlert>(this->self()), completionHandler = std::move(completionHandler)](
+                          const objc::Ref<VXAlertModelessAlert>& alert, const objc::Ref<VXAlertResult>& result) {
+        if (completionHandler) completionHandler(result);
+        self->modelessAlerts_.erase(alert);
+      });
+  modelessAlerts_.insert(modeless);
+  modeless->show(window);
 }
 
 void VXAlert::showAsPopover(ns::Rect rect, const objc::Ref<ns::View>& view, std::uint64_t preferredEdge,

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <set>
+
 #include "CorvixNativeUI/Alerts/Alert/VXAlertConfiguration.h"
 #include "CorvixNativeUI/Alerts/Alert/VXAlertResult.h"
 
@@ -28,6 +30,9 @@ class VXAlert final : public objc::Object {
   objc::Ref<VXAlertResult> runSheetModal(const objc::Ref<ns::Window>& window);
   // As a sheet of the window (application-modal without one); the block gets the result once.
   void beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler);
+  // In a free-standing window, centred on the window when it is visible; each of any number of such
+  // alerts reports once, before its window closes. The open ones keep this object alive.
+  void showModeless(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler);
   // In a popover next to the rectangle of the view; the block runs only when a button is pressed.
   void showAsPopover(ns::Rect rect, const objc::Ref<ns::View>& view, std::uint64_t preferredEdge,
                      CompletionHandler completionHandler);
@@ -40,4 +45,5 @@ class VXAlert final : public objc::Object {
 
  private:
   objc::Ref<VXAlertConfiguration> configuration_;
+  std::set<objc::Id> modelessAlerts_;
 };

@@ -5,6 +5,7 @@
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Screen.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/UserDriver.h"
@@ -67,10 +68,21 @@ TEST_F(VXAlertTests, OnlyTheButtonsResponsesPickAButton) {
 
 TEST_F(VXAlertTests, AThirdButtonWithoutASecondAnswersAsTheThird) {
   configuration->setThirdButton(VXAlertButton::make("Later"));
-  pressWhenShown("Later");
+  configuration->setShowSuppressionButton(true);
+  driver.whenModal([this](const objc::Ref<ns::Window>& window) {
+    driver.setAlertCheckBox(window, true);
+    driver.pressAlertButton(window, 1);
+  });
   const auto result = VXAlert::make(configuration)->runModal();
   EXPECT_EQ(result->pressedButton(), configuration->thirdButton());
   EXPECT_EQ(result->pressedButtonIndex(), VXAlertButtonIndex::third);
+  EXPECT_TRUE(result->suppressionButtonState());
+
+  driver.whenModal([this](const objc::Ref<ns::Window>& window) {
+    const auto ok = UserDriver::findControl(window->contentView(), "OK");
+    driver.clickAt(window, {ok->frame().midX(), ok->frame().midY()});
+  });
+  EXPECT_EQ(VXAlert::make(configuration)->runModal()->pressedButtonIndex(), VXAlertButtonIndex::first) << "a click at the button";
 }
 
 TEST_F(VXAlertTests, AWindowSheetReportsOnceAndANilWindowRunsModal) {
@@ -174,6 +186,48 @@ TEST_F(VXAlertTests, AnOpenMenuClosesBeforeTheBlockingSheetAppears) {
 TEST_F(VXAlertTests, ANilWindowRunsTheBlockingFormApplicationModal) {
   pressWhenShown("OK");
   EXPECT_EQ(VXAlert::make(configuration)->runSheetModal(nullptr)->pressedButtonIndex(), VXAlertButtonIndex::first);
+}
+
+TEST_F(VXAlertTests, ModelessAlertsReportOnceEachBeforeTheirWindowsCloseAndThenLetTheAlertGo) {
+  const auto parent = ns::Window::make({200, 200, 600, 400});
+  parent->makeKeyAndOrderFront();
+  const auto hidden = ns::Window::make({0, 0, 300, 200});
+  // Each report with the number of alert windows open at that moment.
+  std::vector<std::pair<objc::Ref<VXAlertResult>, std::size_t>> reports;
+  const auto openAlertWindows = [&] {
+    std::vector<objc::Ref<ns::Window>> open;
+    for (const auto& window : ns::Application::shared()->windows())
+      if (window != parent && window != hidden && window->isVisible()) open.push_back(window);
+    return open;
+  };
+  objc::Weak<VXAlert> weak;
+  {
+    const auto alert = VXAlert::make(configuration);
+    weak = alert;
+    const auto record = [&](const objc::Ref<VXAlertResult>& r) {
+      reports.emplace_back(r, openAlertWindows().size());
+    };
+    objc::send(objc::Value(alert), "showModelessForWindow:completionHandler:", parent,
+               std::function<void(const objc::Ref<VXAlertResult>&)>(record));
+    alert->showModeless(hidden, record);
+  }
+  ASSERT_FALSE(weak.expired()) << "the open alerts keep it";
+  const auto shown = openAlertWindows();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->frame().midX(), parent->frame().midX()) << "centred on the visible parent";
+  const auto screen = ns::Screen::mainScreen()->visibleFrame();
+  EXPECT_NEAR(shown[1]->frame().midX(), screen.midX(), 0.5) << "a hidden parent means centred on screen";
+
+  for (const auto& window : shown) {
+    UserDriver::findControl(window->contentView(), "OK")->performClick();
+    EXPECT_FALSE(window->isVisible());
+  }
+  ASSERT_EQ(reports.size(), 2u);
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].first->pressedButtonIndex(), VXAlertButtonIndex::first);
+    EXPECT_EQ(reports[i].second, 2 - i) << "reported before its window closed";
+  }
+  EXPECT_TRUE(weak.expired()) << "freed after both presses";
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(VXAlertPopoverTests, APressedButtonReportsItsResponseClosesThePopoverAndR
 
 TEST_F(VXAlertPopoverTests, ClosingItOtherwiseReportsNothingAndReleasesIt) {
   objc::Weak<VXAlertPopover> weak = objc::from<objc::Ref<VXAlertPopover>>(showByClass(twoButtonAlert()));
-  weak.lock()->popover()->close();
+  driver.closePopover(weak.lock()->popover());
   EXPECT_TRUE(responses.empty());
   EXPECT_TRUE(weak.expired());
 }

@@ -12,6 +12,8 @@ VX_CLASS(VXObjCIPCConnection,
               {"setRequestTimeout:", &VXObjCIPCConnection::setRequestTimeout},
               {"registerName:", &VXObjCIPCConnection::registerName},
               {"isValid", &VXObjCIPCConnection::isValid},
+              {"servesChildProcessesOnly", &VXObjCIPCConnection::servesChildProcessesOnly},
+              {"setServesChildProcessesOnly:", &VXObjCIPCConnection::setServesChildProcessesOnly},
               {"connection", &VXObjCIPCConnection::connection},
               {"setConnection:", &VXObjCIPCConnection::setConnection},
           },
@@ -64,4 +66,13 @@ bool VXObjCIPCConnection::registerName(const std::string& name) {
 bool VXObjCIPCConnection::isValid() const {
   const auto c = connection();
   return c && c->isValid();
+}
+
+bool VXObjCIPCConnection::servesChildProcessesOnly() const {
+  const auto c = connection();
+  return c && c->servesChildProcessesOnly();
+}
+
+void VXObjCIPCConnection::setServesChildProcessesOnly(bool only) {
+  if (const auto c = connection()) c->setServesChildProcessesOnly(only);
 }

@@ -24,6 +24,9 @@ class VXObjCIPCConnection final : public objc::Object {
   void setRequestTimeout(double seconds);
   bool registerName(const std::string& name);
   bool isValid() const;
+  // The connection of a helper that this process starts itself: only its own children are served.
+  bool servesChildProcessesOnly() const;
+  void setServesChildProcessesOnly(bool only);
   objc::Ref<ns::Connection> connection() const { return connection_.load(); }
   void setConnection(objc::Ref<ns::Connection> connection) { connection_.store(std::move(connection)); }
 

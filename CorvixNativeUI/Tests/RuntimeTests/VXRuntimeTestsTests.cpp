@@ -311,8 +311,7 @@ Ref<VXDataContainer> forgettingFirstAction(const Ref<InMemoryDataContainer>& inn
         objc::Value answer = objc::sendv(objc::Value(inner), selector, args, &error);
         return error ? objc::Value(error) : answer;
       });
-  static std::vector<objc::Ref<objc::ForeignObject>> kept;
-  kept.push_back(object);
+  // The adapter shares the object's count, so the container lives as long as the caller holds it.
   return objc::from<Ref<VXDataContainer>>(objc::Value(object));
 }
 

@@ -1,0 +1,3 @@
+#include "OnePasswordKit/Helper/DovAvuvirerErividLocalProxyObject.h"
+
+OBJC_PROTOCOL(DovAvuvirerErividLocalProxyObject, DOV_AVUVIRER_ERIVID_LOCAL_PROXY_OBJECT_PROTOCOL, objc::ForeignAnswers);

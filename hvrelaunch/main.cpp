@@ -1,0 +1,3 @@
+#include "hvrelaunch/Relauncher.h"
+
+int main(int argc, char** argv) { return hvrelaunch::relaunchMain(argc, argv); }
