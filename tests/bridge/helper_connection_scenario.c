@@ -5,14 +5,7 @@
 #include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
-
-#define CHECK(condition, ...)                       \
-  do {                                              \
-    if (!(condition)) {                             \
-      snprintf(failure, failure_size, __VA_ARGS__); \
-      return 1;                                     \
-    }                                               \
-  } while (0)
+#include "testsupport/ScenarioCheck.h"
 
 static vx_value *ignore(void *context, const char *selector, vx_value *const *args, size_t nargs) {
   (void)context;
