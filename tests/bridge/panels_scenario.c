@@ -8,14 +8,7 @@
 #include <time.h>
 
 #include "Platform/ObjC/vx_bridge.h"
-
-#define CHECK(condition, ...)                       \
-  do {                                              \
-    if (!(condition)) {                             \
-      snprintf(failure, failure_size, __VA_ARGS__); \
-      return 1;                                     \
-    }                                               \
-  } while (0)
+#include "testsupport/ScenarioCheck.h"
 
 static vx_value *owned[64];
 static size_t owned_count;
