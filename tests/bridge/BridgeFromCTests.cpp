@@ -27,6 +27,7 @@
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
+#include "tests/bridge/tab_bar_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
@@ -120,6 +121,11 @@ TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
 TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
   char failure[256] = "";
   ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
+  char failure[256] = "";
+  ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
