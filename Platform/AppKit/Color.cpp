@@ -53,6 +53,7 @@ std::vector<objc::ClassMethodDef> colorClassMethods() {
   return {
       {"colorWithRed:green:blue:alpha:", [](double r, double g, double b, double a) { return C::make(r, g, b, a); }},
       {"colorWithSRGBRed:green:blue:alpha:", &C::makeSRGB},
+      {"colorWithCalibratedRed:green:blue:alpha:", &C::makeCalibrated},
       {"colorWithWhite:alpha:", &C::makeWhite},
       {"colorWithGenericGamma22White:alpha:", &C::makeGenericGamma22White},
       {"colorWithColorSpace:components:",
@@ -139,6 +140,10 @@ objc::Ref<Color> Color::make(double red, double green, double blue, double alpha
 
 objc::Ref<Color> Color::makeSRGB(double red, double green, double blue, double alpha) {
   return make(ColorSpace::sRGB(), {red, green, blue, alpha});
+}
+
+objc::Ref<Color> Color::makeCalibrated(double red, double green, double blue, double alpha) {
+  return make(ColorSpace::genericRGB(), {red, green, blue, alpha});
 }
 
 objc::Ref<Color> Color::makeWhite(double white, double alpha) {

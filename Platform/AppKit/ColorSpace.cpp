@@ -16,6 +16,7 @@ OBJC_CLASS(ColorSpace, "NSColorSpace",
                },
            .classMethods = {
                {"sRGBColorSpace", &ColorSpace::sRGB},
+               {"genericRGBColorSpace", &ColorSpace::genericRGB},
                {"extendedSRGBColorSpace", &ColorSpace::extendedSRGB},
                {"genericGamma22GrayColorSpace", &ColorSpace::genericGamma22Gray},
                {"extendedGenericGamma22GrayColorSpace", &ColorSpace::extendedGenericGamma22Gray},
@@ -23,6 +24,11 @@ OBJC_CLASS(ColorSpace, "NSColorSpace",
 
 const objc::Ref<ColorSpace>& ColorSpace::sRGB() {
   static const auto space = std::make_shared<ColorSpace>("sRGB IEC61966-2.1", Model::rgb, false);
+  return space;
+}
+
+const objc::Ref<ColorSpace>& ColorSpace::genericRGB() {
+  static const auto space = std::make_shared<ColorSpace>("Generic RGB colorspace", Model::rgb, false);
   return space;
 }
 

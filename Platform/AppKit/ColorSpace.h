@@ -17,6 +17,8 @@ class ColorSpace final : public objc::Object {
   OBJC_OBJECT
 
   static const objc::Ref<ColorSpace>& sRGB();
+  // The calibrated RGB space; the model gives it the sRGB curve.
+  static const objc::Ref<ColorSpace>& genericRGB();
   static const objc::Ref<ColorSpace>& extendedSRGB();
   static const objc::Ref<ColorSpace>& genericGamma22Gray();
   static const objc::Ref<ColorSpace>& extendedGenericGamma22Gray();

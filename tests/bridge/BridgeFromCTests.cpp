@@ -26,6 +26,7 @@
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
+#include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/tab_bar_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
@@ -126,6 +127,11 @@ TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
 TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   char failure[256] = "";
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(password_strength_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {
