@@ -4,10 +4,15 @@
 
 namespace ns {
 
-OBJC_CLASS(Layer, "CALayer", .alloc = objc::allocate<Layer>,
+OBJC_CLASS(Layer, "CALayer",
+           .alloc = objc::allocate<Layer>,
            .instanceMethods = {
                {"cornerRadius", &Layer::cornerRadius},
                {"setCornerRadius:", &Layer::setCornerRadius},
+               {"borderWidth", &Layer::borderWidth},
+               {"setBorderWidth:", &Layer::setBorderWidth},
+               {"borderColor", &Layer::borderColor},
+               {"setBorderColor:", &Layer::setBorderColor},
                {"backgroundColor", &Layer::backgroundColor},
                {"setBackgroundColor:", &Layer::setBackgroundColor},
            });
