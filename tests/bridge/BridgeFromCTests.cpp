@@ -20,6 +20,7 @@
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
@@ -177,6 +178,12 @@ TEST(BridgeFromCTests, WebViewAdditionsAndTheirOptionsAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheFrameworksWebViewClassesAreReachableFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  char failure[256] = "";
+  ASSERT_EQ(framework_web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
