@@ -4,7 +4,8 @@
 
 namespace ns {
 
-// The system beep (NSBeep). Nothing here can be heard, so each beep is counted instead.
+// Plays the system's alert sound (NSBeep). Without a sound device it is only counted, so that
+// tests can tell that it played.
 void beep();
 std::uint64_t beepCount();
 
