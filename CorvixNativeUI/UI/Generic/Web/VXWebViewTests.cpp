@@ -131,10 +131,18 @@ TEST_F(VXWebViewTests, TheContextMenuOfALinkCarriesTheEnginesItemsInOrderAndIsFi
   auto view = viewWithPage("<body style='margin:0'><a href='" + target +
                            "' style='display:block;width:300px;height:100px'>link</a></body>");
   std::vector<std::string> seen;
+  std::vector<std::string> titles;
   ASSERT_TRUE(openContextMenu(*view, {40, 40}, [&](const objc::Ref<ns::Menu>& menu) {
     seen = identifiers(*menu);
+    for (const auto& item : menu->items())
+      if (!item->isSeparatorItem()) titles.push_back(item->title());
     UserDriver::dismissMenu(menu);
   }));
+  ASSERT_FALSE(titles.empty());
+  for (const auto& title : titles) {
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(title.find('_'), std::string::npos) << title << ": the mnemonic marks are dropped";
+  }
   std::vector<std::string> linkItems;
   for (const auto& identifier : seen)
     if (identifier.starts_with("WKMenuItemIdentifierOpenLink") || identifier == "WKMenuItemIdentifierDownloadLinkedFile" ||
