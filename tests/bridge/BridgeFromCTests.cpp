@@ -109,7 +109,7 @@ TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
   ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, AnalyticsALogEntryAndTheCrashReportViewFromC) {
+TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
   TemporaryFolder settings;
   ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
   char failure[256] = "";

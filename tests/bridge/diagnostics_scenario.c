@@ -146,11 +146,40 @@ static int crash_report_view(char *failure, size_t failure_size) {
   return 0;
 }
 
+static int crash_report(char *failure, size_t failure_size) {
+  vx_value *files = send(keep(vx_class("VXFileManager")), "default", NULL);
+  vx_value *log_args[] = {keep(vx_string("System.Exception: boom")), files};
+  vx_value *log = keep(vx_send(keep(vx_class("VXDotNETCrashLog")), "initWithDotNETExceptionString:fileManager:",
+                               log_args, 2, NULL));
+  vx_value *app_args[] = {keep(vx_string("Corvix")), keep(vx_string("com.example.corvix")), keep(vx_string("60001")),
+                          keep(vx_string("6.0"))};
+  vx_value *app = keep(vx_send(keep(vx_class("VXCrashReportAppInfo")),
+                               "initWithAppName:bundleIdentifier:appVersion:appVersionShort:", app_args, 4, NULL));
+  vx_value *system = send(keep(vx_class("VXCrashReportSystemInfo")), "empty", NULL);
+  vx_value *user_args[] = {keep(vx_string("a@b.c")), keep(vx_string("from \"C\""))};
+  vx_value *user =
+      keep(vx_send(keep(vx_class("VXCrashReportUserInfo")), "initWithEmailAddress:userComment:", user_args, 2, NULL));
+  vx_value *report_args[] = {log, app, system, user};
+  vx_value *report = keep(vx_send(keep(vx_class("VXCrashReport")), "initWithCrashLog:appInfo:systemInfo:userInfo:",
+                                  report_args, 4, NULL));
+  CHECK(vx_kind_of(report) == VX_OBJECT, "no report");
+  vx_value *error = NULL;
+  const char *json = vx_string_value(keep(vx_send(report, "jsonStringWithError:", NULL, 0, &error)));
+  CHECK(error == NULL && json != NULL && strstr(json, "\"userComment\": \"from \\\"C\\\"\"") != NULL,
+        "wrong JSON: %s", json ? json : "none");
+  vx_value *missing[] = {keep(vx_nil()), app, system, user};
+  CHECK(vx_kind_of(keep(vx_send(keep(vx_class("VXCrashReport")), "initWithCrashLog:appInfo:systemInfo:userInfo:",
+                                missing, 4, NULL))) == VX_EXCEPTION,
+        "a report without a log was made");
+  return 0;
+}
+
 int diagnostics_scenario(const char *framework_library, char *failure, size_t failure_size) {
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
   int status = analytics(failure, failure_size);
   if (status == 0) status = log_entry(failure, failure_size);
   if (status == 0) status = crash_report_view(failure, failure_size);
+  if (status == 0) status = crash_report(failure, failure_size);
   while (owned_count > 0) vx_release(owned[--owned_count]);
   return status;
 }
