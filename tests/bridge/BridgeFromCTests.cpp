@@ -19,6 +19,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
@@ -124,6 +125,13 @@ TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
   TemporaryFolder folder;
   char failure[256] = "";
   ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
+  TemporaryFolder settings;
+  ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
+  char failure[256] = "";
+  ASSERT_EQ(diagnostics_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
