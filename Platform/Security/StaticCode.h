@@ -16,6 +16,13 @@ class StaticCode {
   static constexpr std::int32_t statusSuccess = 0;
   static constexpr std::int32_t statusUnsigned = -67062;
 
+  // Keys of the signing information: signing identifier, team identifier, where the signature
+  // came from (strings), and the secure time of signing (a date).
+  static constexpr const char* infoIdentifierKey = "identifier";
+  static constexpr const char* infoTeamIdentifierKey = "teamid";
+  static constexpr const char* infoSourceKey = "source";
+  static constexpr const char* infoTimestampKey = "timestamp";
+
   // Nothing when there is no item at the path.
   static std::optional<StaticCode> withPath(const std::filesystem::path& path);
 
