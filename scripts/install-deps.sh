@@ -16,7 +16,7 @@ packages=(
   libcurl4-openssl-dev
   libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
-  zip unzip
+  zip unzip util-linux
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -48,15 +49,23 @@ class FakeTools {
     script(name,
            "d='" + state.string() + "'\n"
            "{ printf '%s\\0' \"$#\" \"$(pwd -P)\"; [ $# -eq 0 ] || printf '%s\\0' \"$@\"; } >> \"$d/calls\"\n"
-           "a=\"$d/default\"\n"
-           "for k in \"$d\"/*.key; do [ -e \"$k\" ] && [ \"$(cat \"$k\")\" = \"$1\" ] && a=\"${k%.key}\"; done\n"
+           "a=\"$d/default\"; once=\n"
+           "for k in \"$d\"/*.key; do\n"
+           "  [ -e \"$k\" ] && [ \"$(cat \"$k\")\" = \"$1\" ] || continue\n"
+           "  if [ -e \"${k%.key}.once\" ]; then [ -n \"$once\" ] || once=\"${k%.key}\"; else a=\"${k%.key}\"; fi\n"
+           "done\n"
+           "[ -z \"$once\" ] || { a=\"$once\"; rm \"$once.key\" \"$once.once\"; }\n"
            "cat \"$a.out\"; cat \"$a.err\" >&2; exit \"$(cat \"$a.status\")\"");
   }
-  // What the recording tool answers when its first argument is `firstArgument`.
+  // What the recording tool answers when its first argument is `firstArgument`; the latest given wins.
   void answer(const std::string& name, const std::string& firstArgument, const Answer& answer) {
-    const auto base = stateOf(name) / ("answer" + std::to_string(++answers_));
-    std::ofstream(base.string() + ".key") << firstArgument;
+    writeAnswer(nextAnswer(name, firstArgument), answer);
+  }
+  // The same for one call only, ahead of the lasting answers; several are used in the order given.
+  void answerOnce(const std::string& name, const std::string& firstArgument, const Answer& answer) {
+    const auto base = nextAnswer(name, firstArgument);
     writeAnswer(base, answer);
+    std::ofstream(base.string() + ".once");
   }
   void script(const std::string& name, const std::string& body) {
     const auto file = path(name);
@@ -95,6 +104,13 @@ class FakeTools {
 
  private:
   std::filesystem::path stateOf(const std::string& name) const { return folder_ / "calls" / name; }
+  // Numbered so that the tool's sorted listing keeps the order they were given in.
+  std::filesystem::path nextAnswer(const std::string& name, const std::string& firstArgument) {
+    const std::string number = std::to_string(++answers_);
+    const auto base = stateOf(name) / ("answer" + std::string(6 - std::min<std::size_t>(6, number.size()), '0') + number);
+    std::ofstream(base.string() + ".key") << firstArgument;
+    return base;
+  }
   static void writeAnswer(const std::filesystem::path& base, const Answer& answer) {
     std::ofstream(base.string() + ".out", std::ios::binary) << answer.output;
     std::ofstream(base.string() + ".err", std::ios::binary) << answer.errorOutput;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/ToolArguments.h"
 #include "CorvixNativeUI/Files/Compression/CompressorPaths.h"
@@ -61,9 +63,10 @@ ns::Result<void> VXZIPCompressor::decompressFileAtPath(const std::string& archiv
   if (auto checked = checkPathsToDecompress(*VXFileManager::defaultManager(), archive, destination); !checked)
     return checked;
   if (auto checked = checkEntries(archive); !checked) return checked;
-  const auto result =
-      run(tools_.unzip, {"-o", "-u", "-d", toolArgumentForPath(destination), toolArgumentForPath(archive)});
-  return checkToolRun(*result, decompressPrefix, domain_, {});
+  std::vector<std::string> arguments{"-o", "-u", "-d", toolArgumentForPath(destination), toolArgumentForPath(archive)};
+  if (!limits_) return checkToolRun(*run(tools_.unzip, std::move(arguments)), decompressPrefix, domain_, {});
+  arguments.insert(arguments.begin(), {"--fsize=" + std::to_string(limits_->maximumEntryBytes), tools_.unzip});
+  return checkToolRun(*run(tools_.prlimit, std::move(arguments)), decompressPrefix, domain_, {});
 }
 
 ns::Result<std::string> VXZIPCompressor::unzipOutput(std::vector<std::string> arguments) const {
@@ -84,6 +87,16 @@ ns::Result<void> VXZIPCompressor::checkEntries(const std::string& archive) const
   if (!details) return ns::failure(details.error());
   const auto entries = parseZIPArchiveListing(*names, *details);
   if (!entries) return refuse("The list of its entries could not be read.");
+  if (limits_) {
+    const auto totalsText = unzipOutput({"-Zt", path});
+    if (!totalsText) return ns::failure(totalsText.error());
+    const auto totals = parseZIPArchiveTotals(*totalsText);
+    if (!totals) return refuse("The size of its entries could not be read.");
+    if (totals->entries > limits_->maximumEntries || entries->size() > limits_->maximumEntries)
+      return refuse(fmt::format("It holds more than {} entries.", limits_->maximumEntries));
+    if (totals->bytes > limits_->maximumTotalBytes)
+      return refuse(fmt::format("Its entries hold more than {} bytes.", limits_->maximumTotalBytes));
+  }
 
   std::map<std::string, std::string> targets;
   for (const auto& entry : *entries) {
@@ -92,6 +105,7 @@ ns::Result<void> VXZIPCompressor::checkEntries(const std::string& archive) const
     if (!target) return ns::failure(target.error());
     targets.emplace(entry.name, *target);
   }
-  if (const auto refusal = refusalOfZIPArchiveEntries(*entries, targets)) return refuse(*refusal);
+  if (const auto refusal = refusalOfZIPArchiveEntries(*entries, targets, limits_ && limits_->linksStayInTopLevelFolder))
+    return refuse(*refusal);
   return {};
 }

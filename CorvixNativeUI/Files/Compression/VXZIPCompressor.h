@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,18 @@ class VXSynchronousProcessResult;
 struct VXZIPTools {
   std::string zip = "/usr/bin/zip";
   std::string unzip = "/usr/bin/unzip";
+  std::string prlimit = "/usr/bin/prlimit";
+};
+
+// Stricter unpacking for archives from elsewhere: the listed entry count and uncompressed total
+// are checked before anything is written, unzip runs with each written file limited to
+// `maximumEntryBytes` (a listing can understate sizes), and links may be asked to stay inside
+// their top-level folder.
+struct VXZIPExtractionLimits {
+  std::uint64_t maximumEntries = 0;
+  std::uint64_t maximumTotalBytes = 0;
+  std::uint64_t maximumEntryBytes = 0;
+  bool linksStayInTopLevelFolder = false;
 };
 
 // Packs a folder's contents into a ZIP archive with the zip tool and unpacks one with unzip, each
@@ -23,10 +37,12 @@ class VXZIPCompressor final : public objc::Object, public VXCompressor {
   using Tools = VXZIPTools;
 
   VXZIPCompressor() = default;
-  explicit VXZIPCompressor(objc::Ref<VXZIPCompressorOptions> options, Tools tools = {})
-      : options_(std::move(options)), tools_(std::move(tools)) {}
-  static objc::Ref<VXZIPCompressor> make(objc::Ref<VXZIPCompressorOptions> options, Tools tools = {}) {
-    return std::make_shared<VXZIPCompressor>(std::move(options), std::move(tools));
+  explicit VXZIPCompressor(objc::Ref<VXZIPCompressorOptions> options, Tools tools = {},
+                           std::optional<VXZIPExtractionLimits> limits = std::nullopt)
+      : options_(std::move(options)), tools_(std::move(tools)), limits_(limits) {}
+  static objc::Ref<VXZIPCompressor> make(objc::Ref<VXZIPCompressorOptions> options, Tools tools = {},
+                                         std::optional<VXZIPExtractionLimits> limits = std::nullopt) {
+    return std::make_shared<VXZIPCompressor>(std::move(options), std::move(tools), limits);
   }
   OBJC_OBJECT
 
@@ -48,5 +64,6 @@ class VXZIPCompressor final : public objc::Object, public VXCompressor {
 
   objc::Ref<VXZIPCompressorOptions> options_;
   Tools tools_;
+  std::optional<VXZIPExtractionLimits> limits_;
   std::string domain_ = vx_frameworkErrorDomain();
 };

@@ -200,6 +200,53 @@ TEST_F(VXZIPCompressorTests, LinksThatStayInsideAndNamesThatLookLikePatternsAreU
   EXPECT_EQ(TemporaryFolder::contents(out() / "sub" / "[l]*"), "pattern");
 }
 
+TEST_F(VXZIPCompressorTests, LimitsRefuseLargeArchivesAndLinksLeavingTheirTopLevelFolder) {
+  const VXZIPExtractionLimits limits{.maximumEntries = 3, .maximumTotalBytes = 100, .maximumEntryBytes = 50,
+                                     .linksStayInTopLevelFolder = true};
+  const auto strict = VXZIPCompressor::make(VXZIPCompressorOptions::make(), {}, limits);
+  const struct {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> links;
+    std::optional<std::string> refusal;  // nothing: unpacked
+  } cases[] = {
+      {{{"X.plugin/a", "a"}, {"X.plugin/b", "b"}}, {{"X.plugin/l", "a"}}, std::nullopt},
+      {{{"X.plugin/a", "a"}, {"X.plugin/b", "b"}, {"X.plugin/c", "c"}, {"X.plugin/d", "d"}}, {},
+       "It holds more than 3 entries."},
+      {{{"X.plugin/a", std::string(60, 'a')}, {"X.plugin/b", std::string(60, 'b')}}, {},
+       "Its entries hold more than 100 bytes."},
+      {{{"X.plugin/a", "a"}, {"Y.plugin/b", "b"}}, {{"X.plugin/l", "../Y.plugin/b"}},
+       "The link \"X.plugin/l\" points outside the destination."},
+      {{{"X.plugin/a", "a"}}, {{"l", "X.plugin"}}, "The link \"l\" points outside the destination."},
+  };
+  for (const auto& c : cases) {
+    HandMadeZIP zip;
+    for (const auto& [name, contents] : c.files) zip.file(name, contents);
+    for (const auto& [name, target] : c.links) zip.link(name, target);
+    const auto archive = folder_ / "limited.zip";
+    zip.write(archive);
+    fs::remove_all(out());
+    fs::create_directories(out());
+    const auto result = strict->decompressFileAtPath(archive.string(), out().string());
+    if (!c.refusal) {
+      EXPECT_TRUE(result.has_value()) << result.error()->localizedDescription();
+      EXPECT_EQ(fs::read_symlink(out() / "X.plugin" / "l"), "a");
+      continue;
+    }
+    ASSERT_FALSE(result.has_value()) << *c.refusal;
+    EXPECT_EQ(result.error()->localizedDescription(), "Failed to extract ZIP file. " + *c.refusal);
+    EXPECT_TRUE(fs::is_empty(out())) << *c.refusal;
+  }
+
+  // A file larger than the per-entry limit stops the tool itself.
+  HandMadeZIP large;
+  large.file("X.plugin/big", std::string(80, 'x'));
+  large.write(folder_ / "large.zip");
+  const auto stopped = strict->decompressFileAtPath((folder_ / "large.zip").string(), out().string());
+  ASSERT_FALSE(stopped.has_value());
+  EXPECT_TRUE(stopped.error()->localizedDescription().starts_with("Failed to extract ZIP file. Exit Code: "))
+      << stopped.error()->localizedDescription();
+}
+
 TEST_F(VXZIPCompressorTests, ToolFailuresAndBadPathsAreReportedAsTheyCome) {
   fs::create_directories(folder_ / "empty");
   const auto empty = compressor_->compressItemsAtPath((folder_ / "empty").string(), (folder_ / "e.zip").string());

@@ -1,5 +1,7 @@
 #include "CorvixNativeUI/Files/Compression/ZIPArchiveListing.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 namespace {
@@ -64,10 +66,11 @@ bool climbs(std::string_view name) {
   return false;
 }
 
-// Whether a link at `name` with `target` resolves outside the folder.
-bool pointsOutside(std::string_view name, std::string_view target) {
+// Whether a link at `name` with `target` resolves outside the folder (or outside its top-level folder).
+bool pointsOutside(std::string_view name, std::string_view target, bool withinTopLevelFolder) {
   if (isAbsolute(target)) return true;
-  auto depth = static_cast<std::ptrdiff_t>(components(name).size()) - 1;
+  auto depth = static_cast<std::ptrdiff_t>(components(name).size()) - (withinTopLevelFolder ? 2 : 1);
+  if (depth < 0) return true;
   bool descended = false;
   for (const auto part : components(target)) {
     if (part == ".") continue;
@@ -101,14 +104,15 @@ std::optional<std::vector<ZIPArchiveEntry>> parseZIPArchiveListing(std::string_v
 }
 
 std::optional<std::string> refusalOfZIPArchiveEntries(const std::vector<ZIPArchiveEntry>& entries,
-                                                      const std::map<std::string, std::string>& linkTargets) {
+                                                      const std::map<std::string, std::string>& linkTargets,
+                                                      bool linksStayInTopLevelFolder) {
   for (const auto& entry : entries)
     if (climbs(entry.name) || climbs(withoutControlSpellings(entry.name)))
       return fmt::format("The entry \"{}\" would be written outside the destination.", entry.name);
   for (const auto& link : entries) {
     if (!link.isLink) continue;
     const auto target = linkTargets.find(link.name);
-    if (target == linkTargets.end() || pointsOutside(link.name, target->second))
+    if (target == linkTargets.end() || pointsOutside(link.name, target->second, linksStayInTopLevelFolder))
       return fmt::format("The link \"{}\" points outside the destination.", link.name);
     for (const auto& entry : entries)
       if (isBelow(entry.name, link.name) || isBelow(withoutControlSpellings(entry.name), withoutControlSpellings(link.name)))
@@ -125,4 +129,21 @@ std::string zipNamePattern(std::string_view name) {
     pattern.push_back(c);
   }
   return pattern;
+}
+
+std::optional<ZIPArchiveTotals> parseZIPArchiveTotals(std::string_view text) {
+  ZIPArchiveTotals totals;
+  const auto number = [&](std::string_view& rest, std::uint64_t& value, std::string_view unit) {
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (error != std::errc() || end == rest.data()) return false;
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    if (!rest.starts_with(unit)) return false;
+    rest.remove_prefix(unit.size());
+    return true;
+  };
+  std::string_view rest = text;
+  const bool one = rest.starts_with("1 file,");
+  if (!number(rest, totals.entries, one ? " file, " : " files, ") || !number(rest, totals.bytes, " bytes uncompressed"))
+    return std::nullopt;
+  return totals;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,8 +23,18 @@ std::optional<std::vector<ZIPArchiveEntry>> parseZIPArchiveListing(std::string_v
 // and the tool's "^X" spelling of control characters is read both ways), an entry below a link,
 // and a link whose target is absolute, climbs above the folder, or climbs after descending (a
 // link inside such a target could move the climb anywhere).
+// With `linksStayInTopLevelFolder`, a link must also resolve inside the top-level folder it lies in.
 std::optional<std::string> refusalOfZIPArchiveEntries(const std::vector<ZIPArchiveEntry>& entries,
-                                                      const std::map<std::string, std::string>& linkTargets);
+                                                      const std::map<std::string, std::string>& linkTargets,
+                                                      bool linksStayInTopLevelFolder = false);
+
+// The entry count and uncompressed size from unzip's totals line ("5 files, 17 bytes uncompressed, …").
+struct ZIPArchiveTotals {
+  std::uint64_t entries = 0;
+  std::uint64_t bytes = 0;
+  bool operator==(const ZIPArchiveTotals&) const = default;
+};
+std::optional<ZIPArchiveTotals> parseZIPArchiveTotals(std::string_view text);
 
 // An entry's name as a pattern of the unzip tool that matches only that name.
 std::string zipNamePattern(std::string_view name);
