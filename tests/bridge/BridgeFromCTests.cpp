@@ -30,11 +30,13 @@
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
+#include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/TestCertificates.h"
+#include "testsupport/WebEngineTesting.h"
 
 namespace {
 
@@ -193,6 +195,12 @@ TEST(BridgeFromCTests, AnOpenPanelAndTheProgressSheetAreDrivenFromC) {
   const int status = panels_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure);
   app->reset();
   ASSERT_EQ(status, 0) << failure;
+}
+
+TEST(BridgeFromCTests, WebViewAdditionsAndTheirOptionsAreReachableFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  char failure[256] = "";
+  ASSERT_EQ(web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
