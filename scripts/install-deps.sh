@@ -18,6 +18,7 @@ packages=(
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
   openssh-client libsecret-1-dev gnome-keyring
   zip unzip util-linux
+  dunst dbus-bin
 )
 
 missing=()

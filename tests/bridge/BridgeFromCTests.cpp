@@ -30,11 +30,13 @@
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/WebEngineTesting.h"
 
 namespace {
@@ -103,6 +105,12 @@ TEST(BridgeFromCTests, TheHelpersProtocolAndAChildrenOnlyConnectionAreReachableF
 TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheMainProgramsNotificationsCertificatesMenuItemAndLabelAreDrivenFromC) {
+  const std::string pem = TestCertificates::selfSigned("bridge.corvix.test");
+  char failure[256] = "";
+  ASSERT_EQ(small_native_scenario(pem.c_str(), "bridge.corvix.test", failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
