@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/ObjC/Registration.h"
+#include "Platform/Security/KeychainItems.h"
 #include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
@@ -18,6 +19,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
@@ -28,10 +30,14 @@
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
+#include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/WebEngineTesting.h"
 
 namespace {
@@ -64,6 +70,19 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
       << failure;
 }
 
+TEST(BridgeFromCTests, KnownHostsKeychainAndPasswordGeneratorAreReachableFromC) {
+  TemporaryFolder folder;
+  const std::string service = "corvix-bridge-" + std::to_string(::getpid());
+  const auto probe = ns::copyGenericPasswords(service);
+  const bool keychain = probe || probe.error() != ns::errSecNotAvailable;
+  char failure[256] = "";
+  const int status = secrets_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "ssh" / "known_hosts").c_str(),
+                                      service.c_str(), keychain, failure, sizeof failure);
+  if (keychain) ns::deleteGenericPassword({.service = service, .account = std::nullopt});
+  ASSERT_EQ(status, 0) << failure;
+  CORVIX_REQUIRE_SERVICE(keychain, "unlocked Secret Service for the keychain part");
+}
+
 TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
   TemporaryFolder runtime;
   ScopedEnvironmentVariable xdg("XDG_RUNTIME_DIR", runtime.path().c_str());
@@ -89,6 +108,12 @@ TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, TheMainProgramsNotificationsCertificatesMenuItemAndLabelAreDrivenFromC) {
+  const std::string pem = TestCertificates::selfSigned("bridge.corvix.test");
+  char failure[256] = "";
+  ASSERT_EQ(small_native_scenario(pem.c_str(), "bridge.corvix.test", failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
@@ -109,6 +134,13 @@ TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
   TemporaryFolder folder;
   char failure[256] = "";
   ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
+  TemporaryFolder settings;
+  ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
+  char failure[256] = "";
+  ASSERT_EQ(diagnostics_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
