@@ -16,8 +16,9 @@ packages=(
   libcurl4-openssl-dev
   libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
-  zip unzip util-linux
   openssh-client libsecret-1-dev gnome-keyring
+  zip unzip util-linux
+  dunst dbus-bin
 )
 
 missing=()
