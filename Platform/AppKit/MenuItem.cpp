@@ -40,8 +40,6 @@ std::vector<objc::MethodDef> menuItemMethods() {
       {"toolTip", &I::toolTip},
       {"setToolTip:", &I::setToolTip},
       {"isSeparatorItem", &I::isSeparatorItem},
-      {"identifier", &I::identifier},
-      {"setIdentifier:", &I::setIdentifier},
       {"submenu", &I::submenu},
       {"setSubmenu:", &I::setSubmenu},
       {"hasSubmenu", &I::hasSubmenu},

@@ -54,8 +54,6 @@ class MenuItem : public objc::Object {
   const std::optional<std::string>& toolTip() const { NS_MAIN_THREAD_ONLY(); return toolTip_; }
   void setToolTip(std::optional<std::string> toolTip) { NS_MAIN_THREAD_ONLY(); toolTip_ = std::move(toolTip); }
   bool isSeparatorItem() const { NS_MAIN_THREAD_ONLY(); return separator_; }
-  const std::optional<std::string>& identifier() const { NS_MAIN_THREAD_ONLY(); return identifier_; }
-  void setIdentifier(std::optional<std::string> identifier) { NS_MAIN_THREAD_ONLY(); identifier_ = std::move(identifier); }
 
   const objc::Ref<Menu>& submenu() const { NS_MAIN_THREAD_ONLY(); return submenu_; }
   // The submenu's supermenu becomes this item's menu.
@@ -81,7 +79,6 @@ class MenuItem : public objc::Object {
   objc::Ref<Image> image_;
   std::optional<std::string> toolTip_;
   bool separator_ = false;
-  std::optional<std::string> identifier_;
   objc::Ref<Menu> submenu_;
   objc::Weak<Menu> menu_;
 };
