@@ -304,9 +304,15 @@ objc::Ref<Color> Color::usingColorSpace(const objc::Ref<ColorSpace>& space) cons
   const bool targetRGB = space->colorSpaceModel() == ColorSpace::Model::rgb;
   const double alpha = components_[3];
   // The plain and extended forms of one space share their curve: the components carry over.
-  if (sourceRGB == targetRGB)
+  if (space_->sharesCurveWith(*space))
     return sourceRGB ? make(space, {components_[0], components_[1], components_[2], alpha})
                      : make(space, {components_[0], alpha});
+  if (sourceRGB && targetRGB) {
+    std::vector<double> converted;
+    for (std::size_t i = 0; i < 3; ++i) converted.push_back(space->fromLinear(space_->toLinear(components_[i])));
+    converted.push_back(alpha);
+    return make(space, converted);
+  }
   if (!sourceRGB) {
     const double linear = space_->toLinear(components_[0]);
     const double value = space->fromLinear(linear);

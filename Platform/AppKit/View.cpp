@@ -5,6 +5,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ClipView.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -60,6 +61,7 @@ std::vector<objc::MethodDef> viewMethods() {
          v.addSubview(sub, place < 0 ? View::WindowOrdering::below : View::WindowOrdering::above, other);
        }},
       {"removeFromSuperview", &View::removeFromSuperview},
+      {"willOpenMenu:withEvent:", &View::willOpenMenu},
       {"setSubviews:", &View::setSubviews},
       {"isDescendantOf:", &View::isDescendantOf},
       {"sortSubviewsUsingFunction:context:",
