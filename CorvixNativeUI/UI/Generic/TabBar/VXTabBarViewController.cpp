@@ -53,10 +53,23 @@ std::vector<objc::MethodDef> tabBarMethods() {
   };
 }
 
+// The bar's own view: moving into a window changes the key state the bar shows, so the bar
+// re-applies its materials then, as it does when its window becomes or resigns key.
+class TabBarView final : public ns::View {
+ public:
+  TabBarView(ns::Rect frame, objc::Weak<VXTabBarViewController> bar) : ns::View(frame), bar_(std::move(bar)) {}
+  void viewDidMoveToWindow() override {
+    if (const auto bar = bar_.lock(); bar && bar->isViewLoaded()) bar->windowStatusDidChange();
+  }
+
+ private:
+  objc::Weak<VXTabBarViewController> bar_;
+};
+
 // The bar: a background material under a horizontal scroll view, both filling it.
 objc::Ref<ns::View> buildTabBarView(const objc::Id& owner) {
   constexpr ns::Rect frame{0, 0, 600, 28};
-  auto view = ns::View::make(frame);
+  auto view = std::make_shared<TabBarView>(frame, std::dynamic_pointer_cast<VXTabBarViewController>(owner));
   auto background = ns::VisualEffectView::make(frame);
   background->setBlendingMode(ns::VisualEffectView::BlendingMode::withinWindow);
   background->setAutoresizingMask(ns::View::widthSizable | ns::View::heightSizable);

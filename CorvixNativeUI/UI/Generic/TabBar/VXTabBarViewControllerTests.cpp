@@ -306,6 +306,13 @@ TEST_F(VXTabBarViewControllerTests, BecomingKeyAndAppearanceChangesReapplyTheMat
   EXPECT_EQ(bar->visualEffectView()->material(), Material::selection);
   EXPECT_EQ(selectedBackground->material(), Material::titlebar);
 
+  // A bar placed into the key window shows the key materials at once.
+  const auto placed = VXTabBarViewController::make();
+  placed->view();
+  EXPECT_EQ(placed->visualEffectView()->material(), Material::selection);
+  other->contentView()->addSubview(placed->view());
+  EXPECT_EQ(placed->visualEffectView()->material(), Material::underPageBackground);
+
   // An appearance change is applied on a later pass of the main queue.
   window_->setAppearance(ns::Appearance::darkAqua());
   EXPECT_EQ(bar->visualEffectView()->material(), Material::selection);
