@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangoft2.h>
 
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -115,7 +116,8 @@ Size TextLayout::size(std::string_view original, const std::vector<Run>& runs, s
   pango_layout_set_text(pango, text.data(), static_cast<int>(text.size()));
   pango_layout_set_attributes(pango, attributes);
   pango_attr_list_unref(attributes);
-  if (wrapWidth) {
+  // Pango measures in ints of 1/1024 point: a wider limit than that holds is no limit.
+  if (wrapWidth && *wrapWidth < double(std::numeric_limits<int>::max()) / PANGO_SCALE) {
     pango_layout_set_width(pango, static_cast<int>(std::max(0.0, *wrapWidth) * PANGO_SCALE));
     pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
   }
