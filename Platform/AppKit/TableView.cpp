@@ -6,6 +6,14 @@
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
+namespace {
+
+const objc::ProtocolRegistration dataSourceProtocol{{
+    .name = "NSTableViewDataSource",
+    .selectors = {"numberOfRowsInTableView:"},
+}};
+
+}  // namespace
 
 OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superclass = "NSView",
            .instanceMethods = {
