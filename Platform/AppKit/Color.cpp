@@ -54,6 +54,7 @@ std::vector<objc::ClassMethodDef> colorClassMethods() {
   return {
       {"colorWithRed:green:blue:alpha:", [](double r, double g, double b, double a) { return C::make(r, g, b, a); }},
       {"colorWithSRGBRed:green:blue:alpha:", &C::makeSRGB},
+      {"colorWithCalibratedRed:green:blue:alpha:", &C::makeCalibrated},
       {"colorWithWhite:alpha:", &C::makeWhite},
       {"colorWithGenericGamma22White:alpha:", &C::makeGenericGamma22White},
       {"colorWithColorSpace:components:",
@@ -142,6 +143,10 @@ objc::Ref<Color> Color::make(double red, double green, double blue, double alpha
 
 objc::Ref<Color> Color::makeSRGB(double red, double green, double blue, double alpha) {
   return make(ColorSpace::sRGB(), {red, green, blue, alpha});
+}
+
+objc::Ref<Color> Color::makeCalibrated(double red, double green, double blue, double alpha) {
+  return make(ColorSpace::genericRGB(), {red, green, blue, alpha});
 }
 
 objc::Ref<Color> Color::makeWhite(double white, double alpha) {
@@ -299,9 +304,15 @@ objc::Ref<Color> Color::usingColorSpace(const objc::Ref<ColorSpace>& space) cons
   const bool targetRGB = space->colorSpaceModel() == ColorSpace::Model::rgb;
   const double alpha = components_[3];
   // The plain and extended forms of one space share their curve: the components carry over.
-  if (sourceRGB == targetRGB)
+  if (space_->sharesCurveWith(*space))
     return sourceRGB ? make(space, {components_[0], components_[1], components_[2], alpha})
                      : make(space, {components_[0], alpha});
+  if (sourceRGB && targetRGB) {
+    std::vector<double> converted;
+    for (std::size_t i = 0; i < 3; ++i) converted.push_back(space->fromLinear(space_->toLinear(components_[i])));
+    converted.push_back(alpha);
+    return make(space, converted);
+  }
   if (!sourceRGB) {
     const double linear = space_->toLinear(components_[0]);
     const double value = space->fromLinear(linear);

@@ -24,6 +24,7 @@ class Color final : public objc::Object {
   // Extended sRGB, components kept as given.
   static objc::Ref<Color> make(double red, double green, double blue, double alpha);
   static objc::Ref<Color> makeSRGB(double red, double green, double blue, double alpha);
+  static objc::Ref<Color> makeCalibrated(double red, double green, double blue, double alpha);
   // Extended grey on gamma 2.2.
   static objc::Ref<Color> makeWhite(double white, double alpha);
   static objc::Ref<Color> makeGenericGamma22White(double white, double alpha);

@@ -19,6 +19,7 @@ OBJC_CLASS(ColorSpace, "NSColorSpace",
                {"extendedSRGBColorSpace", &ColorSpace::extendedSRGB},
                {"genericGamma22GrayColorSpace", &ColorSpace::genericGamma22Gray},
                {"extendedGenericGamma22GrayColorSpace", &ColorSpace::extendedGenericGamma22Gray},
+               {"genericRGBColorSpace", &ColorSpace::genericRGB},
            });
 
 const objc::Ref<ColorSpace>& ColorSpace::sRGB() {
@@ -41,10 +42,17 @@ const objc::Ref<ColorSpace>& ColorSpace::extendedGenericGamma22Gray() {
   return space;
 }
 
+const objc::Ref<ColorSpace>& ColorSpace::genericRGB() {
+  static const auto space = std::make_shared<ColorSpace>("Generic RGB colorspace", Model::rgb, false, 1.8);
+  return space;
+}
+
 double ColorSpace::toLinear(double component) const {
   const double magnitude = std::abs(component);
   double linear;
-  if (model_ == Model::gray)
+  if (gamma_ > 0)
+    linear = std::pow(magnitude, gamma_);
+  else if (model_ == Model::gray)
     linear = std::pow(magnitude, 2.2);
   else
     linear = magnitude <= 0.04045 ? magnitude / 12.92 : std::pow((magnitude + 0.055) / 1.055, 2.4);
@@ -54,7 +62,9 @@ double ColorSpace::toLinear(double component) const {
 double ColorSpace::fromLinear(double linear) const {
   const double magnitude = std::abs(linear);
   double component;
-  if (model_ == Model::gray)
+  if (gamma_ > 0)
+    component = std::pow(magnitude, 1 / gamma_);
+  else if (model_ == Model::gray)
     component = std::pow(magnitude, 1 / 2.2);
   else
     component = magnitude <= 0.0031308 ? magnitude * 12.92 : 1.055 * std::pow(magnitude, 1 / 2.4) - 0.055;

@@ -23,6 +23,8 @@ void expectNear(const std::array<double, 4>& got, const std::array<double, 4>& e
   for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], expected[i], 1e-9) << what << " component " << i;
 }
 
+double srgbOf(double linear) { return ColorSpace::sRGB()->fromLinear(linear); }
+
 TEST(ColorTests, ConversionGoesThroughLinearLight) {
   // Grey 0.5 on gamma 2.2 is 0.5^2.2 linear, which the sRGB curve encodes.
   const double linearHalf = std::pow(0.5, 2.2);
@@ -36,6 +38,7 @@ TEST(ColorTests, ConversionGoesThroughLinearLight) {
       {Color::makeGenericGamma22White(0.5, 0.25), {srgbHalf, srgbHalf, srgbHalf, 0.25}},
       {Color::make(1.2, -0.1, 0.5, 1), {1.2, -0.1, 0.5, 1}},
       {Color::makeSRGB(0.2, 0.4, 0.6, 0.8), {0.2, 0.4, 0.6, 0.8}},
+      {Color::makeCalibrated(0.5, 0, 1, 1), {srgbOf(std::pow(0.5, 1.8)), 0, 1, 1}},
   };
   for (const auto& c : cases) expectNear(srgb(c.color), c.expected, c.color->description());
   EXPECT_NEAR(srgbHalf, 0.50387, 1e-5) << "close to, but not, the grey level itself";
@@ -47,6 +50,16 @@ TEST(ColorTests, ConversionGoesThroughLinearLight) {
   EXPECT_GT(wideGrey->whiteComponent(), 1);
 
   EXPECT_FALSE(Color::makePattern(Image::make({4, 4}))->usingColorSpace(ColorSpace::sRGB()));
+
+  // Calibrated colours keep their own components and space, and convert back the same way.
+  const objc::Value calibrated =
+      objc::send(objc::getClass("NSColor"), "colorWithCalibratedRed:green:blue:alpha:", 0.25, 0.5, 0.75, 1.0);
+  EXPECT_EQ(objc::send(calibrated, "colorSpace").object()->get(), ColorSpace::genericRGB().get());
+  EXPECT_EQ(objc::send<double>(calibrated, "greenComponent"), 0.5);
+  const auto roundTrip = Color::makeCalibrated(0.25, 0.5, 0.75, 1)
+                             ->usingColorSpace(ColorSpace::sRGB())
+                             ->usingColorSpace(ColorSpace::genericRGB());
+  EXPECT_NEAR(roundTrip->blueComponent(), 0.75, 1e-12);
 }
 
 TEST(ColorTests, ComponentsOfAnotherSpaceRaise) {

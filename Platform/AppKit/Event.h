@@ -24,6 +24,8 @@ class Event final : public objc::Object {
     mouseExited = 9,
     keyDown = 10,
     keyUp = 11,
+    otherMouseDown = 25,
+    otherMouseUp = 26,
   };
 
   struct Fields {
@@ -38,6 +40,8 @@ class Event final : public objc::Object {
     double timestamp = 0;
     std::int64_t windowNumber = 0;
     double pressure = 0;
+    // The mouse button: none (-1) means the type's own (0 left, 1 right, 2 for other buttons).
+    std::int64_t buttonNumber = -1;
   };
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
@@ -59,6 +63,7 @@ class Event final : public objc::Object {
   double timestamp() const { return f_.timestamp; }
   std::int64_t windowNumber() const { return f_.windowNumber; }
   double pressure() const { return f_.pressure; }
+  std::int64_t buttonNumber() const;
 
  private:
   Fields f_;

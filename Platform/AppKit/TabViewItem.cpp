@@ -11,6 +11,8 @@ OBJC_CLASS(TabViewItem, "NSTabViewItem",
               {"setIdentifier:", &TabViewItem::setIdentifier},
               {"label", &TabViewItem::label},
               {"setLabel:", &TabViewItem::setLabel},
+              {"view", &TabViewItem::view},
+              {"setView:", &TabViewItem::setView},
           });
 
 }  // namespace ns

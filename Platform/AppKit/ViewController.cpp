@@ -1,5 +1,6 @@
 #include "Platform/AppKit/ViewController.h"
 
+#include "Platform/AppKit/InterfaceBuilders.h"
 #include "Platform/AppKit/Window.h"
 
 namespace ns {
@@ -12,6 +13,8 @@ std::vector<objc::MethodDef> viewControllerMethods() {
       {"setView:", &C::setView},
       {"isViewLoaded", &C::isViewLoaded},
       {"loadView", &C::loadView},
+      {"nibName", &C::nibName},
+      {"awakeFromNib", &C::awakeFromNib},
       {"viewDidLoad", &C::viewDidLoad},
       {"viewWillAppear", &C::viewWillAppear},
       {"viewDidAppear", &C::viewDidAppear},
@@ -47,7 +50,19 @@ void ViewController::setView(const objc::Ref<View>& view) {
   if (view) view->setNextResponder(std::static_pointer_cast<Responder>(self()));
 }
 
-void ViewController::loadView() { NS_MAIN_THREAD_ONLY(); setView(View::make()); }
+void ViewController::loadView() {
+  NS_MAIN_THREAD_ONLY();
+  if (const auto name = nibName())
+    if (const auto window = InterfaceBuilders::build(*name, self())) {
+      // The view leaves the builder's window, as a top-level view of an interface file has none.
+      const auto content = window->contentView();
+      window->setContentView(View::make());
+      setView(content);
+      awakeFromNib();
+      return;
+    }
+  setView(View::make());
+}
 
 objc::Ref<Responder> ViewController::nextResponder() const {
   NS_MAIN_THREAD_ONLY();

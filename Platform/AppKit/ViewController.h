@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Platform/AppKit/View.h"
 
 namespace ns {
 
-// Owns a view built in code: loadView builds it on first use, then viewDidLoad runs.
+// Owns a view built in code: loadView builds it on first use, then viewDidLoad runs. A controller
+// with an interface file takes the content view of the window its builder makes, then hears
+// awakeFromNib.
 class ViewController : public Responder {
  public:
   static objc::Ref<ViewController> make() { return std::make_shared<ViewController>(); }
@@ -15,8 +18,12 @@ class ViewController : public Responder {
   const objc::Ref<View>& view();
   void setView(const objc::Ref<View>& view);
   bool isViewLoaded() const { NS_MAIN_THREAD_ONLY(); return view_ != nullptr; }
-  // Builds the view; the default is an empty one.
+  // The interface file the view comes from; none by default.
+  virtual std::optional<std::string> nibName() const { return std::nullopt; }
+  // Builds the view: the interface file's when a builder has it, else an empty one.
   virtual void loadView();
+  // After the interface file's objects are connected.
+  virtual void awakeFromNib() {}
   virtual void viewDidLoad() {}
   virtual void viewWillAppear() {}
   virtual void viewDidAppear() {}

@@ -21,8 +21,10 @@
 #include "tests/bridge/controls_scenario.h"
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
+#include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
@@ -31,11 +33,13 @@
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/WebEngineTesting.h"
 
 namespace {
@@ -116,6 +120,12 @@ TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, TheMainProgramsNotificationsCertificatesMenuItemAndLabelAreDrivenFromC) {
+  const std::string pem = TestCertificates::selfSigned("bridge.corvix.test");
+  char failure[256] = "";
+  ASSERT_EQ(small_native_scenario(pem.c_str(), "bridge.corvix.test", failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
@@ -136,6 +146,13 @@ TEST(BridgeFromCTests, CrashLogsAreSavedListedAndReadFromC) {
   TemporaryFolder folder;
   char failure[256] = "";
   ASSERT_EQ(crash_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
+  TemporaryFolder settings;
+  ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
+  char failure[256] = "";
+  ASSERT_EQ(diagnostics_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
@@ -205,6 +222,12 @@ TEST(BridgeFromCTests, WebViewAdditionsAndTheirOptionsAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheFrameworksWebViewClassesAreReachableFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  char failure[256] = "";
+  ASSERT_EQ(framework_web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

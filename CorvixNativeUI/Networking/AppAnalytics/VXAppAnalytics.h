@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Platform/ObjC/Protocol.h"
+#include "Platform/ObjC/Value.h"
 
 using VXAppAnalyticsProperties = std::optional<std::map<std::string, std::string>>;
 
@@ -20,3 +21,8 @@ class VXAppAnalytics {
 };
 
 OBJC_FOREIGN_ADAPTER(VXAppAnalytics, VX_APP_ANALYTICS_PROTOCOL)
+
+// How native adopters read the managed program's arguments: a nil name is the empty one; nil
+// properties are none, and of a dictionary only the string values are kept. Anything else raises.
+std::string VXAppAnalyticsEventName(const objc::Value& name);
+VXAppAnalyticsProperties VXAppAnalyticsPropertiesFrom(const objc::Value& properties);

@@ -2,49 +2,62 @@
 
 #include "Platform/ObjC/Registration.h"
 
-VX_CLASS(VXAppAnalyticsManager,
-         .protocols = {"VXAppAnalytics"},
-         .instanceMethods = [] {
-           auto methods = OBJC_PROTOCOL_METHODS(VXAppAnalytics, VX_APP_ANALYTICS_PROTOCOL);
-           methods.insert(methods.end(), {
-                                             {"isTrackingEnabled", &VXAppAnalyticsManager::isTrackingEnabled},
-                                             {"setIsTrackingEnabled:", &VXAppAnalyticsManager::setIsTrackingEnabled},
-                                         });
-           return methods;
-         }(),
-         .classMethods = {{"shared", &VXAppAnalyticsManager::shared}});
+namespace {
 
-const objc::Ref<VXAppAnalyticsManager>& VXAppAnalyticsManager::shared() {
-  static const objc::Ref<VXAppAnalyticsManager> instance = make();
+using Self = VXAppAnalyticsManager;
+
+std::vector<objc::MethodDef> methods() {
+  return {
+      {"isTrackingEnabled", &Self::isTrackingEnabled},
+      {"setIsTrackingEnabled:", &Self::setIsTrackingEnabled},
+      {"trackEvent:", [](Self& self, const objc::Value& event) { self.track(VXAppAnalyticsEventName(event)); }},
+      {"trackEvent:properties:",
+       [](Self& self, const objc::Value& event, const objc::Value& properties) {
+         self.track(VXAppAnalyticsEventName(event), VXAppAnalyticsPropertiesFrom(properties));
+       }},
+  };
+}
+
+}  // namespace
+
+VX_CLASS(VXAppAnalyticsManager, .protocols = {"VXAppAnalytics"}, .instanceMethods = methods(),
+         .classMethods = {{"shared", &Self::shared}});
+
+Self::VXAppAnalyticsManager(objc::Ref<VXServiceAppAnalytics> analyticsService)
+    : analyticsService_(analyticsService ? std::move(analyticsService) : VXServiceAppAnalytics::shared()),
+      receiver_(analyticsService_) {}
+
+const objc::Ref<Self>& Self::shared() {
+  static const objc::Ref<Self> instance = make();
   return instance;
 }
 
-void VXAppAnalyticsManager::setIsTrackingEnabled(bool enabled) {
-  VXCorvixUserDefaults::shared()->setUsageStatisticsEnabled(enabled);
+void Self::setIsTrackingEnabled(bool enabled) {
+  analyticsService_->setIsEnabled(enabled);
+  userDefaults_->setUsageStatisticsEnabled(enabled);
   trackingEnabled_ = enabled;
 }
 
-objc::Ref<VXAppAnalytics> VXAppAnalyticsManager::analyticsService() const {
-  std::lock_guard lock(mutex_);
-  return service_;
+objc::Ref<VXAppAnalytics> Self::eventReceiver() const {
+  const std::lock_guard lock(mutex_);
+  return receiver_;
 }
 
-void VXAppAnalyticsManager::setAnalyticsService(objc::Ref<VXAppAnalytics> service) {
-  std::lock_guard lock(mutex_);
-  service_ = std::move(service);
+void Self::setAnalyticsService(objc::Ref<VXAppAnalytics> receiver) {
+  const std::lock_guard lock(mutex_);
+  receiver_ = receiver ? std::move(receiver) : analyticsService_;
 }
 
-void VXAppAnalyticsManager::track(const std::string& event) {
+void Self::track(const std::string& event) {
   if (!trackingEnabled_ || event.empty()) return;
-  if (const auto service = analyticsService()) service->track(event);
+  eventReceiver()->track(event);
 }
 
-void VXAppAnalyticsManager::track(const std::string& event, const VXAppAnalyticsProperties& properties) {
+void Self::track(const std::string& event, const VXAppAnalyticsProperties& properties) {
   if (!trackingEnabled_ || event.empty()) return;
-  const auto service = analyticsService();
-  if (!service) return;
+  const auto receiver = eventReceiver();
   if (properties)
-    service->track(event, properties);
+    receiver->track(event, properties);
   else
-    service->track(event);
+    receiver->track(event);
 }

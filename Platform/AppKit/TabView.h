@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "Platform/AppKit/TabViewItem.h"
+
+namespace ns {
+
+// A view that shows one of its tabs at a time (NSTabView): the selected item's view fills it as its
+// one subview. The first item added is selected.
+class TabView : public View {
+ public:
+  using View::View;
+  static objc::Ref<TabView> make(Rect frame = {}) { return std::make_shared<TabView>(frame); }
+  OBJC_OBJECT
+
+  const std::vector<objc::Ref<TabViewItem>>& tabViewItems() const { NS_MAIN_THREAD_ONLY(); return items_; }
+  std::int64_t numberOfTabViewItems() const { NS_MAIN_THREAD_ONLY(); return std::int64_t(items_.size()); }
+  void addTabViewItem(const objc::Ref<TabViewItem>& item);
+  const objc::Ref<TabViewItem>& selectedTabViewItem() const { NS_MAIN_THREAD_ONLY(); return selected_; }
+  // An item of another tab view, or none, is ignored.
+  void selectTabViewItem(const objc::Ref<TabViewItem>& item);
+
+ private:
+  std::vector<objc::Ref<TabViewItem>> items_;
+  objc::Ref<TabViewItem> selected_;
+};
+
+}  // namespace ns
