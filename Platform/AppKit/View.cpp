@@ -6,6 +6,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ClipView.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -45,6 +46,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"bounds", &View::bounds},
       {"setBoundsOrigin:", &View::setBoundsOrigin},
       {"isFlipped", &View::isFlipped},
+      {"enclosingScrollView", &View::enclosingScrollView},
       {"autoresizingMask", &View::autoresizingMask},
       {"setAutoresizingMask:", &View::setAutoresizingMask},
       {"autoresizesSubviews", &View::autoresizesSubviews},
@@ -363,10 +365,16 @@ Rect View::visibleRect() const {
 
 bool View::scrollRectToVisible(Rect rect) {
   NS_MAIN_THREAD_ONLY();
+  if (rect.isEmpty()) return false;
   for (auto ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
     const auto clip = std::dynamic_pointer_cast<ClipView>(ancestor);
     if (!clip) continue;
-    const Rect target = convertRectToView(rect, clip);
+    // In the document's coordinates, then the clip view's: a clip view is flipped as its document
+    // is, so that last step is an offset.
+    const auto document = clip->documentView();
+    if (!document) return false;
+    const Rect inDocument = document.get() == this ? rect.standardized() : convertRectToView(rect, document);
+    const Rect target = inDocument.offsetBy(document->frame().origin.x, document->frame().origin.y);
     const Rect shown = clip->bounds();
     // Along each axis the least move that shows the rectangle, its start first when it is larger.
     const auto axis = [](double start, double end, double shownStart, double shownLength) {
@@ -553,6 +561,13 @@ void View::displayIn(GraphicsContext& context, Point origin) {
   for (const auto& child : subviews_)
     child->displayIn(context, {origin.x - boundsOrigin_.x + child->frame_.origin.x,
                                origin.y - boundsOrigin_.y + child->frame_.origin.y});
+}
+
+objc::Ref<ScrollView> View::enclosingScrollView() const {
+  NS_MAIN_THREAD_ONLY();
+  for (auto view = superview(); view; view = view->superview())
+    if (auto scrollView = std::dynamic_pointer_cast<ScrollView>(view)) return scrollView;
+  return nullptr;
 }
 
 void View::setWantsLayer(bool wants) {

@@ -19,6 +19,7 @@
 namespace ns {
 
 class Menu;
+class ScrollView;
 class Window;
 
 // A rectangle of a window's content, in a tree. Frames are in the superview's coordinates, bounds
@@ -77,6 +78,8 @@ class View : public Responder {
   // views, never a crash.
   using SubviewComparison = std::function<ComparisonResult(const objc::Ref<View>&, const objc::Ref<View>&)>;
   void sortSubviews(const SubviewComparison& compare);
+  // The nearest scroll view among the ancestors, or nothing.
+  objc::Ref<ScrollView> enclosingScrollView() const;
 
   // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors.
   const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
