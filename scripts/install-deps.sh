@@ -16,6 +16,7 @@ packages=(
   libcurl4-openssl-dev
   libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
+  openssh-client libsecret-1-dev gnome-keyring
 )
 
 missing=()

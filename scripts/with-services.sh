@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with the services the tests and the application need, starting each one that is
 # missing and stopping what it started afterwards: an X display (Xvfb, on a free display number)
-# and a D-Bus session bus that passes the display on to the services it activates.
+# and a D-Bus session bus that passes the display on to the services it activates, with an unlocked
+# keyring on it.
 # Usage: scripts/with-services.sh CMD [ARGS...]; the exit status is the command's.
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 CMD [ARGS...]" >&2; exit 2; }
@@ -67,9 +68,21 @@ CONF
   fi
 fi
 
+# The keychain: on a session bus of our own, a Secret Service unlocked with a throwaway password
+# and keeping its keyrings in the work folder, so a developer's own keyrings are never touched. It
+# ends with the bus.
+start_keyring='
+  if command -v gnome-keyring-daemon >/dev/null; then
+    mkdir -p "$CORVIX_KEYRING_DATA"
+    printf %s throwaway | XDG_DATA_HOME="$CORVIX_KEYRING_DATA" gnome-keyring-daemon --unlock --components=secrets \
+      >/dev/null || echo "with-services: gnome-keyring-daemon did not start" >&2
+  fi'
+
 status=0
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-  dbus-run-session -- bash -c 'dbus-update-activation-environment DISPLAY 2>/dev/null || true; exec "$@"' with-services "$@" || status=$?
+  CORVIX_KEYRING_DATA="$workdir/keyrings" dbus-run-session -- bash -c \
+    'dbus-update-activation-environment DISPLAY 2>/dev/null || true; '"$start_keyring"'; unset CORVIX_KEYRING_DATA; exec "$@"' \
+    with-services "$@" || status=$?
 else
   if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -n "${DISPLAY:-}" ]; then
     dbus-update-activation-environment DISPLAY 2>/dev/null || true

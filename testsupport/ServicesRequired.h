@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -9,3 +11,13 @@ inline bool corvixServicesRequired() {
   const char* value = std::getenv("CORVIX_REQUIRE_SERVICES");
   return value && std::string_view(value) == "1";
 }
+
+// Ends the test unless the service answers: a failure where the services are required, else a
+// skip. `what` names the missing service.
+#define CORVIX_REQUIRE_SERVICE(reachable, what)                                               \
+  do {                                                                                        \
+    if (!(reachable)) {                                                                       \
+      if (corvixServicesRequired()) FAIL() << "no " << (what);                                \
+      GTEST_SKIP() << "no " << (what) << " (run the tests under scripts/with-services.sh)";   \
+    }                                                                                         \
+  } while (0)

@@ -112,7 +112,9 @@ void Alert::layout() {
 
   std::vector<objc::Ref<View>> content = column;
   content.insert(content.end(), buttons_.begin(), buttons_.end());
-  window()->setContentSize({width, height});
+  // The content may have been taken away (shown elsewhere, or removed through the runtime).
+  if (!window()->contentView()) window_->setContentView(View::make());
+  window_->setContentSize({width, height});
   window_->contentView()->setSubviews(content);
   if (!window_->initialFirstResponder()) window_->setInitialFirstResponder(buttons_.front());
 }

@@ -82,4 +82,12 @@ TEST_F(AlertTests, AsASheetTheHandlerGetsTheTagAndWithoutAWindowItRunsModal) {
   EXPECT_EQ(responses, (std::vector<std::int64_t>{1000, 1000})) << "application-modal, before returning";
 }
 
+TEST_F(AlertTests, LayoutMakesAContentViewWhenItsOwnWasTakenAway) {
+  const auto alert = ns::Alert::make();
+  objc::send(objc::Value(alert->window()), "setContentView:", objc::Value());
+  alert->layout();
+  ASSERT_TRUE(alert->window()->contentView());
+  EXPECT_EQ(alert->buttons().front()->superview(), alert->window()->contentView());
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ constexpr SystemColor systemColors[] = {
     {"controlAccentColor", {0, 0.478, 1, 1}, {0.039, 0.518, 1, 1}},
     {"windowBackgroundColor", {0.925, 0.925, 0.925, 1}, {0.196, 0.196, 0.196, 1}},
     {"separatorColor", {0, 0, 0, 0.1}, {1, 1, 1, 0.1}},
+    {"shadowColor", {0, 0, 0, 1}, {0, 0, 0, 1}},
     {"gridColor", {0.902, 0.902, 0.902, 1}, {0.102, 0.102, 0.102, 1}},
     {"linkColor", {0, 0.408, 0.855, 1}, {0.255, 0.612, 1, 1}},
     {"systemRedColor", {1, 0.231, 0.188, 1}, {1, 0.271, 0.227, 1}},
@@ -84,6 +85,7 @@ std::vector<objc::ClassMethodDef> colorClassMethods() {
       VX_SYSTEM_COLOR(controlAccentColor),
       VX_SYSTEM_COLOR(windowBackgroundColor),
       VX_SYSTEM_COLOR(separatorColor),
+      VX_SYSTEM_COLOR(shadowColor),
       VX_SYSTEM_COLOR(gridColor),
       VX_SYSTEM_COLOR(linkColor),
       VX_SYSTEM_COLOR(systemRedColor),
@@ -100,6 +102,7 @@ std::vector<objc::MethodDef> colorMethods() {
   return {
       {"type", [](const C& c) { return static_cast<std::int64_t>(c.type()); }},
       {"colorSpace", &C::colorSpace},
+      {"colorWithAlphaComponent:", &C::withAlphaComponent},
       {"numberOfComponents",
        [](const C& c) { return c.colorSpace()->numberOfColorComponents() + 1; }},
       {"redComponent", &C::redComponent},
@@ -270,6 +273,24 @@ objc::Ref<Image> Color::patternImage() const {
   return pattern_;
 }
 
+objc::Ref<Color> Color::withAlphaComponent(double alpha) const {
+  const auto self = std::static_pointer_cast<Color>(std::const_pointer_cast<objc::Object>(this->self()));
+  if (type_ == Type::pattern) return self;
+  auto color = std::make_shared<Color>();
+  color->type_ = type_;
+  color->space_ = space_;
+  color->components_ = components_;
+  color->components_[3] = alpha;
+  // A dynamic colour stays dynamic, each variant taking the alpha.
+  if (type_ == Type::catalog) {
+    color->catalog_ = catalog_;
+    color->name_ = name_;
+    color->light_ = light_->withAlphaComponent(alpha);
+    color->dark_ = dark_->withAlphaComponent(alpha);
+  }
+  return color;
+}
+
 objc::Ref<Color> Color::resolved() const {
   if (type_ != Type::catalog) return std::static_pointer_cast<Color>(std::const_pointer_cast<objc::Object>(self()));
   return Appearance::currentDrawing()->isDark() ? dark_ : light_;
@@ -308,7 +329,8 @@ bool Color::isEqual(const objc::Value& other) const {
   if (!color || color->type_ != type_) return false;
   switch (type_) {
     case Type::catalog:
-      return color->catalog_ == catalog_ && color->name_ == name_;
+      // The alpha slot tells a catalog colour from its colorWithAlphaComponent: forms.
+      return color->catalog_ == catalog_ && color->name_ == name_ && color->components_[3] == components_[3];
     case Type::pattern:
       return color->pattern_ == pattern_;
     case Type::componentBased:

@@ -164,5 +164,24 @@ TEST(ColorTests, FixedColoursAndTheRuntime) {
   EXPECT_EQ(objc::send<objc::Ref<Color>>(objc::Value(wide), "colorUsingColorSpace:", space)->colorSpace(), space);
 }
 
+TEST(ColorTests, AlphaFormsKeepTheirKindAndADynamicColourStaysDynamic) {
+  const auto red = Color::red()->withAlphaComponent(0.25);
+  EXPECT_DOUBLE_EQ(red->alphaComponent(), 0.25);
+  EXPECT_DOUBLE_EQ(red->redComponent(), 1);
+  EXPECT_DOUBLE_EQ(Color::red()->alphaComponent(), 1) << "the original is untouched";
+  const auto veil = objc::send<objc::Ref<Color>>(objc::Value(Color::system("windowBackgroundColor")),
+                                                 "colorWithAlphaComponent:", 0.75);
+  EXPECT_EQ(veil->type(), Color::Type::catalog);
+  EXPECT_FALSE(veil->isEqual(objc::Value(Color::system("windowBackgroundColor"))));
+  Appearance::darkAqua()->performAsCurrentDrawingAppearance([&] {
+    EXPECT_NEAR(veil->resolved()->redComponent(), 0.196, 1e-9);
+    EXPECT_DOUBLE_EQ(veil->resolved()->alphaComponent(), 0.75);
+  });
+  Appearance::aqua()->performAsCurrentDrawingAppearance(
+      [&] { EXPECT_NEAR(veil->resolved()->redComponent(), 0.925, 1e-9); });
+  const auto image = Image::make({1, 1});
+  EXPECT_EQ(Color::makePattern(image)->withAlphaComponent(0.5)->patternImage(), image);
+}
+
 }  // namespace
 }  // namespace ns

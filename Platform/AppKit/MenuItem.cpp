@@ -29,6 +29,8 @@ std::vector<objc::MethodDef> menuItemMethods() {
       {"setRepresentedObject:", &I::setRepresentedObject},
       {"state", &I::state},
       {"setState:", &I::setState},
+      {"identifier", &I::identifier},
+      {"setIdentifier:", &I::setIdentifier},
       {"isEnabled", &I::isEnabled},
       {"setEnabled:", &I::setEnabled},
       {"isHidden", &I::isHidden},

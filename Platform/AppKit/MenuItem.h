@@ -13,8 +13,9 @@ namespace ns {
 
 class Menu;
 
-// An entry of a menu (NSMenuItem): what it shows, what choosing it sends, and its submenu.
-class MenuItem final : public objc::Object {
+// An entry of a menu (NSMenuItem): what it shows, what choosing it sends, and its submenu. Open to
+// subclasses, which may act on a state change.
+class MenuItem : public objc::Object {
  public:
   MenuItem() = default;
   static objc::Ref<MenuItem> make(std::string title, std::optional<std::string> action = std::nullopt,
@@ -41,7 +42,9 @@ class MenuItem final : public objc::Object {
   const objc::Value& representedObject() const { NS_MAIN_THREAD_ONLY(); return representedObject_; }
   void setRepresentedObject(objc::Value object) { NS_MAIN_THREAD_ONLY(); representedObject_ = std::move(object); }
   std::int64_t state() const { NS_MAIN_THREAD_ONLY(); return state_; }
-  void setState(std::int64_t state) { NS_MAIN_THREAD_ONLY(); state_ = state; }
+  virtual void setState(std::int64_t state) { NS_MAIN_THREAD_ONLY(); state_ = state; }
+  const std::optional<std::string>& identifier() const { NS_MAIN_THREAD_ONLY(); return identifier_; }
+  void setIdentifier(std::optional<std::string> identifier) { NS_MAIN_THREAD_ONLY(); identifier_ = std::move(identifier); }
   bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
   void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); enabled_ = enabled; }
   bool isHidden() const { NS_MAIN_THREAD_ONLY(); return hidden_; }
@@ -70,6 +73,7 @@ class MenuItem final : public objc::Object {
   std::uint64_t modifierMask_ = ModifierFlag::command;
   objc::Value representedObject_;
   std::int64_t state_ = ControlState::off;
+  std::optional<std::string> identifier_;
   bool enabled_ = true;
   bool hidden_ = false;
   objc::Ref<Image> image_;

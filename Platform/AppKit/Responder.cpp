@@ -14,6 +14,8 @@ std::vector<objc::MethodDef> responderMethods() {
       {"resignFirstResponder", &Responder::resignFirstResponder},
       {"mouseDown:", &Responder::mouseDown},
       {"mouseUp:", &Responder::mouseUp},
+      {"rightMouseDown:", &Responder::rightMouseDown},
+      {"otherMouseDown:", &Responder::otherMouseDown},
       {"mouseDragged:", &Responder::mouseDragged},
       {"mouseMoved:", &Responder::mouseMoved},
       {"mouseEntered:", &Responder::mouseEntered},

@@ -21,6 +21,8 @@ class Responder : public objc::Object {
 
   virtual void mouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseDown:", event); }
   virtual void mouseUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseUp:", event); }
+  virtual void rightMouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("rightMouseDown:", event); }
+  virtual void otherMouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("otherMouseDown:", event); }
   virtual void mouseDragged(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseDragged:", event); }
   virtual void mouseMoved(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseMoved:", event); }
   virtual void mouseEntered(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseEntered:", event); }

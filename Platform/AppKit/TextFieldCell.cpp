@@ -1,5 +1,10 @@
 #include "Platform/AppKit/TextFieldCell.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/AppKit/StringDrawing.h"
+
 namespace ns {
 namespace {
 
@@ -20,6 +25,13 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"setBezeled:", &C::setBezeled},
       {"drawsBackground", &C::drawsBackground},
       {"setDrawsBackground:", &C::setDrawsBackground},
+      {"isBordered", &C::isBordered},
+      {"setBordered:", &C::setBordered},
+      {"wraps", &C::wraps},
+      {"setWraps:", &C::setWraps},
+      {"usesSingleLineMode", &C::usesSingleLineMode},
+      {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
+      {"cellSizeForBounds:", &C::cellSizeForBounds},
   };
 }
 
@@ -40,6 +52,21 @@ void TextFieldCell::setSelectable(bool selectable) {
   NS_MAIN_THREAD_ONLY();
   selectable_ = selectable;
   if (!selectable) editable_ = false;
+}
+
+Size TextFieldCell::cellSizeForBounds(Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  // Two points of margin on each side, one above and below, as the field's fitting size has.
+  constexpr double horizontalMargins = 4, verticalMargins = 2;
+  const objc::Dictionary attributes{{"NSFont", objc::Value(font())}};
+  const bool wrapped = wraps_ && !usesSingleLineMode_;
+  const Size text =
+      wrapped ? StringDrawing::boundingRect(stringValue(), {std::max(0.0, bounds.width() - horizontalMargins), 0},
+                                            StringDrawing::usesLineFragmentOrigin, attributes)
+                    .size
+              : StringDrawing::size(stringValue(), attributes);
+  const double width = std::ceil(text.width) + horizontalMargins;
+  return {wrapped ? std::min(width, bounds.width()) : width, std::ceil(text.height) + verticalMargins};
 }
 
 }  // namespace ns

@@ -5,6 +5,7 @@
 
 #include "Platform/AppKit/ActionCell.h"
 #include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/Geometry.h"
 
 namespace ns {
 
@@ -30,6 +31,15 @@ class TextFieldCell : public ActionCell {
   void setBezeled(bool bezeled) { NS_MAIN_THREAD_ONLY(); bezeled_ = bezeled; }
   bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return drawsBackground_; }
   void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); drawsBackground_ = draws; }
+  bool isBordered() const { NS_MAIN_THREAD_ONLY(); return bordered_; }
+  void setBordered(bool bordered) { NS_MAIN_THREAD_ONLY(); bordered_ = bordered; }
+  bool wraps() const { NS_MAIN_THREAD_ONLY(); return wraps_; }
+  void setWraps(bool wraps) { NS_MAIN_THREAD_ONLY(); wraps_ = wraps; }
+  bool usesSingleLineMode() const { NS_MAIN_THREAD_ONLY(); return usesSingleLineMode_; }
+  void setUsesSingleLineMode(bool single) { NS_MAIN_THREAD_ONLY(); usesSingleLineMode_ = single; }
+  // The size the text needs in the cell's font, with its margins: wrapped at the width of the
+  // bounds when the cell wraps and is not single-line, else on one line.
+  Size cellSizeForBounds(Rect bounds) const;
 
  private:
   std::optional<std::string> placeholder_;
@@ -39,6 +49,9 @@ class TextFieldCell : public ActionCell {
   objc::Ref<Color> backgroundColor_;
   bool bezeled_ = true;
   bool drawsBackground_ = true;
+  bool bordered_ = false;
+  bool wraps_ = false;
+  bool usesSingleLineMode_ = false;
 };
 
 }  // namespace ns

@@ -9,13 +9,23 @@
 namespace ns {
 namespace {
 
-// One axis of the springs and struts.
-void resizeAxis(double& origin, double& length, double delta, bool minFlexible, bool sizeFlexible, bool maxFlexible) {
+// One axis of the springs and struts: the change is shared among the flexible parts in proportion
+// to their lengths in the old superview (evenly when those are all zero), so that a zero margin
+// stays zero and equal margins stay equal.
+void resizeAxis(double& origin, double& length, double oldParentLength, double delta, bool minFlexible,
+                bool sizeFlexible, bool maxFlexible) {
   const int flexible = int(minFlexible) + int(sizeFlexible) + int(maxFlexible);
   if (flexible == 0 || delta == 0) return;
-  const double share = delta / flexible;
-  if (minFlexible) origin += share;
-  if (sizeFlexible) length = std::max(0.0, length + share);
+  const double minPart = minFlexible ? std::max(0.0, origin) : 0;
+  const double sizePart = sizeFlexible ? length : 0;
+  const double maxPart = maxFlexible ? std::max(0.0, oldParentLength - origin - length) : 0;
+  const double total = minPart + sizePart + maxPart;
+  const auto share = [&](bool isFlexible, double part) {
+    if (!isFlexible) return 0.0;
+    return total > 0 ? delta * part / total : delta / flexible;
+  };
+  origin += share(minFlexible, minPart);
+  length = std::max(0.0, length + share(sizeFlexible, sizePart));
 }
 
 }  // namespace
@@ -74,6 +84,12 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setToolTip:", &View::setToolTip},
       {"tag", &View::tag},
       {"viewWithTag:", &View::viewWithTag},
+      {"acceptsFirstMouse:", &View::acceptsFirstMouse},
+      {"wantsLayer", &View::wantsLayer},
+      {"setWantsLayer:", &View::setWantsLayer},
+      {"layer", &View::layer},
+      {"shadow", &View::shadow},
+      {"setShadow:", &View::setShadow},
       {"appearance", &View::appearance},
       {"setAppearance:", &View::setAppearance},
       {"effectiveAppearance", &View::effectiveAppearance},
@@ -135,9 +151,9 @@ void View::resizeWithOldSuperviewSize(Size oldSize) {
   if (!parent || autoresizingMask_ == notSizable) return;
   const Size newSize = parent->bounds().size;
   Rect f = frame_;
-  resizeAxis(f.origin.x, f.size.width, newSize.width - oldSize.width, autoresizingMask_ & minXMargin,
+  resizeAxis(f.origin.x, f.size.width, oldSize.width, newSize.width - oldSize.width, autoresizingMask_ & minXMargin,
              autoresizingMask_ & widthSizable, autoresizingMask_ & maxXMargin);
-  resizeAxis(f.origin.y, f.size.height, newSize.height - oldSize.height, autoresizingMask_ & minYMargin,
+  resizeAxis(f.origin.y, f.size.height, oldSize.height, newSize.height - oldSize.height, autoresizingMask_ & minYMargin,
              autoresizingMask_ & heightSizable, autoresizingMask_ & maxYMargin);
   setFrame(f);
 }
@@ -386,6 +402,14 @@ void View::displayIn(GraphicsContext& context, Point origin) {
   for (const auto& child : subviews_)
     child->displayIn(context, {origin.x - boundsOrigin_.x + child->frame_.origin.x,
                                origin.y - boundsOrigin_.y + child->frame_.origin.y});
+}
+
+void View::setWantsLayer(bool wants) {
+  NS_MAIN_THREAD_ONLY();
+  if (!wants)
+    layer_.reset();
+  else if (!layer_)
+    layer_ = Layer::make();
 }
 
 }  // namespace ns

@@ -7,8 +7,10 @@
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/Layer.h"
 #include "Platform/AppKit/LayoutConstraint.h"
 #include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Shadow.h"
 #include "Platform/AppKit/TrackingArea.h"
 
 namespace ns {
@@ -50,8 +52,9 @@ class View : public Responder {
   void setAutoresizingMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); autoresizingMask_ = mask; }
   bool autoresizesSubviews() const { NS_MAIN_THREAD_ONLY(); return autoresizesSubviews_; }
   void setAutoresizesSubviews(bool resizes) { NS_MAIN_THREAD_ONLY(); autoresizesSubviews_ = resizes; }
-  // The platform's springs and struts: along each axis the size change is shared evenly among the
-  // flexible parts (left margin, width, right margin); with none flexible the frame is kept.
+  // The platform's springs and struts: along each axis the size change is shared among the
+  // flexible parts (left margin, width, right margin) in proportion to their lengths, evenly when
+  // those are all zero; with none flexible the frame is kept.
   virtual void resizeWithOldSuperviewSize(Size oldSize);
   virtual void resizeSubviewsWithOldSize(Size oldSize);
 
@@ -101,6 +104,14 @@ class View : public Responder {
   const std::optional<std::string>& toolTip() const { NS_MAIN_THREAD_ONLY(); return toolTip_; }
   void setToolTip(std::optional<std::string> toolTip) { NS_MAIN_THREAD_ONLY(); toolTip_ = std::move(toolTip); }
   virtual std::int64_t tag() const { NS_MAIN_THREAD_ONLY(); return -1; }
+  // Whether a click that activates the window also reaches this view.
+  virtual bool acceptsFirstMouse(const objc::Ref<Event>&) const { NS_MAIN_THREAD_ONLY(); return false; }
+  // A layer-backed view has a layer from the moment it wants one.
+  bool wantsLayer() const { NS_MAIN_THREAD_ONLY(); return layer_ != nullptr; }
+  void setWantsLayer(bool wants);
+  const objc::Ref<Layer>& layer() const { NS_MAIN_THREAD_ONLY(); return layer_; }
+  const objc::Ref<Shadow>& shadow() const { NS_MAIN_THREAD_ONLY(); return shadow_; }
+  void setShadow(const objc::Ref<Shadow>& shadow) { NS_MAIN_THREAD_ONLY(); shadow_ = shadow; }
   objc::Ref<View> viewWithTag(std::int64_t tag);
   objc::Ref<View> viewWithIdentifier(const std::string& identifier);
 
@@ -165,6 +176,8 @@ class View : public Responder {
   std::optional<std::string> identifier_;
   std::optional<std::string> toolTip_;
   objc::Ref<Appearance> appearance_;
+  objc::Ref<Layer> layer_;
+  objc::Ref<Shadow> shadow_;
   std::vector<objc::Ref<TrackingArea>> trackingAreas_;
   bool needsDisplay_ = true;
 };

@@ -10,35 +10,60 @@ namespace {
 
 using ns::Rect;
 using ns::View;
+using ns::Appearance;
+using ns::Color;
+using ns::Layer;
+using ns::Shadow;
 
 class ViewTests : public testing::Test {
  protected:
   void TearDown() override { ns::Application::shared()->reset(); }
 };
 
-TEST_F(ViewTests, AutoresizingMasksShareTheChangeEvenly) {
+TEST_F(ViewTests, AutoresizingMasksShareTheChangeInProportion) {
   // Masks used by the framework: 7 (flexible left margin, width, right margin), 18 (width and
-  // height), 63 (everything).
+  // height), 63 (everything). The child has margins 10 and 90 across, 20 and 30 up.
   const struct {
     std::uint64_t mask;
+    Rect before;
     Rect after;
   } cases[] = {
-      {0, {10, 20, 100, 50}},
-      {7, {40, 20, 130, 50}},
-      {18, {10, 20, 190, 140}},
-      {63, {40, 50, 130, 80}},
-      {View::minXMargin, {100, 20, 100, 50}},
-      {View::minXMargin | View::maxXMargin | View::maxYMargin, {55, 20, 100, 50}},
+      {0, {10, 20, 100, 50}, {10, 20, 100, 50}},
+      {7, {10, 20, 100, 50}, {14.5, 20, 145, 50}},
+      {18, {10, 20, 100, 50}, {10, 20, 190, 140}},
+      {63, {10, 20, 100, 50}, {14.5, 38, 145, 95}},
+      {View::minXMargin, {10, 20, 100, 50}, {100, 20, 100, 50}},
+      {View::minXMargin | View::maxXMargin | View::maxYMargin, {10, 20, 100, 50}, {19, 20, 100, 50}},
+      // Zero margins stay zero: a view that covers its superview keeps covering it.
+      {63, {0, 0, 200, 100}, {0, 0, 290, 190}},
+      // With every flexible part at zero the change is shared evenly.
+      {View::minXMargin | View::maxXMargin, {0, 0, 200, 100}, {45, 0, 200, 100}},
   };
   for (const auto& c : cases) {
     const auto parent = View::make({0, 0, 200, 100});
-    const auto child = View::make({10, 20, 100, 50});
+    const auto child = View::make(c.before);
     child->setAutoresizingMask(c.mask);
     parent->addSubview(child);
     parent->setFrameSize({290, 190});
     EXPECT_EQ(child->frame(), c.after) << "mask " << c.mask;
     EXPECT_EQ(child->bounds().size, c.after.size);
   }
+}
+
+TEST_F(ViewTests, ALayerComesWithWantingOneAndKeepsResolvedColours) {
+  const auto view = View::make({0, 0, 10, 10});
+  EXPECT_FALSE(view->layer());
+  EXPECT_FALSE(view->shadow());
+  objc::send(objc::Value(view), "setWantsLayer:", true);
+  const auto layer = objc::send<objc::Ref<Layer>>(objc::Value(view), "layer");
+  ASSERT_TRUE(layer);
+  view->setWantsLayer(true);
+  EXPECT_EQ(view->layer(), layer) << "the same layer while wanted";
+  Appearance::darkAqua()->performAsCurrentDrawingAppearance(
+      [&] { layer->setBackgroundColor(Color::system("windowBackgroundColor")); });
+  EXPECT_EQ(layer->backgroundColor()->type(), Color::Type::componentBased) << "fixed at the dark variant";
+  EXPECT_NEAR(layer->backgroundColor()->redComponent(), 0.196, 1e-9);
+  EXPECT_DOUBLE_EQ(Shadow::make()->shadowColor()->alphaComponent(), 1.0 / 3.0);
 }
 
 TEST_F(ViewTests, ResizingCascadesAndShrinkingStopsAtZero) {

@@ -339,6 +339,15 @@ void Window::close() {
   Application::shared()->windowClosed(std::static_pointer_cast<Window>(self()));
 }
 
+void Window::keyDown(const objc::Ref<Event>& event) {
+  NS_MAIN_THREAD_ONLY();
+  constexpr std::uint16_t escapeKeyCode = 53;
+  if (event && (event->characters() == "\x1b" || event->keyCode() == escapeKeyCode) &&
+      firstResponder()->tryToPerform("cancelOperation:", objc::Value(self())))
+    return;
+  Responder::keyDown(event);
+}
+
 objc::Ref<Responder> Window::firstResponder() const {
   NS_MAIN_THREAD_ONLY();
   if (auto r = firstResponder_.lock()) return r;

@@ -174,6 +174,8 @@ class Window : public Responder {
 
   // First responder: the window itself when nothing else is.
   objc::Ref<Responder> firstResponder() const;
+  // A key no responder took ends here: Escape becomes cancelOperation: along the first responder's chain.
+  void keyDown(const objc::Ref<Event>& event) override;
   virtual bool makeFirstResponder(const objc::Ref<Responder>& responder);
   // The window's one field editor, made on first need; nothing when it does not exist yet and
   // create is false.

@@ -3,11 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/ViewController.h"
 #include "Platform/AppKit/WindowController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
+
+// Answers cancelOperation: by counting.
+class CancellingView final : public ns::View {
+ public:
+  using ns::View::View;
+  OBJC_OBJECT
+  bool acceptsFirstResponder() const override { return true; }
+  int cancels = 0;
+};
+
+OBJC_CLASS(CancellingView, "TestCancellingView", .alloc = objc::allocate<CancellingView>, .superclass = "NSView",
+           .instanceMethods = {{"cancelOperation:", [](CancellingView& self, const objc::Value&) { ++self.cancels; }}});
 
 namespace {
 
@@ -246,6 +259,23 @@ TEST(WindowControllerDeathTests, AViewControllerMustMakeAView) {
     void loadView() override {}
   };
   EXPECT_DEATH(std::make_shared<Lazy>()->view(), "loadView did not set a view");
+}
+
+TEST_F(WindowTests, EscapeThatNoResponderTakesBecomesCancelOperationAlongTheChain) {
+  const auto window = Window::make({0, 0, 300, 200});
+  const auto outer = std::make_shared<CancellingView>(Rect{0, 0, 300, 200});
+  const auto inner = ns::Button::makeWithTitle("Connect", nullptr, std::nullopt);
+  outer->addSubview(inner);
+  window->setContentView(outer);
+  ASSERT_TRUE(window->makeFirstResponder(inner));
+  ns::Event::Fields fields;
+  fields.type = ns::Event::Type::keyDown;
+  fields.characters = "\x1b";
+  objc::send<void>(objc::Value(inner), "keyDown:", ns::Event::make(fields));
+  EXPECT_EQ(outer->cancels, 1);
+  fields.characters = "a";
+  objc::send<void>(objc::Value(inner), "keyDown:", ns::Event::make(fields));
+  EXPECT_EQ(outer->cancels, 1) << "other keys are not a cancel";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "Platform/Network/HTTPHeaderLine.h"
 #include "Platform/Network/URLError.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -348,23 +349,14 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   const Callback onHeader = [](char* data, size_t, size_t count, void* context) -> size_t {
     auto& t = *static_cast<Transfer*>(context);
     t.lastActivity = Clock::now();
-    std::string line(data, count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.starts_with("HTTP/")) {
-      const auto space = line.find(' ');
-      t.status = space == std::string::npos ? 0 : std::atoll(line.c_str() + space + 1);
+    const HTTPHeaderLine line(std::string_view(data, count));
+    if (line.kind() == HTTPHeaderLine::Kind::status) {
+      t.status = line.statusCode();
       t.headers.clear();
       return count;
     }
-    if (!line.empty()) {
-      const auto colon = line.find(':');
-      if (colon != std::string::npos) {
-        std::string value = line.substr(colon + 1);
-        value.erase(0, value.find_first_not_of(" \t"));
-        t.headers.emplace_back(line.substr(0, colon), value);
-      }
-      return count;
-    }
+    if (line.kind() == HTTPHeaderLine::Kind::field) t.headers.emplace_back(line.name(), line.value());
+    if (line.kind() != HTTPHeaderLine::Kind::end) return count;
     // The end of a header block: interim responses are skipped, redirects followed by hand.
     if (t.status >= 100 && t.status <= 103) return count;
     std::map<std::string, std::string> received;
@@ -372,7 +364,7 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
     std::string mime;
     for (const auto& [name, value] : t.headers) {
       received[name] = value;
-      if (sameName(name, "Content-Length")) length = std::atoll(value.c_str());
+      if (sameName(name, "Content-Length")) length = HTTPHeaderLine::contentLength(value);
       if (sameName(name, "Content-Type")) mime = value.substr(0, value.find(';'));
       if (sameName(name, "Location")) t.location = value;
     }

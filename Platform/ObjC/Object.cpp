@@ -2,11 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+#include <utility>
+
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
 namespace objc {
 namespace {
+
+// One lock for every object's associated values: they are set rarely and read briefly.
+std::mutex associationsMutex;
 
 bool valueIsEqual(const Value& self, const Value& other) {
   if (const Id* object = self.object()) return (*object)->isEqual(other);
@@ -79,6 +85,32 @@ std::uint64_t Object::hash() const { return reinterpret_cast<std::uintptr_t>(thi
 
 std::string Object::description() const {
   return fmt::format("<{}: {}>", objcClass().name(), static_cast<const void*>(this));
+}
+
+Value Object::associatedValue(const void* key) const {
+  const std::scoped_lock lock(associationsMutex);
+  if (!associations_) return {};
+  const auto it = associations_->find(key);
+  return it == associations_->end() ? Value() : it->second;
+}
+
+void Object::setAssociatedValue(const void* key, Value value) {
+  Value previous;
+  {
+    const std::scoped_lock lock(associationsMutex);
+    if (value.isNil()) {
+      if (!associations_) return;
+      const auto it = associations_->find(key);
+      if (it == associations_->end()) return;
+      previous = std::move(it->second);
+      associations_->erase(it);
+    } else {
+      if (!associations_) associations_ = std::make_unique<std::map<const void*, Value>>();
+      auto& slot = (*associations_)[key];
+      previous = std::exchange(slot, std::move(value));
+    }
+  }
+  // The old value goes outside the lock: releasing it may run code that sets values of its own.
 }
 
 }  // namespace objc

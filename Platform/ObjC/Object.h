@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,15 @@ class Object : public std::enable_shared_from_this<Object> {
   enum class Lifecycle : std::uint8_t { allocated, initialising, initialised };
   std::atomic<Lifecycle>& lifecycle() const { return lifecycle_; }
 
+  // Values that other code keeps on this object, each under a key of its own (the address of
+  // something it owns); they live as long as the object. Nil for a key never set; setting nil
+  // removes the value. Safe from any thread.
+  Value associatedValue(const void* key) const;
+  void setAssociatedValue(const void* key, Value value);
+
  private:
   mutable std::atomic<Lifecycle> lifecycle_{Lifecycle::initialised};
+  std::unique_ptr<std::map<const void*, Value>> associations_;
 };
 
 // Hashing and equality through the runtime's hash and isEqual:, for hashed tables keyed by objects.

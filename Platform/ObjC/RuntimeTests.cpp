@@ -259,6 +259,42 @@ TEST(RuntimeTests, AnUnknownSelectorRaisesInvalidArgumentWithThePlatformsReason)
   EXPECT_EQ(send<std::string>(s, "name"), "sq");  // and the runtime goes on
 }
 
+// Releasing an old value may set values of its own on the same object.
+class ReleaseProbe final : public Object {
+ public:
+  ReleaseProbe(std::weak_ptr<Object> owner, const void* key) : owner_(std::move(owner)), key_(key) {}
+  ~ReleaseProbe() override {
+    if (const auto owner = owner_.lock()) owner->setAssociatedValue(key_, "set while released");
+  }
+
+ private:
+  std::weak_ptr<Object> owner_;
+  const void* key_;
+};
+
+TEST(RuntimeTests, AssociatedValuesLiveWithTheirObjectUnderTheirOwnKeys) {
+  static const char first = 0, second = 0;
+  auto owner = std::make_shared<Object>();
+  EXPECT_TRUE(owner->associatedValue(&first).isNil());
+  owner->setAssociatedValue(&first, "one");
+  owner->setAssociatedValue(&second, 2);
+  EXPECT_EQ(*owner->associatedValue(&first).string(), "one");
+  EXPECT_EQ(owner->associatedValue(&second).int64Value(), 2);
+  owner->setAssociatedValue(&second, Value());
+  EXPECT_TRUE(owner->associatedValue(&second).isNil());
+
+  owner->setAssociatedValue(&first, Id(std::make_shared<ReleaseProbe>(owner, &second)));
+  owner->setAssociatedValue(&first, "replaced");
+  EXPECT_EQ(*owner->associatedValue(&second).string(), "set while released");
+
+  const auto held = std::make_shared<Object>();
+  const std::weak_ptr<Object> watched = held;
+  owner->setAssociatedValue(&first, Id(held));
+  EXPECT_EQ(watched.use_count(), 2);
+  owner.reset();
+  EXPECT_EQ(watched.use_count(), 1);
+}
+
 using RuntimeDeathTests = ::testing::Test;
 
 TEST(RuntimeDeathTests, ProgrammingErrorsStopTheProgramNamingClassAndSelector) {

@@ -902,26 +902,36 @@ void WKWebView::evaluateJavaScript(const std::string& script, const objc::Ref<WK
       new Pending{engine, std::move(completion)});
 }
 
-void WKWebView::takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion) {
+WKWebView::Cancel WKWebView::takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion) {
   WebEngine::requireMainThread("taking a snapshot");
   auto engine = engine_;
-  if (!completion) return;
+  if (!completion) return [] {};
   if (!engine->view) {
     const auto error = engine->unavailable ? engine->unavailable : wkError(WKErrorCode::webViewInvalidated, "The web view was not initialised");
     dispatch::Queue::main().async([completion, error] { completion(nullptr, error); });
-    return;
+    return [] {};
   }
+  // The request has a cancellable of its own, which the view's going also cancels.
+  std::shared_ptr<GCancellable> request(g_cancellable_new(), g_object_unref);
   struct Pending {
+    std::shared_ptr<Engine> engine;
+    std::shared_ptr<GCancellable> request;
+    gulong link = 0;
     Rect rect;
     std::optional<double> width;
     SnapshotCompletion completion;
   };
   const auto config = configuration ? configuration : WKSnapshotConfiguration::make();
+  auto* asked = new Pending{engine, request, 0, config->rect(), config->snapshotWidth(), std::move(completion)};
+  asked->link = g_cancellable_connect(
+      engine->cancellable, G_CALLBACK(+[](GCancellable*, gpointer data) { g_cancellable_cancel(G_CANCELLABLE(data)); }),
+      g_object_ref(request.get()), g_object_unref);
   const auto options = drawsBackground_ ? WEBKIT_SNAPSHOT_OPTIONS_NONE : WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND;
   webkit_web_view_get_snapshot(
-      engine->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, options, engine->cancellable,
+      engine->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, options, request.get(),
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        g_cancellable_disconnect(pending->engine->cancellable, pending->link);
         GError* error = nullptr;
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
         if (error) {
@@ -957,7 +967,8 @@ void WKWebView::takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configura
         image->setSize({double(width), double(height)});
         pending->completion(image, nullptr);
       },
-      new Pending{config->rect(), config->snapshotWidth(), std::move(completion)});
+      asked);
+  return [request] { g_cancellable_cancel(request.get()); };
 }
 
 void WKWebView::findString(const std::string& text, const objc::Ref<WKFindConfiguration>& configuration, FindCompletion completion) {
@@ -1030,7 +1041,10 @@ std::vector<objc::MethodDef> webViewMethods() {
       {"evaluateJavaScript:inFrame:inContentWorld:completionHandler:",
        [](W& w, const std::string& script, const objc::Ref<WKFrameInfo>& frame, const objc::Ref<WKContentWorld>& world,
           WKWebView::ScriptCompletion completion) { w.evaluateJavaScript(script, frame, world, std::move(completion)); }},
-      {"takeSnapshotWithConfiguration:completionHandler:", &W::takeSnapshot},
+      {"takeSnapshotWithConfiguration:completionHandler:",
+       [](W& w, const objc::Ref<WKSnapshotConfiguration>& configuration, WKWebView::SnapshotCompletion completion) {
+         w.takeSnapshot(configuration, std::move(completion));
+       }},
       {"findString:withConfiguration:completionHandler:", &W::findString},
       // The one key the view answers by key-value coding, as its background switch.
       {"valueForKey:",

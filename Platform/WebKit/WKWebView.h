@@ -31,6 +31,8 @@ class WKWebView : public View {
   using ScriptCompletion = std::function<void(objc::Value result, ErrorRef error)>;
   using SnapshotCompletion = std::function<void(objc::Ref<Image> image, ErrorRef error)>;
   using FindCompletion = std::function<void(objc::Ref<WKFindResult> result)>;
+  // Cancels a request that has not answered yet; its completion then gets an error.
+  using Cancel = std::function<void()>;
 
   WKWebView();
   ~WKWebView() override;
@@ -90,7 +92,7 @@ class WKWebView : public View {
   void evaluateJavaScript(const std::string& script, const objc::Ref<WKFrameInfo>& frame,
                           const objc::Ref<WKContentWorld>& world, ScriptCompletion completion);
   // An image of the configuration's rectangle (the visible bounds by default).
-  void takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion);
+  Cancel takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion);
   // Finds and selects the next match; the same text again moves on to the following one.
   void findString(const std::string& text, const objc::Ref<WKFindConfiguration>& configuration, FindCompletion completion);
 

@@ -484,6 +484,33 @@ TEST_F(WKWebViewTests, SnapshotsAreImagesOfTheViewsPixels) {
   EXPECT_EQ(outsideError->domain(), ns::WKErrorDomain);
 }
 
+TEST_F(WKWebViewTests, ACancelledSnapshotAnswersWithAnErrorAndLeavesLaterOnesAlone) {
+  auto view = viewWithPage("<style>html,body{margin:0;background:#00ff00}</style>");
+  struct Outcome {
+    int calls = 0;
+    objc::Ref<ns::Image> image;
+    ns::ErrorRef error;
+  };
+  const auto request = [&](const std::shared_ptr<Outcome>& outcome) {
+    return view->takeSnapshot(nullptr, [outcome](objc::Ref<ns::Image> image, ns::ErrorRef error) {
+      ++outcome->calls;
+      outcome->image = std::move(image);
+      outcome->error = std::move(error);
+    });
+  };
+  auto cancelled = std::make_shared<Outcome>();
+  auto later = std::make_shared<Outcome>();
+  request(cancelled)();
+  request(later);
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return cancelled->calls > 0 && later->calls > 0; }, patience));
+  EXPECT_EQ(cancelled->calls, 1);
+  EXPECT_FALSE(cancelled->image);
+  EXPECT_TRUE(cancelled->error);
+  ASSERT_TRUE(later->image) << (later->error ? later->error->localizedDescription() : "");
+  auto bitmap = std::dynamic_pointer_cast<ns::BitmapImageRep>(later->image->representations().front());
+  EXPECT_EQ(bitmap->pixelAt(5, 5), (ns::RGBAPixel{0, 255, 0, 255}));
+}
+
 TEST_F(WKWebViewTests, FindInPageReportsWhetherTheTextIsThere) {
   auto view = viewWithPage("<p>alpha beta Alpha</p>");
   const auto find = [&](const std::string& text, bool caseSensitive) {

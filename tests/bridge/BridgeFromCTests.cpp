@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/ObjC/Registration.h"
+#include "Platform/Security/KeychainItems.h"
 #include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
@@ -28,9 +29,13 @@
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
+#include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WebEngineTesting.h"
 
 namespace {
 
@@ -60,6 +65,19 @@ TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(file_manager_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "abc").c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, KnownHostsKeychainAndPasswordGeneratorAreReachableFromC) {
+  TemporaryFolder folder;
+  const std::string service = "corvix-bridge-" + std::to_string(::getpid());
+  const auto probe = ns::copyGenericPasswords(service);
+  const bool keychain = probe || probe.error() != ns::errSecNotAvailable;
+  char failure[256] = "";
+  const int status = secrets_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "ssh" / "known_hosts").c_str(),
+                                      service.c_str(), keychain, failure, sizeof failure);
+  if (keychain) ns::deleteGenericPassword({.service = service, .account = std::nullopt});
+  ASSERT_EQ(status, 0) << failure;
+  CORVIX_REQUIRE_SERVICE(keychain, "unlocked Secret Service for the keychain part");
 }
 
 TEST(BridgeFromCTests, SharedMemoryAndConnectionsAreReachableFromC) {
@@ -177,6 +195,12 @@ TEST(BridgeFromCTests, AnOpenPanelAndTheProgressSheetAreDrivenFromC) {
   const int status = panels_scenario(CORVIX_FRAMEWORK_LIBRARY, folder.path().c_str(), failure, sizeof failure);
   app->reset();
   ASSERT_EQ(status, 0) << failure;
+}
+
+TEST(BridgeFromCTests, WebViewAdditionsAndTheirOptionsAreReachableFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  char failure[256] = "";
+  ASSERT_EQ(web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

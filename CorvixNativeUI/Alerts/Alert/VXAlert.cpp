@@ -2,11 +2,13 @@
 
 #include "CorvixNativeUI/Alerts/Alert/VXAlertModelessAlert.h"
 #include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertPopover.h"
+#include "CorvixNativeUI/Alerts/ViewModalSheet/ViewModalAlertAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/ControlStateAdditions.h"
 #include "CorvixNativeUI/Core/Queues/RunLoopAdditions.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/MenuAdditions.h"
 #include "Platform/ObjC/Exception.h"
+#include "Platform/ObjC/Send.h"
 
 VX_CLASS(VXAlert,
          .instanceMethods = {
@@ -16,6 +18,7 @@ VX_CLASS(VXAlert,
              {"runModal", &VXAlert::runModal},
              {"runSheetModalForWindow:", &VXAlert::runSheetModal},
              {"beginSheetModalForWindow:completionHandler:", &VXAlert::beginSheetModal},
+             {"beginSheetModalForView:completionHandler:", &VXAlert::beginSheetModalForView},
              {"showAsPopoverRelativeToRect:ofView:preferredEdge:completionHandler:", &VXAlert::showAsPopover},
              {"showModelessForWindow:completionHandler:", &VXAlert::showModeless},
          },
@@ -71,6 +74,27 @@ void VXAlert::beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHan
                                   completionHandler = std::move(completionHandler)](std::int64_t response) {
     if (completionHandler) completionHandler(resultFor(alert, configuration, response));
   });
+}
+
+void VXAlert::beginSheetModalForView(const objc::Ref<ns::View>& view, CompletionHandler completionHandler) {
+  if (view && !vx_isAlertAttached(*view)) {
+    const auto alert = configuration_->createNSAlert();
+    vx_beginSheetModalForView(alert, view,
+                              [weak = objc::Weak<ns::Alert>(alert), configuration = configuration_,
+                               completionHandler = std::move(completionHandler)](std::int64_t response) {
+                                if (completionHandler) completionHandler(resultFor(weak.lock(), configuration, response));
+                              });
+    return;
+  }
+  auto window = view ? view->window() : nullptr;
+  if (!window) window = vx_frontmostWindowIncludingSheets(*ns::Application::shared(), false);
+  if (!window) {
+    const auto result = runModal();
+    if (completionHandler) completionHandler(result);
+    return;
+  }
+  // Through the runtime, so that an override of the window variant applies.
+  objc::send<void>(objc::Value(self()), "beginSheetModalForWindow:completionHandler:", window, std::move(completionHandler));
 }
 
 void VXAlert::showModeless(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler) {

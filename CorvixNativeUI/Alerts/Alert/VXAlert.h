@@ -30,6 +30,10 @@ class VXAlert final : public objc::Object {
   objc::Ref<VXAlertResult> runSheetModal(const objc::Ref<ns::Window>& window);
   // As a sheet of the window (application-modal without one); the block gets the result once.
   void beginSheetModal(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler);
+  // Over the view, blocking only it, when it carries no alert yet (the application's sheet list
+  // is not told); otherwise as a sheet of the view's window, else of the front-most window, else
+  // application-modal with the block run before the call returns.
+  void beginSheetModalForView(const objc::Ref<ns::View>& view, CompletionHandler completionHandler);
   // In a free-standing window, centred on the window when it is visible; each of any number of such
   // alerts reports once, before its window closes. The open ones keep this object alive.
   void showModeless(const objc::Ref<ns::Window>& window, CompletionHandler completionHandler);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CorvixNativeUI/Alerts/ViewModalSheet/ViewModalAlertAdditions.h"
+#include "CorvixNativeUI/Intercom/App/VXApp.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
@@ -228,6 +230,45 @@ TEST_F(VXAlertTests, ModelessAlertsReportOnceEachBeforeTheirWindowsCloseAndThenL
     EXPECT_EQ(reports[i].second, 2 - i) << "reported before its window closed";
   }
   EXPECT_TRUE(weak.expired()) << "freed after both presses";
+}
+
+TEST_F(VXAlertTests, TheViewVariantShowsOverTheViewThenAsASheetThenApplicationModal) {
+  configuration->setSecondButton(VXAlertButton::make("Cancel"));
+  const auto alert = VXAlert::make(configuration);
+  std::vector<objc::Ref<VXAlertResult>> results;
+  const auto record = std::function<void(const objc::Ref<VXAlertResult>&)>(
+      [&](const objc::Ref<VXAlertResult>& r) { results.push_back(r); });
+
+  // No window at all: application-modal, answered before the call returns.
+  pressWhenShown("Cancel");
+  objc::send(objc::Value(alert), "beginSheetModalForView:completionHandler:", objc::Value(), record);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0]->pressedButtonIndex(), VXAlertButtonIndex::second);
+
+  const auto window = ns::Window::make({0, 0, 600, 400});
+  window->makeKeyAndOrderFront();
+  const auto view = window->contentView();
+  alert->beginSheetModalForView(view, record);
+  EXPECT_TRUE(vx_isAlertAttached(*view));
+  EXPECT_FALSE(window->attachedSheet());
+  EXPECT_FALSE(VXApp::shared()->sheetManager()->frontmostSheet()) << "the sheet list is not told";
+
+  // The view carries an alert already: a sheet of its window instead.
+  pressWhenShown("OK");
+  alert->beginSheetModalForView(view, record);
+  ASSERT_TRUE(driver.waitUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(results[1]->pressedButtonIndex(), VXAlertButtonIndex::first);
+
+  UserDriver::findControl(view, "Cancel")->performClick();
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[2]->pressedButtonIndex(), VXAlertButtonIndex::second);
+  EXPECT_FALSE(vx_isAlertAttached(*view));
+
+  // No view: a sheet of the front-most window.
+  pressWhenShown("OK");
+  alert->beginSheetModalForView(nullptr, record);
+  EXPECT_TRUE(window->attachedSheet());
+  ASSERT_TRUE(driver.waitUntil([&] { return results.size() == 4; }));
 }
 
 }  // namespace

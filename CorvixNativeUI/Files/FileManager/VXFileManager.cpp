@@ -111,7 +111,9 @@ VX_CLASS(VXFileManager,
                [](const Self& self, const std::string& text, const std::string& path, bool atomically) {
                  return self.writeContentsOfString(text, path, atomically);
                }},
-              {"writeContentsOfString:toFileAtPath:atomically:encoding:error:", &Self::writeContentsOfString},
+              {"writeContentsOfString:toFileAtPath:atomically:encoding:error:",
+               [](const Self& self, const std::string& text, const std::string& path, bool atomically,
+                  ns::StringEncoding encoding) { return self.writeContentsOfString(text, path, atomically, encoding); }},
               {"createTemporaryFileWithError:", &Self::createTemporaryFile},
               {"createTemporaryFileWithFileExtension:error:", &Self::createTemporaryFileWithFileExtension},
               {"commonBasePathForItemsAtPaths:", &Self::commonBasePathForItemsAtPaths},
@@ -363,10 +365,10 @@ ns::Result<void> Self::writeContentsOfData(const ns::Data& data, const std::stri
 }
 
 ns::Result<void> Self::writeContentsOfString(const std::string& text, const std::string& path, bool atomically,
-                                             ns::StringEncoding encoding) const {
+                                             ns::StringEncoding encoding, mode_t newFileMode) const {
   const auto bytes = ns::encodeString(text, encoding);
   if (!bytes) return ns::failure(inapplicableEncodingError(path, encoding));
-  return ns::writeDataToFile(*bytes, path, atomically);
+  return ns::writeDataToFile(*bytes, path, atomically, newFileMode);
 }
 
 ns::Result<std::string> Self::createTemporaryFileWithFileExtension(const std::string& extension) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -139,8 +141,10 @@ class VXFileManager final : public objc::Object {
   ns::Result<std::string> stringContentsOfFileAtPath(const std::string& path) const;
   ns::Result<std::string> stringContentsOfFileAtPath(const std::string& path, ns::StringEncoding encoding) const;
   ns::Result<void> writeContentsOfData(const ns::Data& data, const std::string& path, bool atomically) const;
+  // A file made by the write gets newFileMode (less the umask); an existing one keeps its mode.
   ns::Result<void> writeContentsOfString(const std::string& text, const std::string& path, bool atomically,
-                                         ns::StringEncoding encoding = ns::UTF8StringEncoding) const;
+                                         ns::StringEncoding encoding = ns::UTF8StringEncoding,
+                                         mode_t newFileMode = 0666) const;
   // A new empty file in the user's temporary folder, readable by the owner only; the caller removes it.
   ns::Result<std::string> createTemporaryFileWithFileExtension(const std::string& extension) const;
   ns::Result<std::string> createTemporaryFile() const { return createTemporaryFileWithFileExtension(""); }
