@@ -18,6 +18,7 @@
 #include "testsupport/RawHTTPResponder.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/TestCertificates.h"
 
 namespace {
 
@@ -337,6 +338,69 @@ TEST_F(VXCrashReportSenderTests, TheManagedProgramReachesItByNameWithAForeignDel
   EXPECT_THROW(objc::send(objc::getClass("VXCrashReportSender"), "initWithEndpointURL:crashReport:", objc::Value(),
                           report(std::nullopt)),
                ns::Exception);
+}
+
+// An HTTPS server on loopback that answers "ok" to a POST and counts the reports it received.
+class LoopbackHTTPSReceiver {
+ public:
+  LoopbackHTTPSReceiver(const std::string& chain, const std::string& key, std::string redirectTo) {
+    std::ofstream(folder_ / "chain.pem") << chain;
+    std::ofstream(folder_ / "key.pem") << key;
+    server_ = std::make_unique<httplib::SSLServer>((folder_ / "chain.pem").c_str(), (folder_ / "key.pem").c_str());
+    server_->set_keep_alive_max_count(1);
+    server_->Post("/reports", [this](const httplib::Request& request, httplib::Response& response) {
+      if (request.has_file("jsondata")) ++bodies;
+      response.set_content("ok", "text/plain");
+    });
+    server_->Post("/redirect", [target = std::move(redirectTo)](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect(target, 307);
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::yield();
+  }
+  ~LoopbackHTTPSReceiver() {
+    server_->stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+  std::atomic<int> bodies = 0;
+
+ private:
+  TemporaryFolder folder_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(VXCrashReportSenderTests, HTTPSIsVerifiedAndNeverFallsBackToHTTP) {
+  TemporaryFolder anchors;
+  TemporaryFolder noFolder;
+  const ScopedEnvironmentVariable certFile("SSL_CERT_FILE", (anchors.path() / "anchors.pem").c_str());
+  const ScopedEnvironmentVariable certDir("SSL_CERT_DIR", noFolder.path().c_str());
+  const auto chain = TestCertificates::makeChain("127.0.0.1");
+  RawHTTPResponder plain(okReply);
+  LoopbackHTTPSReceiver server(chain.leaf + chain.intermediate, chain.leafKey, plain.url("/insecure"));
+
+  std::ofstream(anchors.path() / "anchors.pem") << chain.ca;
+  const auto trusted = sender(server.url("/reports"), std::nullopt);
+  trusted->sendCrashReport();
+  EXPECT_EQ(delegate_->calls(2)[1].what, "sent");
+  EXPECT_EQ(server.bodies, 1);
+
+  // Redirected to plain HTTP: not followed, so the report never leaves without TLS.
+  delegate_ = std::make_shared<SenderTestsDelegate>();
+  const auto redirected = sender(server.url("/redirect"), std::nullopt);
+  redirected->sendCrashReport();
+  EXPECT_NE(delegate_->calls(2)[1].what, "sent");
+  EXPECT_FALSE(plain.request(std::chrono::milliseconds(0)));
+
+  std::ofstream(anchors.path() / "anchors.pem") << "";
+  delegate_ = std::make_shared<SenderTestsDelegate>();
+  const auto untrusted = sender(server.url("/reports"), std::nullopt);
+  untrusted->sendCrashReport();
+  EXPECT_EQ(delegate_->calls(2)[1].code, ns::URLError::serverCertificateUntrusted) << delegate_->calls(2)[1].what;
+  EXPECT_EQ(server.bodies, 1) << "no body went to the untrusted server";
 }
 
 }  // namespace
