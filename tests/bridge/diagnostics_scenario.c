@@ -176,6 +176,13 @@ static vx_value *record_answer(void *context, const char *selector, vx_value *co
   return vx_nil();
 }
 
+/* The managed program's localizer: every key comes back as it is. */
+static vx_value *echo_key(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)context;
+  (void)selector;
+  return nargs > 0 ? vx_retain(args[0]) : vx_nil();
+}
+
 static int sender_and_simulator(vx_value *app, vx_value *system, vx_value *user, char *failure, size_t failure_size) {
   const char *log_protocols[] = {"VXCrashLog"};
   vx_value *log = keep(vx_foreign_object(log_protocols, 1, missing_log_answer, NULL));
@@ -204,6 +211,27 @@ static int sender_and_simulator(vx_value *app, vx_value *system, vx_value *user,
   send(simulator, "setDelegate:", simulator_delegate);
   send(simulator, "simulateCrashByThrowingUnhandledDotNETExceptionWithMessage:", keep(vx_string("from C")));
   CHECK(strcmp(managed.text, "from C") == 0, "the simulator's delegate heard \"%s\"", managed.text);
+
+  /* The crash report window over a foreign log, logger, localizer and delegate. */
+  const char *logger_protocols[] = {"VXLogger"};
+  vx_value *logger = keep(vx_foreign_object(logger_protocols, 1, record_answer, &managed));
+  const char *localizer_protocols[] = {"VXLocalizer"};
+  vx_value *localizer = keep(vx_foreign_object(localizer_protocols, 1, echo_key, NULL));
+  vx_value *window_args[] = {log, sender_args[0], keep(vx_string("")), keep(vx_bool(1)), logger, localizer};
+  vx_value *window = keep(vx_send(keep(vx_class("VXCrashReportWindowController")),
+                                  "initWithCrashLog:endpointURL:lastUserEmailAddress:lastIncludeSystemInfo:logger:"
+                                  "localizer:",
+                                  window_args, 6, NULL));
+  CHECK(vx_kind_of(window) == VX_OBJECT, "no crash report window");
+  const char *window_protocols[] = {"VXCrashReportWindowControllerDelegate"};
+  send(window, "setDelegate:", keep(vx_foreign_object(window_protocols, 1, record_answer, &managed)));
+  send(window, "show", NULL);
+  CHECK(strcmp(managed.selector, "logWithMessage:level:category:details:") == 0, "show logged nothing");
+  CHECK(vx_int_value(send(send(window, "checkBoxIncludeEmail", NULL), "state", NULL)) == 0 &&
+            vx_bool_value(send(send(window, "textFieldEmail", NULL), "isHidden", NULL)) &&
+            vx_int_value(send(send(window, "checkBoxIncludeSystemInfo", NULL), "state", NULL)) == 1,
+        "wrong initial form");
+  CHECK(text_is(send(send(window, "window", NULL), "title", NULL), "Crash Report"), "wrong title");
   return 0;
 }
 
