@@ -17,6 +17,8 @@ packages=(
   libavahi-client-dev avahi-daemon avahi-utils dbus-daemon iproute2
   libxkbcommon-dev xkb-data libx11-dev libxtst-dev tmux xterm
   openssh-client libsecret-1-dev gnome-keyring
+  zip unzip util-linux
+  dunst dbus-bin
 )
 
 missing=()

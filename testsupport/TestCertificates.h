@@ -42,6 +42,46 @@ class TestCertificates {
     return chain;
   }
 
+  // A code-signing identity under a CA of its own: `identity` holds the leaf, the intermediate and
+  // the leaf's key (what the signing tool takes); `ca` is the anchor to trust.
+  struct CodeSigning {
+    std::string ca;
+    std::string identity;
+  };
+  struct CodeSigningLeaf {
+    std::string team = "TEAM123";  // the organizational unit; empty: none
+    bool codeSigningUsage = true;
+    bool expired = false;
+  };
+  static CodeSigning makeCodeSigning(const CodeSigningLeaf& leafOptions) {
+    const auto caKey = makeKey();
+    const auto intermediateKey = makeKey();
+    const auto leafKey = makeKey();
+    // Names of their own, so that several of these CAs can be trusted together.
+    static long serial = 1000;
+    const std::string suffix = " " + std::to_string(++serial);
+    const auto ca = makeCertificate("Corvix Test Signing CA" + suffix, caKey.get(), nullptr, caKey.get(), true, "");
+    const auto intermediate = makeCertificate("Corvix Test Signing Intermediate" + suffix, intermediateKey.get(),
+                                              ca.get(), caKey.get(), true, "");
+    Certificate leaf(X509_new(), X509_free);
+    X509_set_version(leaf.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(leaf.get()), ++serial);
+    X509_gmtime_adj(X509_getm_notBefore(leaf.get()), leafOptions.expired ? -172800 : -3600);
+    X509_gmtime_adj(X509_getm_notAfter(leaf.get()), leafOptions.expired ? -86400 : 86400);
+    X509_set_pubkey(leaf.get(), leafKey.get());
+    X509_NAME* name = X509_get_subject_name(leaf.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Corvix Test Developer"),
+                               -1, -1, 0);
+    if (!leafOptions.team.empty())
+      X509_NAME_add_entry_by_txt(name, "OU", MBSTRING_UTF8,
+                                 reinterpret_cast<const unsigned char*>(leafOptions.team.c_str()), -1, -1, 0);
+    X509_set_issuer_name(leaf.get(), X509_get_subject_name(intermediate.get()));
+    extend(leaf.get(), intermediate.get(), NID_basic_constraints, "critical,CA:FALSE");
+    extend(leaf.get(), intermediate.get(), NID_ext_key_usage, leafOptions.codeSigningUsage ? "codeSigning" : "emailProtection");
+    if (X509_sign(leaf.get(), intermediateKey.get(), EVP_sha256()) <= 0) throw std::runtime_error("cannot sign");
+    return {pem(ca.get()), pem(leaf.get()) + pem(intermediate.get()) + keyPEM(leafKey.get())};
+  }
+
   static Identity selfSignedIdentity(const std::string& commonName) {
     const auto key = makeKey();
     return {pem(makeCertificate(commonName, key.get(), nullptr, key.get(), false, commonName).get()), keyPEM(key.get())};

@@ -16,6 +16,7 @@ OBJC_CLASS(Event, "NSEvent",
               {"keyCode", &Event::keyCode},
               {"clickCount", &Event::clickCount},
               {"trackingArea", &Event::trackingArea},
+              {"buttonNumber", &Event::buttonNumber},
           },
          .classMethods = {
               {"mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
@@ -30,7 +31,9 @@ objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint
   const bool mouse = (type >= static_cast<std::uint64_t>(Type::leftMouseDown) &&
                       type <= static_cast<std::uint64_t>(Type::leftMouseDragged)) ||
                      type == static_cast<std::uint64_t>(Type::mouseEntered) ||
-                     type == static_cast<std::uint64_t>(Type::mouseExited);
+                     type == static_cast<std::uint64_t>(Type::mouseExited) ||
+                     type == static_cast<std::uint64_t>(Type::otherMouseDown) ||
+                     type == static_cast<std::uint64_t>(Type::otherMouseUp);
   if (!mouse) return nullptr;
   Fields fields;
   fields.type = static_cast<Type>(type);
@@ -39,6 +42,17 @@ objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint
   fields.window = windowNumber ? Application::shared()->windowWithWindowNumber(windowNumber) : nullptr;
   fields.clickCount = clickCount;
   return make(std::move(fields));
+}
+
+std::int64_t Event::buttonNumber() const {
+  if (f_.buttonNumber >= 0) return f_.buttonNumber;
+  switch (f_.type) {
+    case Type::rightMouseDown:
+    case Type::rightMouseUp: return 1;
+    case Type::otherMouseDown:
+    case Type::otherMouseUp: return 2;
+    default: return 0;
+  }
 }
 
 }  // namespace ns

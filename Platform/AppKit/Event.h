@@ -24,6 +24,8 @@ class Event final : public objc::Object {
     mouseExited = 9,
     keyDown = 10,
     keyUp = 11,
+    otherMouseDown = 25,
+    otherMouseUp = 26,
   };
 
   struct Fields {
@@ -35,6 +37,8 @@ class Event final : public objc::Object {
     std::uint16_t keyCode = 0;
     std::int64_t clickCount = 0;
     objc::Ref<TrackingArea> trackingArea;
+    // The mouse button: none (-1) means the type's own (0 left, 1 right, 2 for other buttons).
+    std::int64_t buttonNumber = -1;
   };
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
@@ -53,6 +57,7 @@ class Event final : public objc::Object {
   std::uint16_t keyCode() const { return f_.keyCode; }
   std::int64_t clickCount() const { return f_.clickCount; }
   const objc::Ref<TrackingArea>& trackingArea() const { return f_.trackingArea; }
+  std::int64_t buttonNumber() const;
 
  private:
   Fields f_;

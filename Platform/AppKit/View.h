@@ -15,6 +15,7 @@
 
 namespace ns {
 
+class Menu;
 class Window;
 
 // A rectangle of a window's content, in a tree. Frames are in the superview's coordinates, bounds
@@ -83,6 +84,9 @@ class View : public Responder {
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
+
+  // Called before the view's context menu opens, for the view to change it; here it does nothing.
+  virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
 
   // Coordinates: a nil view means the window's coordinates.
   Point convertPointToView(Point point, const objc::Ref<View>& view) const;

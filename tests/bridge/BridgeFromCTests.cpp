@@ -22,6 +22,7 @@
 #include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
@@ -30,11 +31,13 @@
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/WebEngineTesting.h"
 
 namespace {
@@ -103,6 +106,12 @@ TEST(BridgeFromCTests, TheHelpersProtocolAndAChildrenOnlyConnectionAreReachableF
 TEST(BridgeFromCTests, TheMainProgramsSheetsAndTooltipsAreDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(native_api_scenario(failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheMainProgramsNotificationsCertificatesMenuItemAndLabelAreDrivenFromC) {
+  const std::string pem = TestCertificates::selfSigned("bridge.corvix.test");
+  char failure[256] = "";
+  ASSERT_EQ(small_native_scenario(pem.c_str(), "bridge.corvix.test", failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
@@ -201,6 +210,12 @@ TEST(BridgeFromCTests, WebViewAdditionsAndTheirOptionsAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheFrameworksWebViewClassesAreReachableFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  char failure[256] = "";
+  ASSERT_EQ(framework_web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

@@ -1,16 +1,12 @@
 #include "CorvixNativeUI/Core/Extensions/URLAdditions.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "Platform/ObjC/Send.h"
-#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/FakeTools.h"
 
 namespace {
 
@@ -56,47 +52,33 @@ TEST(URLMailToTests, ShorterSelectorFormsPassEmptyTexts) {
 class URLDesktopTests : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("URLDesktopTests-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "bin");
-    std::filesystem::create_directories(root_ / "data" / "applications");
-    std::ofstream(root_ / "data" / "applications" / "browser.desktop") << "[Desktop Entry]\n";
-    tool("xdg-open", "printf '%s\\n' \"$@\" > \"" + (root_ / "opened.tmp").string() + "\"; mv \"" +
-                         (root_ / "opened.tmp").string() + "\" \"" + (root_ / "opened").string() + "\"");
-    tool("xdg-mime",
-         "case \"$2 $3\" in 'default x-scheme-handler/https') echo browser.desktop;; "
-         "'filetype '*) echo text/plain;; *) exit 1;; esac");
-    path_.emplace("PATH", ((root_ / "bin").string() + ":" + std::getenv("PATH")).c_str());
-    dataHome_.emplace("XDG_DATA_HOME", (root_ / "home").c_str());
-    data_.emplace("XDG_DATA_DIRS", (root_ / "data").c_str());
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  void tool(const std::string& name, const std::string& body) {
-    const auto file = root_ / "bin" / name;
-    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
-    chmod(file.c_str(), 0755);
+    const auto& root = tools_.folder();
+    std::filesystem::create_directories(root / "data" / "applications");
+    std::ofstream(root / "data" / "applications" / "browser.desktop") << "[Desktop Entry]\n";
+    tools_.add("xdg-open");
+    tools_.script("xdg-mime",
+                  "case \"$2 $3\" in 'default x-scheme-handler/https') echo browser.desktop;; "
+                  "'filetype '*) echo text/plain;; *) exit 1;; esac");
+    dataHome_.emplace("XDG_DATA_HOME", (root / "home").c_str());
+    data_.emplace("XDG_DATA_DIRS", (root / "data").c_str());
   }
 
-  std::optional<std::string> opened(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (std::ifstream in(root_ / "opened"); in) return std::string(std::istreambuf_iterator<char>(in), {});
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return std::nullopt;
+  // The arguments of the opener's first call, once it has been made.
+  std::optional<std::vector<std::string>> opened(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    const auto calls = tools_.waitForCalls("xdg-open", 1, timeout);
+    if (!calls) return std::nullopt;
+    return calls->front().arguments;
   }
 
-  std::filesystem::path root_;
-  std::optional<ScopedEnvironmentVariable> path_, dataHome_, data_;
+  FakeTools tools_;
+  std::optional<ScopedEnvironmentVariable> dataHome_, data_;
 };
 
 TEST_F(URLDesktopTests, OpeningHandsTheURLOverAsOneArgument) {
   const auto url = ns::URL::withString("https://example.com/a%20b?x=$(rm)&y='z'");
   ASSERT_NE(url, nullptr);
   vx_open(*url);
-  EXPECT_EQ(opened(), "https://example.com/a%20b?x=$(rm)&y='z'\n");
+  EXPECT_EQ(opened(), std::vector<std::string>{"https://example.com/a%20b?x=$(rm)&y='z'"});
 }
 
 TEST_F(URLDesktopTests, URLsWithoutSchemeOrWithControlCharactersAreNotOpened) {
@@ -110,7 +92,7 @@ TEST_F(URLDesktopTests, TheDefaultApplicationIsTheDesktopEntryOfTheScheme) {
   const auto& https = *httpsURL;
   const auto application = vx_urlOfAppBundleThatCanOpenThisURL(https);
   ASSERT_NE(application, nullptr);
-  EXPECT_EQ(application->path(), (root_ / "data" / "applications" / "browser.desktop").string());
+  EXPECT_EQ(application->path(), (tools_.folder() / "data" / "applications" / "browser.desktop").string());
   EXPECT_TRUE(vx_canOpen(https));
   EXPECT_EQ(vx_appBundleThatCanOpenThisURL(https), nullptr);  // a desktop entry is no bundle
 

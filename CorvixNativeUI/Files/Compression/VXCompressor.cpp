@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/Files/Compression/VXCompressor.h"
+
+OBJC_PROTOCOL(VXCompressor, VX_COMPRESSOR_PROTOCOL, objc::ForeignAnswers);
