@@ -313,6 +313,20 @@ TEST_F(VXCrashReportSenderTests, AReleasedOrCancelledSenderReportsNothing) {
   EXPECT_EQ(delegate_->callsSoFar().size(), before + 1) << "only willSendRequest";
 }
 
+TEST_F(VXCrashReportSenderTests, CancelRacesTheReplyWithoutHarm) {
+  // The reply arrives on the transport's thread while this one cancels and drops the delegate.
+  for (int i = 0; i < 20; ++i) {
+    RawHTTPResponder server(okReply);
+    const auto racing = sender(server.url(), std::nullopt);
+    racing->sendCrashReport();
+    ASSERT_TRUE(server.request());
+    racing->setDelegate(nullptr);
+    racing->cancel();
+  }
+  // A reply that won the race may still have been told; a cancelled one never turns into a failure.
+  for (const auto& call : delegate_->callsSoFar()) EXPECT_TRUE(call.what == "will" || call.what == "sent") << call.what;
+}
+
 TEST_F(VXCrashReportSenderTests, TheManagedProgramReachesItByNameWithAForeignDelegate) {
   RawHTTPResponder server(okReply);
   std::mutex mutex;
