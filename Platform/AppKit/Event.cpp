@@ -16,18 +16,21 @@ OBJC_CLASS(Event, "NSEvent",
               {"keyCode", &Event::keyCode},
               {"clickCount", &Event::clickCount},
               {"trackingArea", &Event::trackingArea},
+              {"timestamp", &Event::timestamp},
+              {"windowNumber", &Event::windowNumber},
+              {"pressure", &Event::pressure},
               {"buttonNumber", &Event::buttonNumber},
           },
          .classMethods = {
               {"mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
-               [](std::uint64_t type, Point location, std::uint64_t flags, double, std::int64_t windowNumber,
-                  const objc::Value&, std::int64_t, std::int64_t clickCount, double) {
-                 return Event::mouseEvent(type, location, flags, windowNumber, clickCount);
+               [](std::uint64_t type, Point location, std::uint64_t flags, double timestamp, std::int64_t windowNumber,
+                  const objc::Value&, std::int64_t, std::int64_t clickCount, double pressure) {
+                 return Event::mouseEvent(type, location, flags, timestamp, windowNumber, clickCount, pressure);
                }},
           });
 
-objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags,
-                                   std::int64_t windowNumber, std::int64_t clickCount) {
+objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags, double timestamp,
+                                   std::int64_t windowNumber, std::int64_t clickCount, double pressure) {
   const bool mouse = (type >= static_cast<std::uint64_t>(Type::leftMouseDown) &&
                       type <= static_cast<std::uint64_t>(Type::leftMouseDragged)) ||
                      type == static_cast<std::uint64_t>(Type::mouseEntered) ||
@@ -41,6 +44,9 @@ objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint
   fields.modifierFlags = modifierFlags;
   fields.window = windowNumber ? Application::shared()->windowWithWindowNumber(windowNumber) : nullptr;
   fields.clickCount = clickCount;
+  fields.timestamp = timestamp;
+  fields.windowNumber = windowNumber;
+  fields.pressure = pressure;
   return make(std::move(fields));
 }
 

@@ -255,12 +255,12 @@ TEST_F(ViewTests, RightAndOtherButtonsTravelTheResponderChainWithTheirButtonNumb
   objc::send(view, "otherMouseUp:", event(ns::Event::Type::otherMouseUp, 4));
   EXPECT_EQ(recorder->seen, (std::vector<std::pair<std::string, std::int64_t>>{
                                 {"right down", 1}, {"right up", 1}, {"other down", 2}, {"other up", 4}}));
-  const auto left = ns::Event::mouseEvent(1, {}, 0, 0, 1);
+  const auto left = ns::Event::mouseEvent(1, {}, 0, 0, 0, 1, 0);
   EXPECT_EQ(objc::send<std::int64_t>(left, "buttonNumber"), 0);
-  const auto other = ns::Event::mouseEvent(25, {}, 0, 0, 1);
+  const auto other = ns::Event::mouseEvent(25, {}, 0, 0, 0, 1, 0);
   ASSERT_TRUE(other);
   EXPECT_EQ(other->buttonNumber(), 2);
-  EXPECT_FALSE(ns::Event::mouseEvent(24, {}, 0, 0, 1));
+  EXPECT_FALSE(ns::Event::mouseEvent(24, {}, 0, 0, 0, 1, 0));
 
   // The menu hook is there for subclasses and changes nothing by itself.
   auto menu = ns::Menu::make();

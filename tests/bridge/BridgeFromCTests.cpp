@@ -18,7 +18,9 @@
 #include "tests/bridge/bonjour_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/controls_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
@@ -61,6 +63,16 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
 TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(appkit_scenario(failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheSmallControlsAreMadeFromCOverAContainerWrittenInC) {
+  char failure[256] = "";
+  ASSERT_EQ(controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(desktop_additions_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
