@@ -26,12 +26,8 @@ void logFailure(const std::string& what, const ns::ErrorRef& error) {
 VX_CLASS(VXHTMLEditor, .superclass = "NSControl",
          .instanceMethods = {
              {"initWithFrame:", &E::initWithFrame},
-             {"initWithCoder:",
-              [](E& self, const objc::Value&) -> objc::Value {
-                // The model reads no archives; the control is made as from a frame.
-                self.initWithFrame({});
-                return objc::Value(self.self());
-              }},
+             // The model reads no archived views, so the platform's initializer gives nil, and so does this.
+             {"initWithCoder:", [](E&, const objc::Value&) { return objc::Value(); }},
              {"stringValue", &E::stringValue},
              {"setStringValue:", [](E& self, const std::string& value) { self.setStringValue(value); }},
              {"isEnabled", &E::isEnabled},

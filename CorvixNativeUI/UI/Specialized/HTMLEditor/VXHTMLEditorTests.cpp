@@ -219,6 +219,7 @@ TEST_F(VXHTMLEditorTests, ReachableByClassNameAndSelector) {
   objc::send(editor, "setEnabled:", false);
   EXPECT_FALSE(objc::send<bool>(editor, "isEnabled"));
   EXPECT_EQ(objc::send<std::string>(editor, "stringValue"), "<p>bridge</p>");
+  EXPECT_TRUE(objc::send(objc::send(objc::Value(cls), "alloc"), "initWithCoder:", objc::Value()).isNil());
 }
 
 TEST(VXHTMLEditorDeathTests, ABundleWithoutResourcesStopsTheProgram) {
