@@ -44,6 +44,7 @@ objc::Ref<VXHTMLEditor> VXHTMLEditor::make(ns::Rect frame) {
 }
 
 VXHTMLEditor::~VXHTMLEditor() {
+  if (effectiveAppearanceObserver_) effectiveAppearanceObserver_->invalidate();
   if (!webView_) return;
   webView_->setNavigationDelegate(nullptr);
   webView_->setUIDelegate(nullptr);
@@ -59,6 +60,7 @@ void VXHTMLEditor::commonInit() {
   if (controlInitialized_) return;
   controlInitialized_ = true;
   makeWebView();
+  observeAppearance();
   loadEditor();
 }
 
@@ -83,12 +85,16 @@ void VXHTMLEditor::loadEditor() {
   webView_->loadFileURL(ns::URL::fileURLWithPath(folder / pageName), ns::URL::fileURLWithPath(folder.string() + "/"));
 }
 
-void VXHTMLEditor::viewDidChangeEffectiveAppearance() {
-  // Deferred, as the change may come in the middle of the window's own update.
+void VXHTMLEditor::observeAppearance() {
   const objc::Weak<VXHTMLEditor> weak = std::static_pointer_cast<VXHTMLEditor>(self());
-  dispatch::Queue::main().async([weak] {
-    if (const auto editor = weak.lock()) editor->setThemeSpecificValues();
+  effectiveAppearanceObserver_ = ns::KeyValueObservation::observe(nullptr, "effectiveAppearance", [weak] {
+    // Deferred, as the change may come in the middle of the window's own update.
+    dispatch::Queue::main().async([weak] {
+      if (const auto editor = weak.lock()) editor->setThemeSpecificValues();
+    });
   });
+  // Registered natively: made by the runtime, the control answers no sends until its initializer returns.
+  addObserver(effectiveAppearanceObserver_, "effectiveAppearance", 0, {});
 }
 
 void VXHTMLEditor::viewDidMoveToWindow() { setThemeSpecificValues(); }

@@ -6,6 +6,7 @@
 
 #include "CorvixNativeUI/UI/Generic/Web/VXWebView.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/Foundation/Bundle.h"
 
 // A control whose string value is the HTML of the framework's editor page, shown in a web view
@@ -34,7 +35,6 @@ class VXHTMLEditor final : public ns::Control, public ns::WKNavigationDelegate, 
   void setEnabled(bool enabled) override;
   void minimizeToolbar();
   void viewDidMoveToWindow() override;
-  void viewDidChangeEffectiveAppearance() override;
 
   const objc::Ref<VXWebView>& webView() const { NS_MAIN_THREAD_ONLY(); return webView_; }
   bool editorInitialized() const { NS_MAIN_THREAD_ONLY(); return editorInitialized_; }
@@ -53,6 +53,7 @@ class VXHTMLEditor final : public ns::Control, public ns::WKNavigationDelegate, 
  private:
   void commonInit();
   void makeWebView();
+  void observeAppearance();
   void loadEditor();
   void setThemeSpecificValues();
   // Calls one of the page's functions; nothing while there is no page to answer.
@@ -64,6 +65,7 @@ class VXHTMLEditor final : public ns::Control, public ns::WKNavigationDelegate, 
   bool editorInitialized_ = false;
   // The page's own load is the one main-frame navigation allowed.
   bool editorLoadPending_ = false;
+  objc::Ref<ns::KeyValueObservation> effectiveAppearanceObserver_;
   objc::Ref<VXWebView> webView_;
   std::optional<std::string> tempText_;
   // The last text written or read back, for reads the page cannot answer.
