@@ -13,6 +13,7 @@ OBJC_CLASS(WKNavigationAction, "WKNavigationAction",
             {"targetFrame", &WKNavigationAction::targetFrame},
             {"modifierFlags", &WKNavigationAction::modifierFlags},
             {"buttonNumber", &WKNavigationAction::buttonNumber},
+            {"isUserGesture", &WKNavigationAction::isUserGesture},
         });
 
 std::optional<WKNavigationAction::Policy> WKNavigationAction::policyFromRawValue(std::int64_t rawValue) {

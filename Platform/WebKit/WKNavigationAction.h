@@ -22,13 +22,15 @@ class WKNavigationAction final : public objc::Object {
   static std::optional<Policy> policyFromRawValue(std::int64_t rawValue);
 
   WKNavigationAction(objc::Ref<URLRequest> request, NavigationType type, objc::Ref<WKFrameInfo> sourceFrame,
-                     objc::Ref<WKFrameInfo> targetFrame, std::uint64_t modifierFlags, std::int64_t buttonNumber)
+                     objc::Ref<WKFrameInfo> targetFrame, std::uint64_t modifierFlags, std::int64_t buttonNumber,
+                     bool userGesture = false)
       : request_(std::move(request)),
         type_(type),
         sourceFrame_(std::move(sourceFrame)),
         targetFrame_(std::move(targetFrame)),
         modifierFlags_(modifierFlags),
-        buttonNumber_(buttonNumber) {}
+        buttonNumber_(buttonNumber),
+        userGesture_(userGesture) {}
   OBJC_OBJECT
 
   const objc::Ref<URLRequest>& request() const { return request_; }
@@ -37,6 +39,9 @@ class WKNavigationAction final : public objc::Object {
   const objc::Ref<WKFrameInfo>& targetFrame() const { return targetFrame_; }
   std::uint64_t modifierFlags() const { return modifierFlags_; }
   std::int64_t buttonNumber() const { return buttonNumber_; }
+  // Whether the user caused it (a click, a key, or a script the application ran); a page's own
+  // timers and refreshes do not count.
+  bool isUserGesture() const { return userGesture_; }
 
  private:
   objc::Ref<URLRequest> request_;
@@ -45,6 +50,7 @@ class WKNavigationAction final : public objc::Object {
   objc::Ref<WKFrameInfo> targetFrame_;
   std::uint64_t modifierFlags_;
   std::int64_t buttonNumber_;
+  bool userGesture_;
 };
 
 }  // namespace ns

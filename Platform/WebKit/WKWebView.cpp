@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -245,6 +246,42 @@ guint gdkModifiers(std::uint64_t flags) {
   return state;
 }
 
+bool validUTF8(const std::string& text) { return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr); }
+
+// A runtime value as the engine's argument: nothing for a kind the engine cannot take (it takes
+// no Booleans and no arrays; a top-level Boolean crosses as a number that the body turns back).
+GVariant* argumentVariant(const objc::Value& value, int depth = 0) {
+  if (depth > 32) return nullptr;
+  switch (value.kind()) {
+    case objc::Kind::integer: return g_variant_new_int64(value.int64Value());
+    case objc::Kind::unsignedInteger: return g_variant_new_uint64(value.uint64Value());
+    case objc::Kind::real: return g_variant_new_double(value.doubleValue());
+    case objc::Kind::string:
+      return validUTF8(*value.string()) ? g_variant_new_string(value.string()->c_str()) : nullptr;
+    case objc::Kind::dictionary: {
+      GVariantBuilder builder;
+      g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+      for (const auto& [key, item] : *value.dictionary()) {
+        GVariant* made = validUTF8(key) ? argumentVariant(item, depth + 1) : nullptr;
+        if (!made) {
+          g_variant_builder_clear(&builder);
+          return nullptr;
+        }
+        g_variant_builder_add(&builder, "{sv}", key.c_str(), made);
+      }
+      return g_variant_builder_end(&builder);
+    }
+    default: return nullptr;
+  }
+}
+
+// Whether the text can be a parameter's name: ASCII letters, digits, "_" and "$", not starting
+// with a digit.
+bool isParameterName(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
+  return std::ranges::all_of(name, [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; });
+}
+
 }  // namespace
 
 struct WKWebView::Load {
@@ -337,6 +374,8 @@ void WKWebView::Engine::make(const WKWebViewConfiguration& configuration, Size s
   webkit_settings_set_javascript_can_open_windows_automatically(settings, preferences.javaScriptCanOpenWindowsAutomatically());
   webkit_settings_set_minimum_font_size(settings, static_cast<guint32>(std::max(0.0, preferences.minimumFontSize())));
   webkit_settings_set_enable_developer_extras(settings, preferences.developerExtrasEnabled());
+  // Page scripts off still lets the application's own scripts run.
+  webkit_settings_set_enable_javascript_markup(settings, configuration.defaultWebpagePreferences()->allowsContentJavaScript());
   webkit_settings_set_media_playback_requires_user_gesture(settings, configuration.mediaTypesRequiringUserActionForPlayback() != 0);
   defaultUserAgent = text(webkit_settings_get_user_agent(settings));
   if (const auto& name = configuration.applicationNameForUserAgent(); name && !name->empty())
@@ -518,7 +557,8 @@ gboolean WKWebView::Engine::decidePolicy(WebKitWebView*, WebKitPolicyDecision* d
     auto frame = std::make_shared<WKFrameInfo>(true, request, webView);
     auto made = std::make_shared<WKNavigationAction>(request, navigationType(webkit_navigation_action_get_navigation_type(action)),
                                                      frame, frame, modifierFlags(webkit_navigation_action_get_modifiers(action)),
-                                                     static_cast<std::int64_t>(webkit_navigation_action_get_mouse_button(action)));
+                                                     static_cast<std::int64_t>(webkit_navigation_action_get_mouse_button(action)),
+                                                     webkit_navigation_action_is_user_gesture(action));
     std::function<void(WKNavigationAction::Policy)> apply = [decision, engine](WKNavigationAction::Policy policy) {
       if (policy == WKNavigationAction::Policy::allow) {
         webkit_policy_decision_use(decision);
@@ -658,7 +698,8 @@ GtkWidget* WKWebView::Engine::create(WebKitWebView*, WebKitNavigationAction* act
   auto source = std::make_shared<WKFrameInfo>(true, request, webView);
   auto made = std::make_shared<WKNavigationAction>(request, navigationType(webkit_navigation_action_get_navigation_type(action)),
                                                    source, nullptr, modifierFlags(webkit_navigation_action_get_modifiers(action)),
-                                                   static_cast<std::int64_t>(webkit_navigation_action_get_mouse_button(action)));
+                                                   static_cast<std::int64_t>(webkit_navigation_action_get_mouse_button(action)),
+                                                   webkit_navigation_action_is_user_gesture(action));
   auto opened = delegate->createWebView(webView, configuration, made, std::make_shared<WKWindowFeatures>(WKWindowFeatures::Values{}));
   // The engine can only open a window in a view made with the configuration it offered.
   if (!opened || !opened->engine_ || !opened->engine_->view || opened->engine_->openedBy.lock() != webView) return nullptr;
@@ -1107,6 +1148,62 @@ void WKWebView::evaluateJavaScript(const std::string& script, const objc::Ref<WK
       new Pending{engine, std::move(completion)});
 }
 
+void WKWebView::callAsyncJavaScript(const std::string& body, const objc::Dictionary& arguments, const objc::Ref<WKFrameInfo>&,
+                                    const objc::Ref<WKContentWorld>& world, ScriptCompletion completion) {
+  WebEngine::requireMainThread("calling a script");
+  auto engine = engine_;
+  const auto failLater = [&](ErrorRef error) {
+    if (completion) dispatch::Queue::main().async([completion, error] { completion(objc::Value(), error); });
+  };
+  if (!engine->view)
+    return failLater(engine->unavailable ? engine->unavailable : wkError(WKErrorCode::webViewInvalidated, "The web view was not initialised"));
+  // Booleans go as 0 or 1 and become Booleans again before the body runs; only a parameter name
+  // is written into the script, never a value.
+  objc::Dictionary passed = arguments;
+  std::string prologue;
+  for (auto& [name, value] : passed) {
+    if (!value.isBoolean()) continue;
+    if (!isParameterName(name))
+      return failLater(wkError(WKErrorCode::javaScriptResultTypeIsUnsupported, "An argument cannot be passed to a script"));
+    prologue += name + " = " + name + " === 1; ";
+    value = objc::Value(std::int64_t{value.boolValue() ? 1 : 0});
+  }
+  const std::string script = prologue + body;
+  GVariant* variant = argumentVariant(objc::Value(passed));
+  if (!variant)
+    return failLater(wkError(WKErrorCode::javaScriptResultTypeIsUnsupported, "An argument cannot be passed to a script"));
+  g_variant_ref_sink(variant);
+  struct Pending {
+    std::shared_ptr<Engine> engine;
+    ScriptCompletion completion;
+  };
+  const auto worldName = (world ? world : WKContentWorld::pageWorld())->engineWorldName();
+  ++engine->runningScripts;
+  webkit_web_view_call_async_javascript_function(
+      engine->view, script.data(), static_cast<gssize>(script.size()), variant, worldName ? worldName->c_str() : nullptr, nullptr,
+      engine->cancellable,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        --pending->engine->runningScripts;
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        objc::Value converted;
+        ErrorRef failed;
+        if (error) {
+          failed = scriptError(error);
+          g_error_free(error);
+        } else if (auto v = javaScriptValue(value)) {
+          converted = std::move(*v);
+        } else {
+          failed = v.error();
+        }
+        if (value) g_object_unref(value);
+        if (pending->completion) pending->completion(std::move(converted), std::move(failed));
+      },
+      new Pending{engine, std::move(completion)});
+  g_variant_unref(variant);
+}
+
 WKWebView::Cancel WKWebView::takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion) {
   WebEngine::requireMainThread("taking a snapshot");
   auto engine = engine_;
@@ -1246,6 +1343,15 @@ std::vector<objc::MethodDef> webViewMethods() {
       {"evaluateJavaScript:inFrame:inContentWorld:completionHandler:",
        [](W& w, const std::string& script, const objc::Ref<WKFrameInfo>& frame, const objc::Ref<WKContentWorld>& world,
           WKWebView::ScriptCompletion completion) { w.evaluateJavaScript(script, frame, world, std::move(completion)); }},
+      {"callAsyncJavaScript:arguments:inFrame:inContentWorld:completionHandler:",
+       [](W& w, const std::string& body, const objc::Value& arguments, const objc::Ref<WKFrameInfo>& frame,
+          const objc::Ref<WKContentWorld>& world, WKWebView::ScriptCompletion completion) {
+         if (!arguments.isNil() && !arguments.dictionary())
+           throw Exception("NSInvalidArgumentException",
+                           "-[WKWebView callAsyncJavaScript:arguments:inFrame:inContentWorld:completionHandler:]: the arguments are not a dictionary");
+         w.callAsyncJavaScript(body, arguments.dictionary() ? *arguments.dictionary() : objc::Dictionary{}, frame, world,
+                               std::move(completion));
+       }},
       {"takeSnapshotWithConfiguration:completionHandler:",
        [](W& w, const objc::Ref<WKSnapshotConfiguration>& configuration, WKWebView::SnapshotCompletion completion) {
          w.takeSnapshot(configuration, std::move(completion));

@@ -103,6 +103,12 @@ class WKWebView : public View {
   void evaluateJavaScript(const std::string& script, ScriptCompletion completion);
   void evaluateJavaScript(const std::string& script, const objc::Ref<WKFrameInfo>& frame,
                           const objc::Ref<WKContentWorld>& world, ScriptCompletion completion);
+  // Runs the body as the body of an async function whose parameters are the arguments' keys, so no
+  // value ever becomes script text; a returned promise is awaited. Strings (valid UTF-8), numbers,
+  // Booleans and dictionaries of them cross (arrays, and Booleans inside dictionaries, do not);
+  // any other value fails the call before it runs.
+  void callAsyncJavaScript(const std::string& body, const objc::Dictionary& arguments, const objc::Ref<WKFrameInfo>& frame,
+                           const objc::Ref<WKContentWorld>& world, ScriptCompletion completion);
   // An image of the configuration's rectangle (the visible bounds by default).
   Cancel takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion);
   // Finds and selects the next match; the same text again moves on to the following one.

@@ -21,6 +21,8 @@ OBJC_CLASS(WKWebViewConfiguration, "WKWebViewConfiguration",
             {"setPreferences:", &C::setPreferences},
             {"userContentController", &C::userContentController},
             {"setUserContentController:", &C::setUserContentController},
+            {"defaultWebpagePreferences", &C::defaultWebpagePreferences},
+            {"setDefaultWebpagePreferences:", &C::setDefaultWebpagePreferences},
             {"websiteDataStore", &C::websiteDataStore},
             {"setWebsiteDataStore:", &C::setWebsiteDataStore},
             {"applicationNameForUserAgent", &C::applicationNameForUserAgent},
@@ -35,6 +37,7 @@ objc::Ref<WKWebViewConfiguration> WKWebViewConfiguration::copy() const {
   auto made = make();
   made->preferences_ = preferences_;
   made->userContent_ = userContent_;
+  made->webpagePreferences_ = webpagePreferences_;
   made->dataStore_ = dataStore_;
   made->applicationName_ = applicationName_;
   made->allowsAirPlay_ = allowsAirPlay_;
@@ -50,6 +53,10 @@ void WKWebViewConfiguration::setPreferences(objc::Ref<WKPreferences> preferences
 
 void WKWebViewConfiguration::setUserContentController(objc::Ref<WKUserContentController> controller) {
   userContent_ = controller ? std::move(controller) : WKUserContentController::make();
+}
+
+void WKWebViewConfiguration::setDefaultWebpagePreferences(objc::Ref<WKWebpagePreferences> preferences) {
+  webpagePreferences_ = preferences ? std::move(preferences) : WKWebpagePreferences::make();
 }
 
 void WKWebViewConfiguration::setWebsiteDataStore(objc::Ref<WKWebsiteDataStore> store) {

@@ -6,6 +6,7 @@
 
 #include "Platform/WebKit/WKPreferences.h"
 #include "Platform/WebKit/WKUserContentController.h"
+#include "Platform/WebKit/WKWebpagePreferences.h"
 #include "Platform/WebKit/WKWebsiteDataStore.h"
 
 namespace ns {
@@ -24,6 +25,8 @@ class WKWebViewConfiguration final : public objc::Object {
   void setPreferences(objc::Ref<WKPreferences> preferences);
   const objc::Ref<WKUserContentController>& userContentController() const { return userContent_; }
   void setUserContentController(objc::Ref<WKUserContentController> controller);
+  const objc::Ref<WKWebpagePreferences>& defaultWebpagePreferences() const { return webpagePreferences_; }
+  void setDefaultWebpagePreferences(objc::Ref<WKWebpagePreferences> preferences);
   const objc::Ref<WKWebsiteDataStore>& websiteDataStore() const { return dataStore_; }
   void setWebsiteDataStore(objc::Ref<WKWebsiteDataStore> store);
   const std::optional<std::string>& applicationNameForUserAgent() const { return applicationName_; }
@@ -42,6 +45,7 @@ class WKWebViewConfiguration final : public objc::Object {
  private:
   objc::Ref<WKPreferences> preferences_ = WKPreferences::make();
   objc::Ref<WKUserContentController> userContent_ = WKUserContentController::make();
+  objc::Ref<WKWebpagePreferences> webpagePreferences_ = WKWebpagePreferences::make();
   objc::Ref<WKWebsiteDataStore> dataStore_ = WKWebsiteDataStore::defaultDataStore();
   std::optional<std::string> applicationName_;
   bool allowsAirPlay_ = true;

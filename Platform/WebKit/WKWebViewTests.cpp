@@ -589,6 +589,83 @@ TEST_F(WKWebViewTests, FilesLoadFromATemporaryFolderAndOtherURLsAreRefused) {
   EXPECT_THROW(view->loadFileURL(ns::URL::withString("http://127.0.0.1/"), ns::URL::fileURLWithPath(folder.path())), ns::Exception);
 }
 
+TEST_F(WKWebViewTests, CalledScriptsTakeTheirValuesAsArgumentsNeverAsScriptText) {
+  auto view = viewWithPage("<p>page</p>");
+  const auto call = [&](const std::string& body, const objc::Dictionary& arguments) {
+    auto outcome = std::make_shared<std::optional<ScriptOutcome>>();
+    view->callAsyncJavaScript(body, arguments, nullptr, ns::WKContentWorld::pageWorld(),
+                              [outcome](objc::Value value, ns::ErrorRef error) { *outcome = ScriptOutcome{std::move(value), std::move(error)}; });
+    EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return outcome->has_value(); }, patience));
+    return outcome->value_or(ScriptOutcome{});
+  };
+  for (const std::string text : {"it's \"quoted\" \\ back", "'); window.ran = true; ('", "line\nbreak %41 \u2028 \u00e9\u6f22",
+                                 "</script><script>window.ran = true</script>"}) {
+    const auto echoed = call("return text;", {{"text", text}});
+    ASSERT_FALSE(echoed.error) << echoed.error->localizedDescription();
+    ASSERT_NE(echoed.value.string(), nullptr);
+    EXPECT_EQ(*echoed.value.string(), text);
+  }
+  EXPECT_TRUE(evaluate(*view, "window.ran === undefined")->value.boolValue());
+
+  const auto mixed = call("return [flag, count, ratio, off, map.key];",
+                          {{"flag", true}, {"count", std::int64_t{-3}}, {"ratio", 0.5}, {"off", false},
+                           {"map", objc::Dictionary{{"key", objc::Value("value")}}}});
+  ASSERT_FALSE(mixed.error) << mixed.error->localizedDescription();
+  ASSERT_NE(mixed.value.array(), nullptr);
+  EXPECT_TRUE(mixed.value.array()->at(0).isBoolean());
+  EXPECT_TRUE(mixed.value.array()->at(0).boolValue());
+  EXPECT_EQ(mixed.value.array()->at(1).doubleValue(), -3);
+  EXPECT_EQ(mixed.value.array()->at(2).doubleValue(), 0.5);
+  EXPECT_TRUE(mixed.value.array()->at(3).isBoolean());
+  EXPECT_FALSE(mixed.value.array()->at(3).boolValue());
+  EXPECT_EQ(*mixed.value.array()->at(4).string(), "value");
+  EXPECT_EQ(call("return await new Promise(done => setTimeout(() => done(7), 0));", {}).value.doubleValue(), 7);
+
+  // What cannot cross fails the call before anything runs.
+  for (const auto& bad : {objc::Dictionary{{"text", objc::Value(std::string("\xff\xfe"))}},
+                          objc::Dictionary{{"data", objc::Value(ns::Data())}},
+                          objc::Dictionary{{"list", objc::Array{objc::Value("a")}}},
+                          objc::Dictionary{{"not a name", objc::Value(true)}}}) {
+    const auto refused = call("window.ran = true;", bad);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), static_cast<std::int64_t>(ns::WKErrorCode::javaScriptResultTypeIsUnsupported));
+  }
+  EXPECT_TRUE(evaluate(*view, "window.ran === undefined")->value.boolValue());
+  EXPECT_TRUE(call("throw new Error('no');", {}).error);
+}
+
+TEST_F(WKWebViewTests, WithContentScriptsOffThePageRunsNoneButTheApplicationsStillRun) {
+  auto configuration = ns::WKWebViewConfiguration::make();
+  configuration->defaultWebpagePreferences()->setAllowsContentJavaScript(false);
+  EXPECT_FALSE(configuration->copy()->defaultWebpagePreferences()->allowsContentJavaScript());
+  auto view = viewWithPage("<body><script>document.title = 'ran'</script><img src='x:' onerror=\"document.title='ran'\">"
+                           "<p id=p>text</p></body>",
+                           configuration);
+  EXPECT_FALSE(ns::RunLoop::main().runUntil([&] { return view->title() == "ran"; }, 300ms));
+  EXPECT_EQ(*evaluate(*view, "document.getElementById('p').textContent")->value.string(), "text");
+  EXPECT_TRUE(evaluate(*view, "window.find('text')")->value.boolValue());
+}
+
+TEST_F(WKWebViewTests, NavigationActionsTellWhetherTheUserCausedThem) {
+  auto view = viewWithPage("<a id=a href='about:blank#clicked'>link</a>");
+  delegate->actions.clear();
+  delegate->actionPolicy = ns::WKNavigationAction::Policy::cancel;
+  // A script the application runs counts as the user's, as a click does.
+  evaluate(*view, "document.getElementById('a').click()");
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return !delegate->actions.empty(); }, patience));
+  EXPECT_EQ(delegate->actions.back()->navigationType(), ns::WKNavigationAction::NavigationType::linkActivated);
+  EXPECT_TRUE(delegate->actions.back()->isUserGesture());
+  EXPECT_TRUE(objc::send<bool>(objc::Value(delegate->actions.back()), "isUserGesture"));
+
+  // A page refreshing itself is not.
+  delegate->actions.clear();
+  delegate->actionPolicy = ns::WKNavigationAction::Policy::allow;
+  view->loadHTMLString("<meta http-equiv=refresh content='0;url=about:blank#refreshed'>", nullptr);
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return delegate->actions.size() >= 2; }, patience));
+  EXPECT_EQ(delegate->actions.back()->request()->url()->absoluteString(), "about:blank#refreshed");
+  EXPECT_FALSE(delegate->actions.back()->isUserGesture());
+}
+
 TEST(WKWebViewWithoutDisplayTests, LoadsScriptsAndSnapshotsFailWithTheReason) {
   ::unsetenv("DISPLAY");
   ASSERT_FALSE(ns::WebEngine::isAvailable());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
@@ -113,7 +114,12 @@ void vx_decomissionWithOptions(ns::WKWebView& view, const objc::Ref<VXWKWebViewD
 
 void vx_decomission(ns::WKWebView& view) { vx_decomissionWithOptions(view, VXWKWebViewDecomissionOptions::all()); }
 
-ns::Result<objc::Value> vx_evaluateJavaScriptSynchronous(ns::WKWebView& view, const std::string& script, double timeout) {
+namespace {
+
+// Starts a script through `start` and turns the main loop until its outcome arrives or the
+// time-out passes.
+ns::Result<objc::Value> runSynchronously(double timeout,
+                                         const std::function<void(ns::WKWebView::ScriptCompletion)>& start) {
   if (!ns::Thread::isMainThread())
     return ns::failure(vx_errorWithDescription(
         "A script can be evaluated synchronously only on the main thread, where the web view answers"));
@@ -124,14 +130,25 @@ ns::Result<objc::Value> vx_evaluateJavaScriptSynchronous(ns::WKWebView& view, co
   };
   // The completion may come after a time-out: it writes only into the shared cell.
   auto cell = std::make_shared<std::optional<Outcome>>();
-  view.evaluateJavaScript(script, [cell](objc::Value value, ns::ErrorRef error) {
-    *cell = Outcome{std::move(value), std::move(error)};
-  });
+  start([cell](objc::Value value, ns::ErrorRef error) { *cell = Outcome{std::move(value), std::move(error)}; });
   if (!waitUntil([&] { return cell->has_value(); }, deadline))
     return ns::failure(vx_errorWithDescription(
         fmt::format("The script timed out after {:g} s", std::chrono::duration<double>(waitFor(timeout)).count())));
   if ((*cell)->error) return ns::failure((*cell)->error);
   return std::move((*cell)->value);
+}
+
+}  // namespace
+
+ns::Result<objc::Value> vx_evaluateJavaScriptSynchronous(ns::WKWebView& view, const std::string& script, double timeout) {
+  return runSynchronously(timeout, [&](ns::WKWebView::ScriptCompletion done) { view.evaluateJavaScript(script, std::move(done)); });
+}
+
+ns::Result<objc::Value> vx_callAsyncJavaScriptSynchronous(ns::WKWebView& view, const std::string& body,
+                                                          const objc::Dictionary& arguments, double timeout) {
+  return runSynchronously(timeout, [&](ns::WKWebView::ScriptCompletion done) {
+    view.callAsyncJavaScript(body, arguments, nullptr, ns::WKContentWorld::pageWorld(), std::move(done));
+  });
 }
 
 const std::vector<std::string>& vx_allWKMenuItemIdentifiers() { return ns::WKMenuItemIdentifiers::all(); }

@@ -34,6 +34,12 @@ void vx_decomission(ns::WKWebView& view);
 ns::Result<objc::Value> vx_evaluateJavaScriptSynchronous(ns::WKWebView& view, const std::string& script,
                                                          double timeout = vx_defaultJavaScriptTimeout);
 
+// The same for a fixed function body run in the page's world with its values as arguments
+// (WKWebView::callAsyncJavaScript), so that no value can become script.
+ns::Result<objc::Value> vx_callAsyncJavaScriptSynchronous(ns::WKWebView& view, const std::string& body,
+                                                          const objc::Dictionary& arguments,
+                                                          double timeout = vx_defaultJavaScriptTimeout);
+
 // The identifiers of the engine's context-menu items, from "WKMenuItemIdentifierCopy" to
 // "WKMenuItemIdentifierSpeechMenu"; the list is made once.
 const std::vector<std::string>& vx_allWKMenuItemIdentifiers();
