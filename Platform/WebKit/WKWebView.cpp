@@ -902,6 +902,79 @@ void WKWebView::evaluateJavaScript(const std::string& script, const objc::Ref<WK
       new Pending{engine, std::move(completion)});
 }
 
+namespace {
+
+// Script arguments as the engine takes them: strings, Booleans and numbers.
+GVariant* scriptArguments(const objc::Dictionary& arguments) {
+  if (arguments.empty()) return nullptr;
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+  for (const auto& [name, value] : arguments) {
+    GVariant* item = nullptr;
+    if (const auto* text = value.string())
+      item = g_variant_new_string(text->c_str());
+    else if (value.kind() == objc::Kind::boolean)
+      item = g_variant_new_boolean(value.boolValue());
+    else if (value.isNumber())
+      item = g_variant_new_double(value.doubleValue());
+    if (!item) {
+      g_variant_builder_clear(&builder);
+      throw Exception("NSInvalidArgumentException", fmt::format("Script argument '{}' is not a string, Boolean or number", name));
+    }
+    g_variant_builder_add(&builder, "{sv}", name.c_str(), item);
+  }
+  return g_variant_builder_end(&builder);
+}
+
+}  // namespace
+
+void WKWebView::callAsyncJavaScript(const std::string& functionBody, const objc::Dictionary& arguments,
+                                    const objc::Ref<WKFrameInfo>&, const objc::Ref<WKContentWorld>& world,
+                                    ScriptCompletion completion) {
+  WebEngine::requireMainThread("calling an async script");
+  auto engine = engine_;
+  GVariant* variant = scriptArguments(arguments);
+  if (!engine->view) {
+    if (variant) g_variant_unref(g_variant_ref_sink(variant));
+    const auto error = engine->unavailable ? engine->unavailable : wkError(WKErrorCode::webViewInvalidated, "The web view was not initialised");
+    if (completion) dispatch::Queue::main().async([completion, error] { completion(objc::Value(), error); });
+    return;
+  }
+  struct Pending {
+    std::shared_ptr<Engine> engine;
+    ScriptCompletion completion;
+  };
+  const auto worldName = (world ? world : WKContentWorld::pageWorld())->engineWorldName();
+  ++engine->runningScripts;
+  webkit_web_view_call_async_javascript_function(
+      engine->view, functionBody.data(), static_cast<gssize>(functionBody.size()), variant,
+      worldName ? worldName->c_str() : nullptr, nullptr, engine->cancellable,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        --pending->engine->runningScripts;
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        objc::Value converted;
+        ErrorRef failed;
+        if (error) {
+          failed = scriptError(error);
+          g_error_free(error);
+        } else if (auto v = javaScriptValue(value)) {
+          converted = std::move(*v);
+        } else {
+          failed = v.error();
+        }
+        if (value) g_object_unref(value);
+        if (pending->completion) pending->completion(std::move(converted), std::move(failed));
+      },
+      new Pending{engine, std::move(completion)});
+}
+
+void WKWebView::terminateWebContentProcess() {
+  WebEngine::requireMainThread("ending a web content process");
+  if (engine_->view) webkit_web_view_terminate_web_process(engine_->view);
+}
+
 WKWebView::Cancel WKWebView::takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion) {
   WebEngine::requireMainThread("taking a snapshot");
   auto engine = engine_;
@@ -1041,6 +1114,11 @@ std::vector<objc::MethodDef> webViewMethods() {
       {"evaluateJavaScript:inFrame:inContentWorld:completionHandler:",
        [](W& w, const std::string& script, const objc::Ref<WKFrameInfo>& frame, const objc::Ref<WKContentWorld>& world,
           WKWebView::ScriptCompletion completion) { w.evaluateJavaScript(script, frame, world, std::move(completion)); }},
+      {"callAsyncJavaScript:arguments:inFrame:inContentWorld:completionHandler:",
+       [](W& w, const std::string& body, const objc::Dictionary& arguments, const objc::Ref<WKFrameInfo>& frame,
+          const objc::Ref<WKContentWorld>& world, WKWebView::ScriptCompletion completion) {
+         w.callAsyncJavaScript(body, arguments, frame, world, std::move(completion));
+       }},
       {"takeSnapshotWithConfiguration:completionHandler:",
        [](W& w, const objc::Ref<WKSnapshotConfiguration>& configuration, WKWebView::SnapshotCompletion completion) {
          w.takeSnapshot(configuration, std::move(completion));

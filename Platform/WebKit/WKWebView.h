@@ -91,6 +91,13 @@ class WKWebView : public View {
   void evaluateJavaScript(const std::string& script, ScriptCompletion completion);
   void evaluateJavaScript(const std::string& script, const objc::Ref<WKFrameInfo>& frame,
                           const objc::Ref<WKContentWorld>& world, ScriptCompletion completion);
+  // Runs the body of an async function in the world: its `return` gives the value, a returned
+  // promise is awaited. Arguments become the function's named parameters.
+  void callAsyncJavaScript(const std::string& functionBody, const objc::Dictionary& arguments,
+                           const objc::Ref<WKFrameInfo>& frame, const objc::Ref<WKContentWorld>& world,
+                           ScriptCompletion completion);
+  // Ends the view's web content process, however busy it is; its pending scripts fail.
+  void terminateWebContentProcess();
   // An image of the configuration's rectangle (the visible bounds by default).
   Cancel takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion);
   // Finds and selects the next match; the same text again moves on to the following one.
