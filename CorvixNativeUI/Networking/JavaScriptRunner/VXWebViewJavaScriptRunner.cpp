@@ -1,6 +1,7 @@
 #include "CorvixNativeUI/Networking/JavaScriptRunner/VXWebViewJavaScriptRunner.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "CorvixNativeUI/Networking/JavaScriptRunner/VXJavaScriptRunnerErrors.h"
 #include "CorvixNativeUI/Networking/JavaScriptRunner/VXJavaScriptWebView.h"
@@ -90,7 +91,21 @@ VX_CLASS(VXWebViewJavaScriptRunner,
              },
          .classMethods = {{"isSupported", &R::isSupported}});
 
+namespace {
+std::mutex limitMutex;
+std::optional<double> limitOverride;
+}  // namespace
+
+void VXWebViewJavaScriptRunner::setScriptTimeLimit(std::optional<double> seconds) {
+  std::lock_guard lock(limitMutex);
+  limitOverride = seconds;
+}
+
 double VXWebViewJavaScriptRunner::scriptTimeLimit() {
+  {
+    std::lock_guard lock(limitMutex);
+    if (limitOverride && *limitOverride > 0) return *limitOverride;
+  }
   const double limit = ns::UserDefaults::standardUserDefaults()->doubleForKey(scriptTimeLimitKey);
   return limit > 0 ? limit : defaultScriptTimeLimit;
 }

@@ -21,6 +21,8 @@ class VXWebViewJavaScriptRunner final : public objc::Object, public VXJavaScript
 
   static bool isSupported() { return VXJavaScriptRunner::isSupported(); }
   static double scriptTimeLimit();
+  // A limit for this process alone, over the user default (none: the user default again).
+  static void setScriptTimeLimit(std::optional<double> seconds);
 
   bool needsAppActivationToPresentUI() const { return needsAppActivationToPresentUI_.load(); }
   void setNeedsAppActivationToPresentUI(bool needs) { needsAppActivationToPresentUI_.store(needs); }

@@ -13,7 +13,6 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Foundation/ProcessInfo.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/ObjC/Send.h"
 #include "Platform/WebKit/WebKitErrors.h"
 #include "testsupport/UserDriver.h"
@@ -42,7 +41,7 @@ struct ScopedSystemVersion {
 class VXWebViewJavaScriptRunnerTests : public ::testing::Test {
  protected:
   void SetUp() override { CORVIX_REQUIRE_WEB_ENGINE(); }
-  void TearDown() override { ns::UserDefaults::standardUserDefaults()->removeObjectForKey(VXWebViewJavaScriptRunner::scriptTimeLimitKey); }
+  void TearDown() override { VXWebViewJavaScriptRunner::setScriptTimeLimit(std::nullopt); }
 
   void start(const std::string& script, const dispatch::QueueRef& queue = nullptr) {
     runner->run(script, queue, [this](std::optional<std::string> result, ns::ErrorRef error) {
@@ -199,7 +198,7 @@ TEST_F(VXWebViewJavaScriptRunnerTests, SynchronousRuns) {
 }
 
 TEST_F(VXWebViewJavaScriptRunnerTests, BusyScriptEndsAtTheTimeLimit) {
-  ASSERT_TRUE(ns::UserDefaults::standardUserDefaults()->setObject(objc::Value(0.5), VXWebViewJavaScriptRunner::scriptTimeLimitKey));
+  VXWebViewJavaScriptRunner::setScriptTimeLimit(0.5);
   bool ticked = false;
   dispatch::Queue::main().asyncAfter(100ms, [&] { ticked = true; });
   const auto busy = runToEnd("while (true) {}");
