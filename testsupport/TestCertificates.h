@@ -57,11 +57,13 @@ class TestCertificates {
     const auto caKey = makeKey();
     const auto intermediateKey = makeKey();
     const auto leafKey = makeKey();
-    const auto ca = makeCertificate("Corvix Test Signing CA", caKey.get(), nullptr, caKey.get(), true, "");
-    const auto intermediate =
-        makeCertificate("Corvix Test Signing Intermediate", intermediateKey.get(), ca.get(), caKey.get(), true, "");
-    Certificate leaf(X509_new(), X509_free);
+    // Names of their own, so that several of these CAs can be trusted together.
     static long serial = 1000;
+    const std::string suffix = " " + std::to_string(++serial);
+    const auto ca = makeCertificate("Corvix Test Signing CA" + suffix, caKey.get(), nullptr, caKey.get(), true, "");
+    const auto intermediate = makeCertificate("Corvix Test Signing Intermediate" + suffix, intermediateKey.get(),
+                                              ca.get(), caKey.get(), true, "");
+    Certificate leaf(X509_new(), X509_free);
     X509_set_version(leaf.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(leaf.get()), ++serial);
     X509_gmtime_adj(X509_getm_notBefore(leaf.get()), leafOptions.expired ? -172800 : -3600);

@@ -166,7 +166,8 @@ void UserDriver::moveMouseOut(const objc::Ref<ns::View>& view) {
   sendToTrackingAreas(view, ns::Event::Type::mouseExited, ns::TrackingArea::mouseEnteredAndExited, "mouseExited:");
 }
 
-void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector) {
+void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector, ns::Point point,
+                                 std::int64_t buttonNumber) {
   if (!view) {
     ADD_FAILURE() << "There is no view to use the mouse on";
     return;
@@ -174,7 +175,10 @@ void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Typ
   ns::Event::Fields fields;
   fields.type = type;
   fields.window = view->window();
+  // Outside a window the location stays in the view's own coordinates.
+  fields.locationInWindow = view->window() ? view->convertPointToView(point, nullptr) : point;
   fields.clickCount = type == ns::Event::Type::leftMouseDragged ? 0 : 1;
+  fields.buttonNumber = buttonNumber;
   const auto event = ns::Event::make(std::move(fields));
   objc::send<void>(objc::Value(view), selector, event);
   for (const auto& area : view->trackingAreas()) {
@@ -192,6 +196,29 @@ void UserDriver::mouseUp(const objc::Ref<ns::View>& view) { sendButtonEvent(view
 
 void UserDriver::mouseDragged(const objc::Ref<ns::View>& view) {
   sendButtonEvent(view, ns::Event::Type::leftMouseDragged, "mouseDragged:");
+}
+
+void UserDriver::pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
+  if (buttonNumber == 0)
+    sendButtonEvent(view, ns::Event::Type::leftMouseDown, "mouseDown:", point, buttonNumber);
+  else if (buttonNumber == 1)
+    sendButtonEvent(view, ns::Event::Type::rightMouseDown, "rightMouseDown:", point, buttonNumber);
+  else
+    sendButtonEvent(view, ns::Event::Type::otherMouseDown, "otherMouseDown:", point, buttonNumber);
+}
+
+void UserDriver::releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
+  if (buttonNumber == 0)
+    sendButtonEvent(view, ns::Event::Type::leftMouseUp, "mouseUp:", point, buttonNumber);
+  else if (buttonNumber == 1)
+    sendButtonEvent(view, ns::Event::Type::rightMouseUp, "rightMouseUp:", point, buttonNumber);
+  else
+    sendButtonEvent(view, ns::Event::Type::otherMouseUp, "otherMouseUp:", point, buttonNumber);
+}
+
+void UserDriver::click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
+  pressMouseButton(view, buttonNumber, point);
+  releaseMouseButton(view, buttonNumber, point);
 }
 
 namespace {

@@ -51,6 +51,12 @@ class UserDriver {
   void mouseDown(const objc::Ref<ns::View>& view);
   void mouseUp(const objc::Ref<ns::View>& view);
   void mouseDragged(const objc::Ref<ns::View>& view);
+  // Any button at a point of the view (its own coordinates): 0 left, 1 right, 2 and up the others;
+  // the view gets the press, then the release.
+  void click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
+  // The press or the release alone.
+  void pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
+  void releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
 
   // File panels, acting on what the panel lists: choosing entries that are not listed or not
   // choosable, or several where only one may be, fails the test, as does a refused confirmation.
@@ -79,7 +85,8 @@ class UserDriver {
   static objc::Ref<ns::Control> findControl(const objc::Ref<ns::View>& view, const std::string& title);
 
  private:
-  void sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector);
+  void sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector, ns::Point point = {},
+                       std::int64_t buttonNumber = -1);
   void sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
                            const char* selector);
 };

@@ -4,6 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+
 #include "CorvixNativeUI/Networking/JavaScriptRunner/VXWebViewJavaScriptRunner.h"
 #include "Platform/Foundation/Task.h"
 #include "Platform/ObjC/Send.h"
@@ -17,8 +20,9 @@ TEST(VXJavaScriptRunnerServiceTests, EveryConnectionGetsARunnerOfItsOwnThatBring
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair), 0);
     auto connection = ns::XPCConnection::makeServiceEnd(pair[0]);
-    bool ended = false;
-    connection->setEndedHandler([&] { ended = true; });
+    auto ended = std::make_shared<std::promise<void>>();
+    auto endedFuture = ended->get_future();
+    connection->setEndedHandler([ended] { ended->set_value(); });
     EXPECT_TRUE(objc::send<bool>(objc::Value(objc::Id(service)), "listener:shouldAcceptNewConnection:",
                                  objc::Value(objc::Id(ns::XPCListener::serviceListener())), objc::Value(objc::Id(connection))));
     ASSERT_TRUE(connection->exportedInterface());
@@ -28,6 +32,7 @@ TEST(VXJavaScriptRunnerServiceTests, EveryConnectionGetsARunnerOfItsOwnThatBring
     EXPECT_TRUE(objc::send<bool>(runner, "needsAppActivationToPresentUI"));
     exported.push_back(runner);
     connection->invalidate();
+    EXPECT_EQ(endedFuture.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the connection ends";
     ::close(pair[1]);
   }
   EXPECT_FALSE(objc::identical(exported[0], exported[1]));

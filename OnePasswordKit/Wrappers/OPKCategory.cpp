@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ns::ImageSize iconSize{16, 16};
+constexpr ns::Size iconSize{16, 16};
 constexpr ns::Rect badgeRect{4, 3, 8, 8};
 constexpr double badgeOpacity = 0.35;
 

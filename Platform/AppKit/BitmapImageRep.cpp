@@ -19,12 +19,7 @@ namespace ns {
 
 namespace {
 
-// Larger bitmaps are refused rather than allocated.
-constexpr std::int64_t maximumPixels = std::int64_t{1} << 28;
-// Decoded images are smaller still (8192 x 4096 at most, 128 MiB): a few bytes of header must not
-// cost more, whatever size they claim. The image data's chunks are bounded on their own.
-constexpr std::int64_t maximumDecodedPixels = std::int64_t{1} << 25;
-constexpr png_uint_32 maximumDecodedSide = 16384;
+// The image data's chunks are bounded on their own.
 constexpr png_alloc_size_t maximumChunkBytes = 8 << 20;
 constexpr png_uint_32 maximumAncillaryChunks = 128;
 
@@ -84,13 +79,13 @@ objc::Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const Data& data) {
   if (setjmp(png_jmpbuf(reader->png))) return nullptr;
   png_structp png = reader->png;
   png_infop info = reader->info;
-  png_set_user_limits(png, maximumDecodedSide, maximumDecodedSide);
+  png_set_user_limits(png, maximumSide, maximumSide);
   png_set_chunk_cache_max(png, maximumAncillaryChunks);
   png_set_chunk_malloc_max(png, maximumChunkBytes);
   png_set_read_fn(png, &source, readFromMemory);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-  if (std::int64_t{width} * height > maximumDecodedPixels) return nullptr;
+  if (std::int64_t{width} * height > maximumPixels) return nullptr;
 
   const int colorType = png_get_color_type(png, info);
   if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
@@ -127,41 +122,6 @@ void BitmapImageRep::setPixel(std::int64_t x, std::int64_t y, RGBAPixel pixel) {
   p[1] = pixel.green;
   p[2] = pixel.blue;
   p[3] = pixel.alpha;
-}
-
-void BitmapImageRep::drawScaled(const BitmapImageRep& source) {
-  const double scaleX = static_cast<double>(source.width_) / static_cast<double>(width_);
-  const double scaleY = static_cast<double>(source.height_) / static_cast<double>(height_);
-  // Interpolated premultiplied, so transparent pixels lend no colour to their neighbours.
-  const auto premultiplied = [&](std::int64_t x, std::int64_t y, int channel) {
-    const auto pixel = source.pixelAt(std::clamp<std::int64_t>(x, 0, source.width_ - 1),
-                                      std::clamp<std::int64_t>(y, 0, source.height_ - 1));
-    const double alpha = pixel.alpha / 255.0;
-    const std::uint8_t samples[] = {pixel.red, pixel.green, pixel.blue};
-    return channel == 3 ? alpha : samples[channel] / 255.0 * alpha;
-  };
-  for (std::int64_t y = 0; y < height_; ++y) {
-    const double sy = (static_cast<double>(y) + 0.5) * scaleY - 0.5;
-    const auto y0 = static_cast<std::int64_t>(std::floor(sy));
-    const double fy = sy - static_cast<double>(y0);
-    for (std::int64_t x = 0; x < width_; ++x) {
-      const double sx = (static_cast<double>(x) + 0.5) * scaleX - 0.5;
-      const auto x0 = static_cast<std::int64_t>(std::floor(sx));
-      const double fx = sx - static_cast<double>(x0);
-      double values[4];
-      for (int c = 0; c < 4; ++c) {
-        const double top = premultiplied(x0, y0, c) * (1 - fx) + premultiplied(x0 + 1, y0, c) * fx;
-        const double bottom = premultiplied(x0, y0 + 1, c) * (1 - fx) + premultiplied(x0 + 1, y0 + 1, c) * fx;
-        values[c] = top * (1 - fy) + bottom * fy;
-      }
-      const double alpha = values[3];
-      const auto sample = [&](double premultipliedValue) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(alpha > 0 ? premultipliedValue / alpha : 0.0, 0.0, 1.0) * 255));
-      };
-      setPixel(x, y, {sample(values[0]), sample(values[1]), sample(values[2]),
-                      static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255))});
-    }
-  }
 }
 
 objc::Ref<BitmapImageRep> BitmapImageRep::fromTIFF(const Data& data) {

@@ -20,7 +20,12 @@ struct RGBAPixel {
 // the top. A new bitmap's size in points equals its pixel size.
 class BitmapImageRep : public ImageRep {
  public:
-  // A transparent bitmap; nothing for a width or height below 1 or too large to hold.
+  // The pixel budget of every bitmap, decoded or made (8192 x 4096 at most, 128 MiB), and the
+  // longest side a decoded image may claim: a few bytes of header never cost more.
+  static constexpr std::int64_t maximumPixels = std::int64_t{1} << 25;
+  static constexpr std::int64_t maximumSide = 16384;
+
+  // A transparent bitmap; nothing for a width or height below 1 or over the budget.
   static objc::Ref<BitmapImageRep> make(std::int64_t pixelsWide, std::int64_t pixelsHigh);
   // Decodes encoded image data (PNG or TIFF); nothing when the bytes are not an image.
   static objc::Ref<BitmapImageRep> imageRepWithData(const Data& data);
@@ -29,11 +34,11 @@ class BitmapImageRep : public ImageRep {
   std::int64_t pixelsWide() const override { return width_; }
   std::int64_t pixelsHigh() const override { return height_; }
 
+  // The pixels, four bytes each, rows from the top.
+  const std::uint8_t* bitmapData() const { return pixels_.data(); }
+  std::uint8_t* bitmapData() { return pixels_.data(); }
   RGBAPixel pixelAt(std::int64_t x, std::int64_t y) const;
   void setPixel(std::int64_t x, std::int64_t y, RGBAPixel pixel);
-
-  // Fills the whole bitmap with the source's pixels, scaled bilinearly, replacing what was there.
-  void drawScaled(const BitmapImageRep& source);
 
   // Draws the source, pixel for pixel, with its top-left corner at (x, y) counted from the top-left
   // of this bitmap, the source's alpha scaled by the fraction; what falls outside is cut off.

@@ -16,21 +16,27 @@ OBJC_CLASS(Event, "NSEvent",
               {"keyCode", &Event::keyCode},
               {"clickCount", &Event::clickCount},
               {"trackingArea", &Event::trackingArea},
+              {"timestamp", &Event::timestamp},
+              {"windowNumber", &Event::windowNumber},
+              {"pressure", &Event::pressure},
+              {"buttonNumber", &Event::buttonNumber},
           },
          .classMethods = {
               {"mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
-               [](std::uint64_t type, Point location, std::uint64_t flags, double, std::int64_t windowNumber,
-                  const objc::Value&, std::int64_t, std::int64_t clickCount, double) {
-                 return Event::mouseEvent(type, location, flags, windowNumber, clickCount);
+               [](std::uint64_t type, Point location, std::uint64_t flags, double timestamp, std::int64_t windowNumber,
+                  const objc::Value&, std::int64_t, std::int64_t clickCount, double pressure) {
+                 return Event::mouseEvent(type, location, flags, timestamp, windowNumber, clickCount, pressure);
                }},
           });
 
-objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags,
-                                   std::int64_t windowNumber, std::int64_t clickCount) {
+objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags, double timestamp,
+                                   std::int64_t windowNumber, std::int64_t clickCount, double pressure) {
   const bool mouse = (type >= static_cast<std::uint64_t>(Type::leftMouseDown) &&
                       type <= static_cast<std::uint64_t>(Type::leftMouseDragged)) ||
                      type == static_cast<std::uint64_t>(Type::mouseEntered) ||
-                     type == static_cast<std::uint64_t>(Type::mouseExited);
+                     type == static_cast<std::uint64_t>(Type::mouseExited) ||
+                     type == static_cast<std::uint64_t>(Type::otherMouseDown) ||
+                     type == static_cast<std::uint64_t>(Type::otherMouseUp);
   if (!mouse) return nullptr;
   Fields fields;
   fields.type = static_cast<Type>(type);
@@ -38,7 +44,21 @@ objc::Ref<Event> Event::mouseEvent(std::uint64_t type, Point location, std::uint
   fields.modifierFlags = modifierFlags;
   fields.window = windowNumber ? Application::shared()->windowWithWindowNumber(windowNumber) : nullptr;
   fields.clickCount = clickCount;
+  fields.timestamp = timestamp;
+  fields.windowNumber = windowNumber;
+  fields.pressure = pressure;
   return make(std::move(fields));
+}
+
+std::int64_t Event::buttonNumber() const {
+  if (f_.buttonNumber >= 0) return f_.buttonNumber;
+  switch (f_.type) {
+    case Type::rightMouseDown:
+    case Type::rightMouseUp: return 1;
+    case Type::otherMouseDown:
+    case Type::otherMouseUp: return 2;
+    default: return 0;
+  }
 }
 
 }  // namespace ns

@@ -24,6 +24,8 @@ class Event final : public objc::Object {
     mouseExited = 9,
     keyDown = 10,
     keyUp = 11,
+    otherMouseDown = 25,
+    otherMouseUp = 26,
   };
 
   struct Fields {
@@ -35,14 +37,19 @@ class Event final : public objc::Object {
     std::uint16_t keyCode = 0;
     std::int64_t clickCount = 0;
     objc::Ref<TrackingArea> trackingArea;
+    double timestamp = 0;
+    std::int64_t windowNumber = 0;
+    double pressure = 0;
+    // The mouse button: none (-1) means the type's own (0 left, 1 right, 2 for other buttons).
+    std::int64_t buttonNumber = -1;
   };
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
   static objc::Ref<Event> make(Fields fields) { return std::make_shared<Event>(std::move(fields)); }
-  // A synthetic mouse event in the window of that number (none for 0 or an unknown number);
-  // nothing for a type that is not a mouse event.
-  static objc::Ref<Event> mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags,
-                                     std::int64_t windowNumber, std::int64_t clickCount);
+  // A synthetic mouse event in the window of that number (none for 0 or an unknown number), the
+  // number kept as given; nothing for a type that is not a mouse event.
+  static objc::Ref<Event> mouseEvent(std::uint64_t type, Point location, std::uint64_t modifierFlags, double timestamp,
+                                     std::int64_t windowNumber, std::int64_t clickCount, double pressure);
   OBJC_OBJECT
 
   Type type() const { return f_.type; }
@@ -53,6 +60,10 @@ class Event final : public objc::Object {
   std::uint16_t keyCode() const { return f_.keyCode; }
   std::int64_t clickCount() const { return f_.clickCount; }
   const objc::Ref<TrackingArea>& trackingArea() const { return f_.trackingArea; }
+  double timestamp() const { return f_.timestamp; }
+  std::int64_t windowNumber() const { return f_.windowNumber; }
+  double pressure() const { return f_.pressure; }
+  std::int64_t buttonNumber() const;
 
  private:
   Fields f_;

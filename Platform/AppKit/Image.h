@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 namespace ns {
 
+class Bundle;
+class CairoCanvas;
+
 // Names of the system's own images.
 inline constexpr const char* ImageNameFolder = "NSFolder";
 
@@ -19,24 +23,38 @@ inline constexpr const char* ImageNameFolder = "NSFolder";
 class Image final : public objc::Object {
  public:
   // An empty image of the size, with no representation.
-  static objc::Ref<Image> make(ImageSize size);
+  static objc::Ref<Image> make(Size size);
   // The image of encoded image data, holding its bitmap; nothing when the bytes are not an image.
   static objc::Ref<Image> makeWithData(const Data& data);
   // A new copy of the system image of that name (ImageNameFolder), drawn by our own code; nothing
   // for any other name.
   static objc::Ref<Image> named(std::string_view name);
+  // The shared image of the name: the one registered under it, else the main bundle's PNG
+  // resource or the system image of that name, made once and registered. Nothing otherwise.
+  static objc::Ref<Image> imageNamed(std::string_view name);
+  // The bundle's PNG resource of that name, decoded; nothing when missing or no image.
+  static objc::Ref<Image> forResource(const Bundle& bundle, std::string_view name);
 
   OBJC_OBJECT
 
-  ImageSize size() const { return size_; }
-  void setSize(ImageSize size) { size_ = size; }
+  Size size() const { return size_; }
+  void setSize(Size size) { size_ = size; }
   bool isTemplate() const { return template_; }
+  const std::optional<std::string>& name() const { return name_; }
+  // Registers the image under the name (nothing: unregisters it); false when another image holds
+  // the name.
+  bool setName(const std::optional<std::string>& name);
   void setTemplate(bool isTemplate) { template_ = isTemplate; }
   const std::vector<objc::Ref<ImageRep>>& representations() const { return representations_; }
   void addRepresentation(objc::Ref<ImageRep> representation);
 
+  // The representation that draws best: the one with the most pixels, else one drawn on demand.
+  objc::Ref<ImageRep> bestRepresentation() const;
+  // Draws the whole image into the rectangle of the canvas with the operation at the opacity.
+  // False when it has no representation that draws.
+  bool draw(CairoCanvas& canvas, Rect destination, CompositingOperation operation, double fraction) const;
   // Draws the whole image over the whole bitmap, replacing its pixels (copy compositing).
-  // False when the image has no representation with pixels.
+  // False when the image has no representation that draws.
   bool drawInBitmap(BitmapImageRep& target) const;
 
   // A new image of the same size, flag and representations; drawing into either leaves the other.
@@ -50,8 +68,9 @@ class Image final : public objc::Object {
   std::optional<Data> tiffRepresentation() const;
 
  private:
-  ImageSize size_;
+  Size size_;
   bool template_ = false;
+  std::optional<std::string> name_;
   std::vector<objc::Ref<ImageRep>> representations_;
 };
 

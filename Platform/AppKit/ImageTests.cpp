@@ -32,7 +32,7 @@ TEST(BitmapImageRepTests, PNGRoundTripKeepsEveryPixel) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->pixelsWide(), 2);
   EXPECT_EQ(decoded->pixelsHigh(), 1);
-  EXPECT_EQ(decoded->size(), (ImageSize{2, 1}));
+  EXPECT_EQ(decoded->size(), (Size{2, 1}));
   EXPECT_EQ(decoded->pixelAt(0, 0), red);
   EXPECT_EQ(decoded->pixelAt(1, 0), (RGBAPixel{0, 128, 0, 64}));
 }
@@ -118,7 +118,9 @@ TEST(BitmapImageRepTests, ScalingKeepsFlatColourAndDoesNotBleedFromTransparentPi
     source->setPixel(1, y, clearBlue);
   }
   auto target = BitmapImageRep::make(4, 3);
-  target->drawScaled(*source);
+  const auto image = Image::make(source->size());
+  image->addRepresentation(source);
+  ASSERT_TRUE(image->drawInBitmap(*target));
   EXPECT_EQ(target->pixelAt(0, 1), red);
   EXPECT_EQ(target->pixelAt(3, 2).alpha, 0);
   // Between the two, the colour stays red while the coverage falls.
@@ -132,7 +134,7 @@ TEST(BitmapImageRepTests, ScalingKeepsFlatColourAndDoesNotBleedFromTransparentPi
 TEST(ImageTests, ImageOfDataHoldsItsBitmapAndDrawsIt) {
   const auto image = Image::makeWithData(*twoByOne()->pngData());
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->size(), (ImageSize{2, 1}));
+  EXPECT_EQ(image->size(), (Size{2, 1}));
   ASSERT_EQ(image->representations().size(), 1u);
   EXPECT_EQ(objc::send<std::int64_t>(objc::Value(image->representations()[0]), "pixelsWide"), 2);
 
@@ -142,12 +144,12 @@ TEST(ImageTests, ImageOfDataHoldsItsBitmapAndDrawsIt) {
   EXPECT_FALSE(Image::makeWithData(Data::fromString("GIF89a?")));
 }
 
-TEST(ImageTests, SizesCrossTheRuntimeAsDictionaries) {
-  const objc::Dictionary size{{"width", 10.5}, {"height", 4}};
+TEST(ImageTests, SizesCrossTheRuntimeAsGeometryDoes) {
+  const objc::Array size{10.5, 4};
   const auto image = objc::send<objc::Ref<Image>>(objc::getClass("NSImage"), "initWithSize:", size);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->size(), (ImageSize{10.5, 4}));
-  EXPECT_EQ(objc::send<ImageSize>(image, "size"), (ImageSize{10.5, 4}));
+  EXPECT_EQ(image->size(), (Size{10.5, 4}));
+  EXPECT_EQ(objc::send<Size>(image, "size"), (Size{10.5, 4}));
 }
 
 objc::Ref<BitmapImageRep> filled(std::int64_t width, std::int64_t height, RGBAPixel colour) {
@@ -173,12 +175,12 @@ TEST(BitmapImageRepTests, TIFFRoundTripKeepsEveryPixel) {
   ASSERT_TRUE(tiff);
   const auto decoded = BitmapImageRep::imageRepWithData(*tiff);
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->size(), (ImageSize{2, 1}));
+  EXPECT_EQ(decoded->size(), (Size{2, 1}));
   EXPECT_EQ(decoded->pixelAt(0, 0), red);
   EXPECT_EQ(decoded->pixelAt(1, 0), (RGBAPixel{0, 128, 0, 64}));
   const auto image = Image::makeWithData(*tiff);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->size(), (ImageSize{2, 1}));
+  EXPECT_EQ(image->size(), (Size{2, 1}));
 }
 
 TEST(BitmapImageRepTests, TIFFOfOtherLayoutsDecodesAndBrokenTIFFIsRefused) {
@@ -241,7 +243,7 @@ TEST(ImageTests, DrawingIntoAnImagePlacesTheSourceFromTheBottomLeft) {
   const auto image = imageOf(filled(8, 8, white));
   image->setSize({16, 16});
   ASSERT_TRUE(image->drawImage(*imageOf(filled(2, 2, black)), Rect(4, 3, 8, 8), CompositingOperation::sourceOver, 1));
-  EXPECT_EQ(image->size(), (ImageSize{16, 16}));
+  EXPECT_EQ(image->size(), (Size{16, 16}));
   const auto& bitmap = onlyBitmap(*image);
   ASSERT_EQ(bitmap.pixelsWide(), 16);
   for (std::int64_t y = 0; y < 16; ++y)
@@ -259,7 +261,7 @@ TEST(ImageTests, DrawingIntoAnImagePlacesTheSourceFromTheBottomLeft) {
 TEST(ImageTests, TheFolderImageIsOurOwnAndCopiesDrawApart) {
   const auto folder = Image::named(ImageNameFolder);
   ASSERT_TRUE(folder);
-  EXPECT_EQ(folder->size(), (ImageSize{32, 32}));
+  EXPECT_EQ(folder->size(), (Size{32, 32}));
   const auto& pixels = onlyBitmap(*folder);
   EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0);
   EXPECT_EQ(pixels.pixelAt(16, 16).alpha, 255);
@@ -268,7 +270,7 @@ TEST(ImageTests, TheFolderImageIsOurOwnAndCopiesDrawApart) {
   const auto copy = folder->copy();
   copy->setSize({16, 16});
   ASSERT_TRUE(copy->drawImage(*imageOf(filled(1, 1, red)), Rect(0, 0, 16, 16), CompositingOperation::copy, 1));
-  EXPECT_EQ(folder->size(), (ImageSize{32, 32}));
+  EXPECT_EQ(folder->size(), (Size{32, 32}));
   EXPECT_EQ(onlyBitmap(*folder).pixelAt(0, 0).alpha, 0);
 
   const auto named = objc::send(objc::getClass("NSImage"), "imageNamed:", "NSFolder");

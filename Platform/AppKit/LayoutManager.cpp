@@ -5,6 +5,7 @@
 #include "Platform/AppKit/TextLayout.h"
 #include "Platform/AppKit/TextStorage.h"
 #include "Platform/AppKit/TextView.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -18,6 +19,14 @@ OBJC_CLASS(LayoutManager, "NSLayoutManager",
                {"glyphRangeForTextContainer:", &LayoutManager::glyphRange},
                {"usedRectForTextContainer:", &LayoutManager::usedRect},
                {"ensureLayoutForTextContainer:", &LayoutManager::ensureLayout},
+               // The rectangles come back as the result; the count, when asked for, in the reference.
+               {"rectArrayForCharacterRange:withinSelectedCharacterRange:inTextContainer:rectCount:",
+                [](const LayoutManager& self, Range range, Range selected, const objc::Ref<TextContainer>& container,
+                   const objc::Ref<objc::Reference>& count) {
+                  auto rects = self.rectArray(range, selected, container);
+                  if (count) count->setValue(objc::Value(static_cast<std::uint64_t>(rects.size())));
+                  return rects;
+                }},
            });
 
 void LayoutManager::addTextContainer(const objc::Ref<TextContainer>& container) {
@@ -42,6 +51,20 @@ Rect LayoutManager::usedRect(const objc::Ref<TextContainer>& container) const {
   const auto wrap = width >= TextContainer::unbounded ? std::nullopt : std::optional(std::max(0.0, width - 2 * padding));
   const Size lines = TextLayout::size(storage->string(), TextLayout::fontRuns(*storage->attributedString()), wrap);
   return {0, 0, lines.width + 2 * padding, lines.height};
+}
+
+std::vector<Rect> LayoutManager::rectArray(Range characterRange, Range,
+                                           const objc::Ref<TextContainer>& container) const {
+  const auto storage = textStorage();
+  if (!storage || !container || textContainers_.empty() || container != textContainers_.front()) return {};
+  if (characterRange.location >= storage->length()) return {};
+  const double padding = container->lineFragmentPadding();
+  const double width = container->size().width;
+  const auto wrap = width >= TextContainer::unbounded ? std::nullopt : std::optional(std::max(0.0, width - 2 * padding));
+  auto rects = TextLayout::rangeRects(storage->string(), TextLayout::fontRuns(*storage->attributedString()), wrap,
+                                      characterRange);
+  for (auto& rect : rects) rect = rect.offsetBy(padding, 0);
+  return rects;
 }
 
 void LayoutManager::textStorageEdited() {

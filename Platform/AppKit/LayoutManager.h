@@ -28,6 +28,11 @@ class LayoutManager final : public objc::Object {
   // uses no room.
   Rect usedRect(const objc::Ref<TextContainer>& container) const;
   void ensureLayout(const objc::Ref<TextContainer>&) const {}
+  // The rectangles, in the container, of the lines the character range (UTF-16) covers: one per
+  // line fragment, from the laid-out glyphs' x-ranges, each line's full height. None for a range
+  // outside the text or a container that holds no text.
+  std::vector<Rect> rectArray(Range characterRange, Range selectedCharacterRange,
+                              const objc::Ref<TextContainer>& container) const;
 
   // Called by the storage and the containers.
   void setTextStorage(const objc::Ref<TextStorage>& storage) { textStorage_ = storage; }

@@ -60,6 +60,8 @@ std::vector<objc::MethodDef> menuMethods() {
       {"setFont:", &M::setFont},
       {"popUpMenuPositioningItem:atLocation:inView:", &M::popUp},
       {"cancelTracking", &M::cancelTracking},
+      {"highlightItem:", &M::highlightItem},
+      {"highlightedItem", &M::highlightedItem},
       {"cancelTrackingWithoutAnimation", &M::cancelTracking},
       {"performActionForItemAtIndex:", &M::performActionForItemAtIndex},
   };
@@ -262,6 +264,17 @@ void Menu::popUpContextMenu(const objc::Ref<Menu>& menu, const objc::Ref<Event>&
   const auto chosen = menu->track(nullptr, location, view);
   menu->font_ = ownFont;
   if (chosen) menu->perform(chosen);
+}
+
+objc::Ref<MenuItem> Menu::highlightedItem() const {
+  NS_MAIN_THREAD_ONLY();
+  const auto item = highlighted_.lock();
+  return item && indexOfItem(item) >= 0 ? item : nullptr;
+}
+
+void Menu::highlightItem(const objc::Ref<MenuItem>& item) {
+  NS_MAIN_THREAD_ONLY();
+  highlighted_ = item && indexOfItem(item) >= 0 ? item : nullptr;
 }
 
 void Menu::cancelTracking() {

@@ -82,6 +82,9 @@ class Menu final : public objc::Object {
   static void popUpContextMenu(const objc::Ref<Menu>& menu, const objc::Ref<Event>& event,
                                const objc::Ref<View>& view, const objc::Ref<Font>& font);
   bool isTracking() const { NS_MAIN_THREAD_ONLY(); return tracking_; }
+  // The item shown highlighted, kept as data; nothing, or an item of another menu, clears it.
+  objc::Ref<MenuItem> highlightedItem() const;
+  void highlightItem(const objc::Ref<MenuItem>& item);
   void cancelTracking();
   // What the user does while the menu is open: the item (of this menu or a submenu) is chosen and
   // the menu closes. A disabled, hidden or separator item cannot be chosen.
@@ -109,6 +112,7 @@ class Menu final : public objc::Object {
   objc::Weak<View> view_;
   Point location_;
   objc::Ref<MenuItem> positioningItem_;
+  objc::Weak<MenuItem> highlighted_;
 };
 
 }  // namespace ns

@@ -212,7 +212,9 @@ TEST(MenuTests, AnOpenMenuTracksUntilTheUserChooses) {
   ASSERT_TRUE(event);
   EXPECT_EQ(event->window(), window);
   EXPECT_EQ(event->type(), Event::Type::leftMouseUp);
-  EXPECT_FALSE(Event::mouseEvent(10, {}, 0, 0, 0)) << "a key type makes no mouse event";
+  EXPECT_EQ(event->windowNumber(), window->windowNumber());
+  EXPECT_DOUBLE_EQ(event->pressure(), 0.1);
+  EXPECT_FALSE(Event::mouseEvent(10, {}, 0, 0, 0, 0, 0)) << "a key type makes no mouse event";
   objc::send(objc::getClass("NSMenu"), "popUpContextMenu:withEvent:forView:withFont:", menu, event, view,
              Font::systemFont(20));
   EXPECT_EQ(log, (std::vector<std::string>{"needs update", "begin", "user sees 2 items in NSEventTrackingRunLoopMode",

@@ -14,6 +14,7 @@ namespace ns {
 
 inline constexpr const char* PasteboardTypeString = "public.utf8-plain-text";
 inline constexpr const char* PasteboardTypePNG = "public.png";
+inline constexpr const char* PasteboardTypeURL = "public.url";
 
 // A pasteboard (NSPasteboard) kept in this process: declared types and the data written for them.
 // Writing needs the type declared first, as on the platform.

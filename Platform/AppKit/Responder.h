@@ -22,7 +22,9 @@ class Responder : public objc::Object {
   virtual void mouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseDown:", event); }
   virtual void mouseUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseUp:", event); }
   virtual void rightMouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("rightMouseDown:", event); }
+  virtual void rightMouseUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("rightMouseUp:", event); }
   virtual void otherMouseDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("otherMouseDown:", event); }
+  virtual void otherMouseUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("otherMouseUp:", event); }
   virtual void mouseDragged(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseDragged:", event); }
   virtual void mouseMoved(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseMoved:", event); }
   virtual void mouseEntered(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseEntered:", event); }

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "Platform/AppKit/BitmapImageRep.h"
+
 namespace ns {
 namespace {
 
-constexpr std::uint64_t maximumPixels = std::uint64_t{1} << 25;
-constexpr std::uint32_t maximumSide = 16384;
+constexpr std::uint64_t maximumPixels = BitmapImageRep::maximumPixels;
+constexpr std::uint32_t maximumSide = BitmapImageRep::maximumSide;
 // No single allocation of libtiff's may exceed what the largest accepted image needs, plus slack.
 constexpr tmsize_t maximumAllocation = tmsize_t{160} << 20;
 

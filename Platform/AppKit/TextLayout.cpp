@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangoft2.h>
 
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -83,7 +84,13 @@ Size TextLayout::size(std::string_view text, const objc::Ref<Font>& font, std::o
   return size(text, {{{0, std::string_view::npos}, font ? font : defaultFont()}}, wrapWidth);
 }
 
-Size TextLayout::size(std::string_view original, const std::vector<Run>& runs, std::optional<double> wrapWidth) {
+namespace {
+
+// Lays the text out and hands the layout and the valid UTF-8 text it holds to the function, under
+// the font map's lock.
+template <class Use>
+auto withLayout(std::string_view original, const std::vector<TextLayout::Run>& runs, std::optional<double> wrapWidth,
+                Use&& use) {
   // Pango takes valid UTF-8 only; anything else is laid out with replacement characters.
   std::unique_ptr<gchar, Deleter<gchar, freeString>> valid(
       g_utf8_make_valid(original.data(), static_cast<gssize>(original.size())));
@@ -94,7 +101,7 @@ Size TextLayout::size(std::string_view original, const std::vector<Run>& runs, s
   std::unique_ptr<GObject, Deleter<GObject, unrefObject>> layout(G_OBJECT(pango_layout_new(PANGO_CONTEXT(context.get()))));
   auto* pango = PANGO_LAYOUT(layout.get());
 
-  const objc::Ref<Font> base = runs.empty() || !runs.front().font ? defaultFont() : runs.front().font;
+  const objc::Ref<Font> base = runs.empty() || !runs.front().font ? TextLayout::defaultFont() : runs.front().font;
   PangoFontDescription* baseDescription = describe(*base);
   pango_layout_set_font_description(pango, baseDescription);
   pango_font_description_free(baseDescription);
@@ -115,13 +122,57 @@ Size TextLayout::size(std::string_view original, const std::vector<Run>& runs, s
   pango_layout_set_text(pango, text.data(), static_cast<int>(text.size()));
   pango_layout_set_attributes(pango, attributes);
   pango_attr_list_unref(attributes);
-  if (wrapWidth) {
+  // Pango measures in ints of 1/1024 point: a wider limit than that holds is no limit.
+  if (wrapWidth && *wrapWidth < double(std::numeric_limits<int>::max()) / PANGO_SCALE) {
     pango_layout_set_width(pango, static_cast<int>(std::max(0.0, *wrapWidth) * PANGO_SCALE));
     pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
   }
-  PangoRectangle logical{};
-  pango_layout_get_extents(pango, nullptr, &logical);
-  return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+  return use(pango, text);
+}
+
+}  // namespace
+
+Size TextLayout::size(std::string_view text, const std::vector<Run>& runs, std::optional<double> wrapWidth) {
+  return withLayout(text, runs, wrapWidth, [](PangoLayout* pango, std::string_view) {
+    PangoRectangle logical{};
+    pango_layout_get_extents(pango, nullptr, &logical);
+    return Size{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+  });
+}
+
+std::vector<Rect> TextLayout::rangeRects(std::string_view text, const std::vector<Run>& runs,
+                                         std::optional<double> wrapWidth, Range range) {
+  return withLayout(text, runs, wrapWidth, [&](PangoLayout* pango, std::string_view valid) {
+    std::vector<Rect> rects;
+    const auto start = static_cast<int>(byteOffset(valid, range.location));
+    const std::size_t last = range.length > std::string_view::npos - range.location ? std::string_view::npos
+                                                                                     : range.location + range.length;
+    const auto end = static_cast<int>(byteOffset(valid, last));
+    if (range.length == 0 || start >= end) return rects;
+    PangoLayoutIter* lines = pango_layout_get_iter(pango);
+    do {
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(lines);
+      if (line->start_index >= end || line->start_index + line->length <= start) continue;
+      int* ranges = nullptr;
+      int count = 0;
+      pango_layout_line_get_x_ranges(line, std::max(start, line->start_index),
+                                     std::min(end, line->start_index + line->length), &ranges, &count);
+      if (count > 0) {
+        int from = ranges[0], to = ranges[1];
+        for (int i = 1; i < count; ++i) {
+          from = std::min(from, ranges[2 * i]);
+          to = std::max(to, ranges[2 * i + 1]);
+        }
+        PangoRectangle extents{};
+        pango_layout_iter_get_line_extents(lines, nullptr, &extents);
+        rects.push_back({double(from) / PANGO_SCALE, double(extents.y) / PANGO_SCALE, double(to - from) / PANGO_SCALE,
+                         double(extents.height) / PANGO_SCALE});
+      }
+      g_free(ranges);
+    } while (pango_layout_iter_next_line(lines));
+    pango_layout_iter_free(lines);
+    return rects;
+  });
 }
 
 }  // namespace ns

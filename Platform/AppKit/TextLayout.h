@@ -23,6 +23,10 @@ class TextLayout {
   // words, within a word that does not fit).
   static Size size(std::string_view text, const std::vector<Run>& runs, std::optional<double> wrapWidth);
   static Size size(std::string_view text, const objc::Ref<Font>& font, std::optional<double> wrapWidth);
+  // One rectangle per line that holds part of the UTF-16 range, from the line's x-ranges of it,
+  // top to bottom with y growing downwards; none for an empty range or one past the text.
+  static std::vector<Rect> rangeRects(std::string_view text, const std::vector<Run>& runs,
+                                      std::optional<double> wrapWidth, Range range);
   // The runs of an attributed string's "NSFont" attributes; text without one is in the default
   // font, the system font at 12 points.
   static std::vector<Run> fontRuns(const AttributedString& text);

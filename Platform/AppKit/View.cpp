@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -42,6 +44,8 @@ std::vector<objc::MethodDef> viewMethods() {
       {"bounds", &View::bounds},
       {"setBoundsOrigin:", &View::setBoundsOrigin},
       {"isFlipped", &View::isFlipped},
+      {"enclosingScrollView", &View::enclosingScrollView},
+      {"scrollRectToVisible:", &View::scrollRectToVisible},
       {"autoresizingMask", &View::autoresizingMask},
       {"setAutoresizingMask:", &View::setAutoresizingMask},
       {"autoresizesSubviews", &View::autoresizesSubviews},
@@ -58,6 +62,7 @@ std::vector<objc::MethodDef> viewMethods() {
          v.addSubview(sub, place < 0 ? View::WindowOrdering::below : View::WindowOrdering::above, other);
        }},
       {"removeFromSuperview", &View::removeFromSuperview},
+      {"willOpenMenu:withEvent:", &View::willOpenMenu},
       {"setSubviews:", &View::setSubviews},
       {"isDescendantOf:", &View::isDescendantOf},
       {"constraints", &View::constraints},
@@ -402,6 +407,33 @@ void View::displayIn(GraphicsContext& context, Point origin) {
   for (const auto& child : subviews_)
     child->displayIn(context, {origin.x - boundsOrigin_.x + child->frame_.origin.x,
                                origin.y - boundsOrigin_.y + child->frame_.origin.y});
+}
+
+objc::Ref<ScrollView> View::enclosingScrollView() const {
+  NS_MAIN_THREAD_ONLY();
+  for (auto view = superview(); view; view = view->superview())
+    if (auto scrollView = std::dynamic_pointer_cast<ScrollView>(view)) return scrollView;
+  return nullptr;
+}
+
+bool View::scrollRectToVisible(Rect rect) {
+  NS_MAIN_THREAD_ONLY();
+  const auto clip = std::dynamic_pointer_cast<ClipView>(superview());
+  if (!clip || rect.isEmpty()) return false;
+  const Rect visible = clip->bounds();
+  const Rect wanted = rect.standardized().offsetBy(frame_.origin.x, frame_.origin.y);
+  // Along each axis: the near edge when it lies before the visible part or does not fit in it,
+  // the far edge when it lies after it.
+  const auto along = [](double origin, double length, double from, double to) {
+    if (from < origin || to - from > length) return from;
+    if (to > origin + length) return to - length;
+    return origin;
+  };
+  const Point target{along(visible.origin.x, visible.width(), wanted.minX(), wanted.maxX()),
+                     along(visible.origin.y, visible.height(), wanted.minY(), wanted.maxY())};
+  if (target == visible.origin) return false;
+  clip->scrollToPoint(target);
+  return clip->bounds().origin != visible.origin;
 }
 
 void View::setWantsLayer(bool wants) {

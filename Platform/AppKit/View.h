@@ -15,6 +15,8 @@
 
 namespace ns {
 
+class Menu;
+class ScrollView;
 class Window;
 
 // A rectangle of a window's content, in a tree. Frames are in the superview's coordinates, bounds
@@ -69,6 +71,11 @@ class View : public Responder {
   void removeFromSuperview();
   void setSubviews(const std::vector<objc::Ref<View>>& views);
   bool isDescendantOf(const objc::Ref<View>& view) const;
+  // The nearest scroll view among the ancestors, or nothing.
+  objc::Ref<ScrollView> enclosingScrollView() const;
+  // Scrolls the clip view this view is the document of, by as little as it takes, so that the
+  // rectangle (in this view's coordinates) comes into sight; false when nothing moved.
+  bool scrollRectToVisible(Rect rect);
 
   // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors.
   const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
@@ -83,6 +90,9 @@ class View : public Responder {
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
+
+  // Called before the view's context menu opens, for the view to change it; here it does nothing.
+  virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
 
   // Coordinates: a nil view means the window's coordinates.
   Point convertPointToView(Point point, const objc::Ref<View>& view) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
@@ -226,6 +227,47 @@ TEST_F(ViewTests, TrackingAreasToolTipsAndRuntimeSelectors) {
   EXPECT_EQ(objc::send<std::vector<objc::Ref<ns::TrackingArea>>>(view, "trackingAreas").size(), 1u);
   objc::send(view, "removeTrackingArea:", area);
   EXPECT_TRUE(objc::send<objc::Array>(view, "trackingAreas").empty());
+}
+
+// Records the mouse buttons that reach it along the responder chain.
+class ButtonRecorder final : public ns::Responder {
+ public:
+  void rightMouseDown(const objc::Ref<ns::Event>& event) override { seen.emplace_back("right down", event->buttonNumber()); }
+  void rightMouseUp(const objc::Ref<ns::Event>& event) override { seen.emplace_back("right up", event->buttonNumber()); }
+  void otherMouseDown(const objc::Ref<ns::Event>& event) override { seen.emplace_back("other down", event->buttonNumber()); }
+  void otherMouseUp(const objc::Ref<ns::Event>& event) override { seen.emplace_back("other up", event->buttonNumber()); }
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+};
+
+TEST_F(ViewTests, RightAndOtherButtonsTravelTheResponderChainWithTheirButtonNumbers) {
+  auto view = View::make({0, 0, 10, 10});
+  auto recorder = std::make_shared<ButtonRecorder>();
+  view->setNextResponder(recorder);
+  const auto event = [](ns::Event::Type type, std::int64_t button) {
+    ns::Event::Fields fields;
+    fields.type = type;
+    fields.buttonNumber = button;
+    return ns::Event::make(std::move(fields));
+  };
+  objc::send(view, "rightMouseDown:", event(ns::Event::Type::rightMouseDown, -1));
+  objc::send(view, "rightMouseUp:", event(ns::Event::Type::rightMouseUp, -1));
+  objc::send(view, "otherMouseDown:", event(ns::Event::Type::otherMouseDown, -1));
+  objc::send(view, "otherMouseUp:", event(ns::Event::Type::otherMouseUp, 4));
+  EXPECT_EQ(recorder->seen, (std::vector<std::pair<std::string, std::int64_t>>{
+                                {"right down", 1}, {"right up", 1}, {"other down", 2}, {"other up", 4}}));
+  const auto left = ns::Event::mouseEvent(1, {}, 0, 0, 0, 1, 0);
+  EXPECT_EQ(objc::send<std::int64_t>(left, "buttonNumber"), 0);
+  const auto other = ns::Event::mouseEvent(25, {}, 0, 0, 0, 1, 0);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->buttonNumber(), 2);
+  EXPECT_FALSE(ns::Event::mouseEvent(24, {}, 0, 0, 0, 1, 0));
+
+  // The menu hook is there for subclasses and changes nothing by itself.
+  auto menu = ns::Menu::make();
+  menu->addItemWithTitle("Item", std::nullopt, "");
+  objc::send(view, "willOpenMenu:withEvent:", menu, left);
+  EXPECT_EQ(menu->numberOfItems(), 1);
+  EXPECT_FALSE(menu->itemAtIndex(0)->isHidden());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace ns {
 namespace {
 
-constexpr ImageSize iconSize{32, 32};
+constexpr Size iconSize{32, 32};
 constexpr int busTimeoutMilliseconds = 5000;
 
 struct GObjectDeleter {

@@ -206,12 +206,12 @@ TEST_F(WorkspaceTests, IconsComeFromTheIconThemeElseAreEmpty) {
   const auto themed = Workspace::sharedWorkspace()->iconForFileType("text/plain");
   ASSERT_NE(themed, nullptr);
   EXPECT_EQ(themed->representations().size(), 1u);
-  EXPECT_EQ(themed->size(), (ImageSize{32, 32}));
+  EXPECT_EQ(themed->size(), (Size{32, 32}));
 
   const auto unknown = Workspace::sharedWorkspace()->iconForFileType("application/x-corvix-nothing");
   ASSERT_NE(unknown, nullptr);
   EXPECT_TRUE(unknown->representations().empty());
-  EXPECT_EQ(unknown->size(), (ImageSize{32, 32}));
+  EXPECT_EQ(unknown->size(), (Size{32, 32}));
   EXPECT_NE(Workspace::sharedWorkspace()->iconForFile((folder_ / "missing").string()), nullptr);
 }
 

@@ -159,6 +159,15 @@ TEST(RuntimeTests, ArgumentsAndResultsConvertToTheirTypes) {
   EXPECT_EQ(send<int>(getClass("TestSquare"), "shapeCount"), 42);
 }
 
+TEST(RuntimeTests, InitializersAreKnownByTheirNameAPrefixAside) {
+  const std::pair<const char*, bool> cases[] = {
+      {"init", true},           {"initWithTitle:", true},         {"vx_initWithBase64String:", true},
+      {"initWithVx_named:isTemplate:", true}, {"initialize", false}, {"vx_init_", false},
+      {"_vx_highlightItem:", false}, {"vx_imageWithNamed:bundle:", false}, {"reinit", false},
+  };
+  for (const auto& [name, initializer] : cases) EXPECT_EQ(Selector(name).isInitializer(), initializer) << name;
+}
+
 TEST(RuntimeTests, ATrailingColonMakesADifferentSelector) {
   const Value s = makeSquare(1);
   EXPECT_EQ(send<std::string>(s, "label"), "without colon");

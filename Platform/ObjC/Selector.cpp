@@ -65,10 +65,13 @@ std::unique_ptr<Selector::Info> makeInfo(std::string_view name, std::size_t hash
                      (name.ends_with("WithError:") && colons == 1) || endsWithError;
   info->errorArgument = error;
   info->arguments = colons - (error ? 1 : 0);
-  // "init…", or an addition's prefixed form such as "vx_initWithBase64String:".
+  // "init…", or an addition's prefixed form such as "vx_initWithBase64String:". A prefix is lower
+  // case: in "initWithVx_named:" the underscore belongs to the initializer's own words.
   const auto underscore = name.find('_');
-  const std::string_view base =
-      underscore != std::string_view::npos && name.find(':') > underscore ? name.substr(underscore + 1) : name;
+  const bool prefixed = underscore != std::string_view::npos && name.find(':') > underscore &&
+                        std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(underscore),
+                                    [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+  const std::string_view base = prefixed ? name.substr(underscore + 1) : name;
   info->initializer = base.starts_with("init") &&
                       (base.size() == 4 || std::isupper(static_cast<unsigned char>(base[4])) || base[4] == ':');
   return info;

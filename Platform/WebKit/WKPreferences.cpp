@@ -14,6 +14,8 @@ OBJC_CLASS(WKPreferences, "WKPreferences",
             {"setJavaScriptCanOpenWindowsAutomatically:", &WKPreferences::setJavaScriptCanOpenWindowsAutomatically},
             {"minimumFontSize", &WKPreferences::minimumFontSize},
             {"setMinimumFontSize:", &WKPreferences::setMinimumFontSize},
+            {"_developerExtrasEnabled", &WKPreferences::developerExtrasEnabled},
+            {"_setDeveloperExtrasEnabled:", &WKPreferences::setDeveloperExtrasEnabled},
             {"copy", &WKPreferences::copy},
         });
 
@@ -22,6 +24,7 @@ objc::Ref<WKPreferences> WKPreferences::copy() const {
   made->javaScriptEnabled_ = javaScriptEnabled_;
   made->canOpenWindows_ = canOpenWindows_;
   made->minimumFontSize_ = minimumFontSize_;
+  made->developerExtrasEnabled_ = developerExtrasEnabled_;
   return made;
 }
 

@@ -14,6 +14,9 @@ class WKPreferences final : public objc::Object {
   void setJavaScriptEnabled(bool enabled) { javaScriptEnabled_ = enabled; }
   bool javaScriptCanOpenWindowsAutomatically() const { return canOpenWindows_; }
   void setJavaScriptCanOpenWindowsAutomatically(bool can) { canOpenWindows_ = can; }
+  // The engine's developer tools: with them its context menu offers the element inspector.
+  bool developerExtrasEnabled() const { return developerExtrasEnabled_; }
+  void setDeveloperExtrasEnabled(bool enabled) { developerExtrasEnabled_ = enabled; }
   double minimumFontSize() const { return minimumFontSize_; }
   void setMinimumFontSize(double size) { minimumFontSize_ = size; }
   objc::Ref<WKPreferences> copy() const;
@@ -22,6 +25,7 @@ class WKPreferences final : public objc::Object {
   bool javaScriptEnabled_ = true;
   bool canOpenWindows_ = true;
   double minimumFontSize_ = 0;
+  bool developerExtrasEnabled_ = false;
 };
 
 }  // namespace ns

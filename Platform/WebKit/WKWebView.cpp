@@ -10,6 +10,11 @@
 #include <mutex>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
+#include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
@@ -19,6 +24,7 @@
 #include "Platform/Foundation/URLAuthenticationChallenge.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/WebKit/JavaScriptValue.h"
+#include "Platform/WebKit/WKMenuItemIdentifiers.h"
 #include "Platform/WebKit/WKScriptMessage.h"
 #include "Platform/WebKit/WebEngine.h"
 #include "Platform/WebKit/WebKitErrors.h"
@@ -169,6 +175,76 @@ cairo_status_t appendPNG(void* closure, const unsigned char* bytes, unsigned int
   return CAIRO_STATUS_SUCCESS;
 }
 
+// What a context menu was opened on.
+struct HitTarget {
+  std::string link, image, media;
+};
+
+// The world of the context menu's editing scripts, apart from the page's own.
+constexpr const char* contextMenuWorld = "corvix-context-menu";
+
+// The engine's label of an item, without its mnemonic underscores. The engine gives its labels
+// only through the item's GtkAction.
+std::string menuItemTitle(WebKitContextMenuItem* item) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkAction* action = webkit_context_menu_item_get_action(item);
+  const char* label = action ? gtk_action_get_label(action) : nullptr;
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  std::string title;
+  for (const char* c = label ? label : ""; *c; ++c)
+    if (*c != '_') title += *c;
+  return title;
+}
+
+// Whether a chosen item's action can run here; the others stay in the menu, disabled.
+bool runsHere(WebKitContextMenuAction action) {
+  switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+    case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+    case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK:
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_VIDEO_LINK_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_AUDIO_LINK_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT: return true;
+    default: return false;
+  }
+}
+
+void copyAddress(const std::string& address) {
+  if (address.empty()) return;
+  const auto& board = Pasteboard::general();
+  board->declareTypes({PasteboardTypeURL, PasteboardTypeString}, nullptr);
+  board->setString(address, PasteboardTypeURL);
+  board->setString(address, PasteboardTypeString);
+}
+
+// The engine's button number for the platform's: left 1, right 3, middle 2; further buttons
+// follow X's back and forward buttons (8 and up).
+guint gdkButton(std::int64_t buttonNumber) {
+  if (buttonNumber <= 0) return 1;
+  if (buttonNumber == 1) return 3;
+  if (buttonNumber == 2) return 2;
+  return static_cast<guint>(std::min<std::int64_t>(buttonNumber, 20) + 5);
+}
+
+guint gdkModifiers(std::uint64_t flags) {
+  guint state = 0;
+  if (flags & (1u << 17)) state |= GDK_SHIFT_MASK;
+  if (flags & (1u << 18)) state |= GDK_CONTROL_MASK;
+  if (flags & (1u << 19)) state |= GDK_MOD1_MASK;
+  if (flags & (1u << 20)) state |= GDK_SUPER_MASK;
+  return state;
+}
+
 }  // namespace
 
 struct WKWebView::Load {
@@ -238,6 +314,10 @@ struct WKWebView::Engine : std::enable_shared_from_this<Engine> {
   static gboolean permissionRequest(WebKitWebView*, WebKitPermissionRequest* request, Engine*);
   static gboolean fileChooser(WebKitWebView*, WebKitFileChooserRequest* request, Engine*);
   static gboolean swallow(WebKitWebView*, Engine*) { return TRUE; }
+  static gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit, Engine* e);
+  // Runs a chosen context-menu item's action through the engine's interface.
+  void performMenuAction(int action, const HitTarget& target);
+  void sendButton(GdkEventType type, std::int64_t buttonNumber, Point at, std::uint64_t modifierFlags);
   static void foundText(WebKitFindController*, guint, Engine* e) { e->finishFind(true); }
   static void failedToFindText(WebKitFindController*, Engine* e) { e->finishFind(false); }
   static void scriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, MessageRoute* route);
@@ -256,6 +336,7 @@ void WKWebView::Engine::make(const WKWebViewConfiguration& configuration, Size s
   webkit_settings_set_enable_javascript(settings, preferences.javaScriptEnabled());
   webkit_settings_set_javascript_can_open_windows_automatically(settings, preferences.javaScriptCanOpenWindowsAutomatically());
   webkit_settings_set_minimum_font_size(settings, static_cast<guint32>(std::max(0.0, preferences.minimumFontSize())));
+  webkit_settings_set_enable_developer_extras(settings, preferences.developerExtrasEnabled());
   webkit_settings_set_media_playback_requires_user_gesture(settings, configuration.mediaTypesRequiringUserActionForPlayback() != 0);
   defaultUserAgent = text(webkit_settings_get_user_agent(settings));
   if (const auto& name = configuration.applicationNameForUserAgent(); name && !name->empty())
@@ -308,8 +389,10 @@ void WKWebView::Engine::connectSignals() {
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(processTerminated), this);
   g_signal_connect(view, "permission-request", G_CALLBACK(permissionRequest), this);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(fileChooser), this);
-  // Nothing here can show a menu, a print dialog, a notification or a full-screen window.
-  for (const char* signal : {"context-menu", "print", "show-notification", "enter-fullscreen", "show-option-menu"})
+  // The engine's context menu becomes a model menu; GTK's own never shows.
+  g_signal_connect(view, "context-menu", G_CALLBACK(contextMenu), this);
+  // Nothing here can show a print dialog, a notification or a full-screen window.
+  for (const char* signal : {"print", "show-notification", "enter-fullscreen", "show-option-menu"})
     g_signal_connect(view, signal, G_CALLBACK(swallow), this);
   WebKitFindController* finder = webkit_web_view_get_find_controller(view);
   g_signal_connect(finder, "found-text", G_CALLBACK(foundText), this);
@@ -673,6 +756,114 @@ void WKWebView::Engine::scriptMessage(WebKitUserContentManager*, WebKitJavascrip
   handler->didReceiveScriptMessage(controller, std::make_shared<WKScriptMessage>(std::move(body), route->name, webView, frame, world));
 }
 
+gboolean WKWebView::Engine::contextMenu(WebKitWebView*, WebKitContextMenu* engineMenu, GdkEvent* event, WebKitHitTestResult* hit,
+                                        Engine* e) {
+  auto webView = e->web();
+  if (!webView) return TRUE;
+  HitTarget target;
+  if (hit) {
+    target.link = text(webkit_hit_test_result_get_link_uri(hit));
+    target.image = text(webkit_hit_test_result_get_image_uri(hit));
+    target.media = text(webkit_hit_test_result_get_media_uri(hit));
+  }
+  auto menu = Menu::make();
+  menu->setAutoenablesItems(false);
+  for (GList* entry = webkit_context_menu_get_items(engineMenu); entry; entry = entry->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(entry->data);
+    if (webkit_context_menu_item_is_separator(item)) {
+      menu->addItem(MenuItem::separatorItem());
+      continue;
+    }
+    const auto action = webkit_context_menu_item_get_stock_action(item);
+    auto made = MenuItem::make(menuItemTitle(item));
+    made->setTag(action);
+    if (const auto identifier = WKMenuItemIdentifiers::forEngineAction(action)) made->setIdentifier(std::string(*identifier));
+    made->setEnabled(runsHere(action) && !webkit_context_menu_item_get_submenu(item));
+    menu->addItem(made);
+  }
+  // The press that opened the menu, in the view's window (or the view's own coordinates outside one).
+  double x = 0, y = 0;
+  if (event) gdk_event_get_coords(event, &x, &y);
+  const auto window = webView->window();
+  Event::Fields fields;
+  fields.type = Event::Type::rightMouseDown;
+  fields.window = window;
+  fields.locationInWindow = window ? webView->convertPointToView({x, y}, nullptr) : Point{x, y};
+  fields.clickCount = 1;
+  const auto opened = Event::make(std::move(fields));
+  objc::send<void>(objc::Value(webView), "willOpenMenu:withEvent:", menu, opened);
+  if (const auto chosen = menu->track(nullptr, {x, y}, webView)) e->performMenuAction(static_cast<int>(chosen->tag()), target);
+  return TRUE;
+}
+
+void WKWebView::Engine::performMenuAction(int action, const HitTarget& target) {
+  auto webView = web();
+  if (!webView || !view) return;
+  const auto world = WKContentWorld::worldWithName(contextMenuWorld);
+  const auto run = [&](const std::string& script, std::function<void(const objc::Value&)> then = nullptr) {
+    webView->evaluateJavaScript(script, nullptr, world, [then = std::move(then)](objc::Value value, ErrorRef error) {
+      if (then && !error) then(value);
+    });
+  };
+  const auto takeSelection = [](const objc::Value& value) {
+    if (const auto* selected = value.string(); selected && !selected->empty()) {
+      const auto& board = Pasteboard::general();
+      board->declareTypes({PasteboardTypeString}, nullptr);
+      board->setString(*selected, PasteboardTypeString);
+    }
+  };
+  switch (static_cast<WebKitContextMenuAction>(action)) {
+    case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK: webView->goBack(); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD: webView->goForward(); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_STOP: webView->stopLoading(); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_RELOAD: webView->reload(); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK:
+      if (auto url = URL::withString(target.link)) webView->loadRequest(URLRequest::make(url));
+      break;
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY: run("String(window.getSelection())", takeSelection); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+      run("(() => { const text = String(window.getSelection()); document.execCommand('delete'); return text; })()", takeSelection);
+      break;
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+      // The text goes in as a JSON string literal, so nothing in it is read as script.
+      if (const auto pasted = Pasteboard::general()->stringForType(PasteboardTypeString))
+        run("document.execCommand('insertText', false, " + nlohmann::json(*pasted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")");
+      break;
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE: run("document.execCommand('delete')"); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: run("document.execCommand('selectAll')"); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD: copyAddress(target.link); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_URL_TO_CLIPBOARD: copyAddress(target.image); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_VIDEO_LINK_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_AUDIO_LINK_TO_CLIPBOARD: copyAddress(target.media); break;
+    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT: webkit_web_inspector_show(webkit_web_view_get_inspector(view)); break;
+    default: break;
+  }
+}
+
+void WKWebView::Engine::sendButton(GdkEventType type, std::int64_t buttonNumber, Point at, std::uint64_t modifierFlags) {
+  if (!view) return;
+  GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(view));
+  if (!target) return;
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(target));
+  event->button.send_event = TRUE;
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.x = at.x;
+  event->button.y = at.y;
+  gint originX = 0, originY = 0;
+  gdk_window_get_origin(target, &originX, &originY);
+  event->button.x_root = originX + at.x;
+  event->button.y_root = originY + at.y;
+  event->button.button = gdkButton(buttonNumber);
+  event->button.state = gdkModifiers(modifierFlags);
+  if (type == GDK_BUTTON_RELEASE && event->button.button <= 5) event->button.state |= GDK_BUTTON1_MASK << (event->button.button - 1);
+  if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target)))
+    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+  gtk_widget_event(GTK_WIDGET(view), event);
+  gdk_event_free(event);
+}
+
 // The view itself.
 
 WKWebView::WKWebView() : engine_(std::make_shared<Engine>()) {}
@@ -700,6 +891,20 @@ void WKWebView::initWithFrame(Rect frame, objc::Ref<WKWebViewConfiguration> conf
   configuration_->userContentController()->attach(std::static_pointer_cast<WKWebView>(self()));
   userContentChanged();
 }
+
+void WKWebView::sendButton(const objc::Ref<Event>& event, bool press) {
+  if (!event) return;
+  WebEngine::requireMainThread("handing a mouse button to a page");
+  const Point at = window() ? convertPointFromView(event->locationInWindow(), nullptr) : event->locationInWindow();
+  engine_->sendButton(press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE, event->buttonNumber(), at, event->modifierFlags());
+}
+
+void WKWebView::mouseDown(const objc::Ref<Event>& event) { sendButton(event, true); }
+void WKWebView::mouseUp(const objc::Ref<Event>& event) { sendButton(event, false); }
+void WKWebView::rightMouseDown(const objc::Ref<Event>& event) { sendButton(event, true); }
+void WKWebView::rightMouseUp(const objc::Ref<Event>& event) { sendButton(event, false); }
+void WKWebView::otherMouseDown(const objc::Ref<Event>& event) { sendButton(event, true); }
+void WKWebView::otherMouseUp(const objc::Ref<Event>& event) { sendButton(event, false); }
 
 void WKWebView::setFrameSize(Size size) {
   View::setFrameSize(size);

@@ -44,7 +44,19 @@ class WKWebView : public View {
   void initWithFrame(Rect frame, objc::Ref<WKWebViewConfiguration> configuration);
 
   bool isFlipped() const override { return true; }
+  // A page takes the keyboard, as the platform's web view does.
+  bool acceptsFirstResponder() const override { return true; }
   void setFrameSize(Size size) override;
+
+  // Presses and releases reach the page as the engine's button events at the event's location.
+  // A right press opens the page's context menu as a model menu: the view is sent
+  // willOpenMenu:withEvent: first, and a chosen item's action runs through the engine.
+  void mouseDown(const objc::Ref<Event>& event) override;
+  void mouseUp(const objc::Ref<Event>& event) override;
+  void rightMouseDown(const objc::Ref<Event>& event) override;
+  void rightMouseUp(const objc::Ref<Event>& event) override;
+  void otherMouseDown(const objc::Ref<Event>& event) override;
+  void otherMouseUp(const objc::Ref<Event>& event) override;
 
   objc::Ref<WKWebViewConfiguration> configuration() const;
   // Both delegates are held weakly.
@@ -112,6 +124,7 @@ class WKWebView : public View {
   struct Load;
   friend struct Engine;
 
+  void sendButton(const objc::Ref<Event>& event, bool press);
   objc::Ref<WKNavigation> beginLoad(const std::string& url, double timeout, const std::function<void()>& start);
   void applyZoom();
 

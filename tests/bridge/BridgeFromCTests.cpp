@@ -18,10 +18,13 @@
 #include "tests/bridge/bonjour_scenario.h"
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
+#include "tests/bridge/controls_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
+#include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
@@ -59,6 +62,16 @@ TEST(BridgeFromCTests, TheFrameworkIsDrivenByClassNameAndSelectorFromC) {
 TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(appkit_scenario(failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheSmallControlsAreMadeFromCOverAContainerWrittenInC) {
+  char failure[256] = "";
+  ASSERT_EQ(controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(desktop_additions_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheFileManagerIsReachableFromC) {
@@ -209,6 +222,12 @@ TEST(BridgeFromCTests, WebViewAdditionsAndTheirOptionsAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheFrameworksWebViewClassesAreReachableFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  char failure[256] = "";
+  ASSERT_EQ(framework_web_view_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

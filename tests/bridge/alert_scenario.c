@@ -6,23 +6,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-static vx_value *owned[64];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *sendv(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs) {
-  return keep(vx_send(receiver, selector, args, nargs, NULL));
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return sendv(receiver, selector, args, argument != NULL);
-}
+#include "testsupport/ScenarioValues.h"
 
 struct answer {
   int calls;
@@ -107,6 +91,6 @@ int alert_scenario(const char *framework_library, char *failure, size_t failure_
   send(ok, "performClick:", keep(vx_nil()));
   CHECK(answer.calls == 2 && answer.index == 1, "the popover answered %d times, index %lld", answer.calls, answer.index);
 
-  for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
+  release_kept();
   return 0;
 }

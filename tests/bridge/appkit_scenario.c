@@ -6,20 +6,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-/* Handles made along the way, released together at the end. */
-static vx_value *owned[96];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return keep(vx_send(receiver, selector, args, argument != NULL, NULL));
-}
+#include "testsupport/ScenarioValues.h"
 
 static int string_is(vx_value *value, const char *expected) {
   const char *text = vx_string_value(value);
@@ -65,6 +52,6 @@ int appkit_scenario(char *failure, size_t failure_size) {
   vx_value *label = send(color_class, "controlTextColor", NULL);
   CHECK(vx_identical(label, send(color_class, "controlTextColor", NULL)), "the system colour is not shared");
 
-  for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
+  release_kept();
   return 0;
 }

@@ -7,19 +7,7 @@
 #include "CorvixNativeUI/Data/testdata/c_data_container.h"
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-static vx_value *owned[128];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return keep(vx_send(receiver, selector, args, argument != NULL, NULL));
-}
+#include "testsupport/ScenarioValues.h"
 
 static int text_is(vx_value *value, const char *expected) {
   const char *text = vx_string_value(value);

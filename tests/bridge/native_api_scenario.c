@@ -5,23 +5,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-static vx_value *owned[96];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *sendv(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs) {
-  return keep(vx_send(receiver, selector, args, nargs, NULL));
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return sendv(receiver, selector, args, argument != NULL);
-}
+#include "testsupport/ScenarioValues.h"
 
 /* What the foreign delegates heard. */
 struct heard {
@@ -111,6 +95,6 @@ int native_api_scenario(char *failure, size_t failure_size) {
   CHECK(vx_double_value(keep(vx_item(size, 0))) == 200 && vx_double_value(keep(vx_item(size, 1))) > 0,
         "the text did not measure at the given width");
 
-  for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
+  release_kept();
   return 0;
 }

@@ -9,19 +9,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-static vx_value *owned[64];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return keep(vx_send(receiver, selector, args, argument != NULL, NULL));
-}
+#include "testsupport/ScenarioValues.h"
 
 /* The managed program's localizer: every key comes back as it is. */
 static vx_value *localize(void *context, const char *selector, vx_value *const *args, size_t nargs) {
@@ -83,6 +71,6 @@ int panels_scenario(const char *framework_library, const char *folder, char *fai
   vx_value *indicator = send(controller, "progressIndicator", NULL);
   CHECK(vx_double_value(send(indicator, "doubleValue", NULL)) == 42, "the indicator does not show the value");
 
-  for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
+  release_kept();
   return 0;
 }

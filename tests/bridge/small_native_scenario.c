@@ -5,23 +5,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-static vx_value *owned[64];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *sendv(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs) {
-  return keep(vx_send(receiver, selector, args, nargs, NULL));
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return sendv(receiver, selector, args, argument != NULL);
-}
+#include "testsupport/ScenarioValues.h"
 
 static int string_is(vx_value *value, const char *expected) {
   const char *text = vx_string_value(value);
@@ -74,6 +58,6 @@ static int scenario(const char *pem, const char *common_name, char *failure, siz
 int small_native_scenario(const char *pem, const char *common_name, char *failure, size_t failure_size) {
   owned_count = 0;
   const int status = scenario(pem, common_name, failure, failure_size);
-  for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
+  release_kept();
   return status;
 }

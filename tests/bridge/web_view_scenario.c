@@ -7,23 +7,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
-
-static vx_value *owned[96];
-static size_t owned_count;
-
-static vx_value *keep(vx_value *value) {
-  if (value != NULL && owned_count < sizeof owned / sizeof owned[0]) owned[owned_count++] = value;
-  return value;
-}
-
-static vx_value *sendv(vx_value *receiver, const char *selector, vx_value *const *args, size_t nargs) {
-  return keep(vx_send(receiver, selector, args, nargs, NULL));
-}
-
-static vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
-  vx_value *args[] = {argument};
-  return sendv(receiver, selector, args, argument != NULL);
-}
+#include "testsupport/ScenarioValues.h"
 
 static int is_exception(const vx_value *value, const char *name) {
   return vx_kind_of(value) == VX_EXCEPTION && strcmp(vx_exception_name(value), name) == 0;
@@ -100,6 +84,6 @@ int web_view_scenario(const char *framework_library, char *failure, size_t failu
   owned_count = 0;
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
   const int status = scenario(failure, failure_size);
-  for (size_t i = 0; i < owned_count; ++i) vx_release(owned[i]);
+  release_kept();
   return status;
 }

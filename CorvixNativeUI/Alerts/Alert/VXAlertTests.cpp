@@ -5,6 +5,7 @@
 #include "CorvixNativeUI/Alerts/ViewModalSheet/ViewModalAlertAdditions.h"
 #include "CorvixNativeUI/Intercom/App/VXApp.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
+#include "CorvixNativeUI/Desktop/Extensions/AppKit/MenuAdditions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Screen.h"
@@ -175,12 +176,15 @@ TEST_F(VXAlertTests, AnOpenMenuClosesBeforeTheBlockingSheetAppears) {
   menu->addItem(ns::MenuItem::make("Delete", std::nullopt, ""));
   objc::Ref<VXAlertResult> result;
   pressWhenShown("OK");
+  // The managed program switches the tracking of the active menu on.
+  vx_setTrackingActiveMenu(true);
   driver.whenMenuOpens([&](const objc::Ref<ns::Menu>&) { result = VXAlert::make(configuration)->runSheetModal(window); });
   // A menu left open would hold the loop until the driver's time-out fails the test.
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(menu->track(nullptr, {10, 10}, window->contentView())) << "closed without a choice";
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
   EXPECT_FALSE(menu->isTracking());
+  vx_setTrackingActiveMenu(false);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->pressedButtonIndex(), VXAlertButtonIndex::first);
 }

@@ -54,7 +54,6 @@ const objc::CategoryRegistration viewCategory{{
 
 void vx_beginSheetModalForView(const objc::Ref<ns::Alert>& alert, const objc::Ref<ns::View>& view,
                                std::function<void(std::int64_t)> completionHandler) {
-  NS_MAIN_THREAD_ONLY();
   if (!alert || !view)
     throw ns::Exception("NSInvalidArgumentException",
                         "-[NSAlert vx_beginSheetModalForView:completionHandler:]: an alert and a view are needed");
@@ -91,7 +90,6 @@ void vx_beginSheetModalForView(const objc::Ref<ns::Alert>& alert, const objc::Re
 }
 
 void vx_dismissAlertWithClickedButton(const objc::Ref<ns::Alert>& alert, const objc::Value& sender) {
-  NS_MAIN_THREAD_ONLY();
   if (!alert) return;
   const auto overlay = overlayOf(*alert);
   if (!overlay) return;

@@ -1,5 +1,9 @@
 #include "CorvixNativeUI/Core/Bundles/VXCodeSignature.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "CorvixNativeUI/Core/Bundles/VXCodeSignatureErrors.h"
 #include "CorvixNativeUI/Core/Extensions/MachineAdditions.h"
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
@@ -14,6 +18,17 @@ namespace {
 using URLRef = objc::Ref<ns::URL>;
 using BundleRef = objc::Ref<ns::Bundle>;
 using OptionsRef = objc::Ref<VXCodeSignatureOptions>;
+
+constexpr const char* signingToolName = "corvix-codesign";
+
+// The signing tool beside the application's executable, else the first along "PATH".
+std::optional<std::string> signingTool() {
+  if (const auto& main = ns::Bundle::main()) {
+    const auto beside = main->bundlePath() / "Contents" / "MacOS" / signingToolName;
+    if (::access(beside.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(beside)) return beside.string();
+  }
+  return vx_pathOfCommandInEnvironment(signingToolName);
+}
 
 }  // namespace
 
@@ -94,9 +109,10 @@ ns::Result<void> VXCodeSignature::signItemAtPath(const objc::Ref<ns::URL>& url, 
                                                  const objc::Ref<VXCodeSigningOptions>& options) {
   if (!options) return ns::failure(vx_errorWithDescription("No code-signing options were given."));
   if (!url || !url->isFileURL()) return ns::failure(vx_errorWithDescription("The item to sign is not given by a file URL."));
-  const auto tool = vx_pathOfCommandInEnvironment("codesign");
+  const auto tool = signingTool();
   if (!tool)
-    return ns::failure(vx_errorWithDescription("Code signing is not available on this system: no codesign tool was found."));
+    return ns::failure(
+        vx_errorWithDescription("Code signing is not available on this system: no corvix-codesign tool was found."));
 
   auto arguments = options->arguments();
   arguments.emplace_back("--sign");

@@ -29,7 +29,8 @@ class VXCodeSignature final : public objc::Object {
   static objc::Ref<VXCodeSignature> make(objc::Ref<ns::URL> url, objc::Ref<VXCodeSignatureOptions> options,
                                          bool isValidSignature, std::optional<objc::Dictionary> signingInformation);
 
-  // Signs the item with the signing tool, found along "PATH"; a blank identity signs ad hoc ("-").
+  // Signs the item with the signing tool corvix-codesign, found beside the application's executable
+  // or else along "PATH"; a blank identity asks for ad-hoc signing ("-"), which the tool refuses.
   // A tool that cannot be started gives its start error (without one: code signing is not
   // available here); any other failure is "An error occurred while codesigning: " and the tool's
   // standard error, or "Exit Code: " and its status when it wrote none. No time limit.

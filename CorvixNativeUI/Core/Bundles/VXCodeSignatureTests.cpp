@@ -6,7 +6,9 @@
 #include "CorvixNativeUI/Core/Bundles/VXCodeSignatureErrors.h"
 #include "Platform/ObjC/Send.h"
 #include "Platform/Security/StaticCode.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "testsupport/FakeTools.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/TemporaryBundle.h"
 
 namespace {
@@ -134,9 +136,9 @@ TEST(VXCodeSignatureTests, BundlesAndTheClassFormsExamineTheSameWay) {
 
 class VXCodeSigningTests : public ::testing::Test {
  protected:
-  void SetUp() override { tools_.add("codesign"); }
+  void SetUp() override { tools_.add("corvix-codesign"); }
   std::vector<std::string> lastArguments() const {
-    const auto calls = tools_.argumentsOfCalls("codesign");
+    const auto calls = tools_.argumentsOfCalls("corvix-codesign");
     return calls.empty() ? std::vector<std::string>{} : calls.back();
   }
   ns::Result<void> sign(const std::string& identity,
@@ -195,7 +197,7 @@ TEST_F(VXCodeSigningTests, AFailedRunIsDescribedByStandardErrorOrTheExitCode) {
        "An error occurred while codesigning: Item.plugin: no identity found"},
   };
   for (const auto& c : cases) {
-    tools_.answer("codesign", "--force", c.answer);
+    tools_.answer("corvix-codesign", "--force", c.answer);
     const auto signed_ = sign("id");
     ASSERT_FALSE(signed_.has_value());
     EXPECT_EQ(signed_.error()->localizedDescription(), c.expected);
@@ -209,6 +211,40 @@ TEST_F(VXCodeSigningTests, AFailedRunIsDescribedByStandardErrorOrTheExitCode) {
   EXPECT_EQ(noOptions.error()->localizedDescription(), "No code-signing options were given.");
 }
 
+TEST(VXCodeSigningToolTests, TheBuiltToolSignsAndItsRefusalsReachTheCaller) {
+  const TemporaryFolder folder;
+  const auto signing = TestCertificates::makeCodeSigning({});
+  std::ofstream(folder / "identity.pem") << signing.identity;
+  std::ofstream(folder / "anchors.pem") << signing.ca;
+  const auto& defaults = ns::UserDefaults::standardUserDefaults();
+  ASSERT_TRUE(defaults->setObject(objc::Value((folder / "anchors.pem").string()), "CodeSignatureTrustAnchorsPath"));
+  const ScopedEnvironmentVariable path("PATH", (std::string(CORVIX_CODESIGN_TOOL_FOLDER) + ":" + std::getenv("PATH")).c_str());
+  const auto bundle = folder / "X.plugin";
+  std::filesystem::create_directories(bundle / "Contents");
+  std::ofstream(bundle / "Contents" / "code") << "code";
+  const auto url = ns::URL::fileURLWithPath(bundle);
+
+  ASSERT_TRUE(VXCodeSignature::signItemAtPath(url, (folder / "identity.pem").string(), VXCodeSigningOptions::defaultOptions()));
+  const auto signature = VXCodeSignature::make(url, VXCodeSignatureOptions::defaultOptions());
+  ASSERT_TRUE(signature.has_value());
+  EXPECT_TRUE((*signature)->isValidSignature());
+  EXPECT_EQ((*signature)->signatureInfoTeamIdentifier(), "TEAM123");
+  EXPECT_EQ((*signature)->signatureInfoIdentifier(), "X.plugin");
+  EXPECT_EQ((*signature)->signatureInfoTimestamp(), std::nullopt);
+
+  const auto adHoc = VXCodeSignature::signItemAtPath(url, " ", VXCodeSigningOptions::defaultOptions());
+  ASSERT_FALSE(adHoc.has_value());
+  EXPECT_EQ(adHoc.error()->localizedDescription(),
+            "An error occurred while codesigning: corvix-codesign: ad-hoc signing is not available: a signature needs "
+            "an identity to trust\n");
+  const auto unforced = VXCodeSigningOptions::make();
+  unforced->setForce(false);
+  const auto again = VXCodeSignature::signItemAtPath(url, (folder / "identity.pem").string(), unforced);
+  ASSERT_FALSE(again.has_value());
+  EXPECT_NE(again.error()->localizedDescription().find("already signed"), std::string::npos);
+  defaults->removeObjectForKey("CodeSignatureTrustAnchorsPath");
+}
+
 TEST(VXCodeSigningMissingToolTests, WithoutTheToolSigningIsNotAvailable) {
   const TemporaryFolder empty;
   const ScopedEnvironmentVariable path("PATH", empty.path().c_str());
@@ -216,7 +252,7 @@ TEST(VXCodeSigningMissingToolTests, WithoutTheToolSigningIsNotAvailable) {
                                                        VXCodeSigningOptions::defaultOptions());
   ASSERT_FALSE(signed_.has_value());
   EXPECT_EQ(signed_.error()->localizedDescription(),
-            "Code signing is not available on this system: no codesign tool was found.");
+            "Code signing is not available on this system: no corvix-codesign tool was found.");
 }
 
 TEST(VXCodeSignatureDeathTests, ThePlainInitializerIsNotAvailable) {

@@ -49,7 +49,7 @@ TEST(AdditionsSelectorTests, EverySelectorFormAnswersAsItsNativeForm) {
   const objc::Value string = objc::getClass("NSString");
   const std::string png = ns::base64Encode(*ns::BitmapImageRep::make(3, 2)->pngData());
   const ns::Data pngData = *ns::base64Decode(png, false);
-  const objc::Dictionary size{{"width", 5.5}, {"height", 4.0}};
+  const objc::Array size{5.5, 4.0};
   const auto tint = ns::Color::make(0.2, 0.4, 0.6, 1);
   const std::string rtf = R"({\rtf1 {\b x} y})";
 

@@ -19,7 +19,7 @@ const objc::CategoryRegistration category{{
             {"vx_md5", [](const ns::Data& self) { return vx_md5(self); }},
             {"vx_md5String", [](const ns::Data& self) { return vx_md5String(self); }},
             {"vx_resizedImageRepresentationWithSize:",
-             [](const ns::Data& self, ns::ImageSize size) { return vx_resizedImageRepresentation(self, size); }},
+             [](const ns::Data& self, ns::Size size) { return vx_resizedImageRepresentation(self, size); }},
             {"vx_tintedImageRepresentationWithTintColor:",
              [](const ns::Data& self, const objc::Ref<ns::Color>& color) {
                return color ? vx_tintedImageRepresentation(self, *color) : nullptr;
@@ -53,7 +53,7 @@ ns::Data vx_md5(const ns::Data& data) {
 
 std::string vx_md5String(const ns::Data& data) { return ns::hexString(ns::Digest::md5(data.bytes())); }
 
-objc::Ref<ns::BitmapImageRep> vx_resizedImageRepresentation(const ns::Data& data, ns::ImageSize size) {
+objc::Ref<ns::BitmapImageRep> vx_resizedImageRepresentation(const ns::Data& data, ns::Size size) {
   const auto image = ns::Image::makeWithData(data);
   if (!image) return nullptr;
   constexpr double limit = 9.0e15;  // beyond this a double no longer truncates to an exact integer

@@ -22,7 +22,7 @@ std::string vx_md5String(const ns::Data& data);
 // The encoded image redrawn into a new bitmap whose pixel size is the requested size in points
 // truncated toward zero, and whose size in points is the requested size. Nothing when the bytes
 // are no image or the pixel size is empty, not finite or too large.
-objc::Ref<ns::BitmapImageRep> vx_resizedImageRepresentation(const ns::Data& data, ns::ImageSize size);
+objc::Ref<ns::BitmapImageRep> vx_resizedImageRepresentation(const ns::Data& data, ns::Size size);
 
 // The encoded image in shades of grey (luminance scaled by 0.75) multiplied by the tint colour,
 // as a filtered-image representation of the image's size; nothing when the bytes are no image.

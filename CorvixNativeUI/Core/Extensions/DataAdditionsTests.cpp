@@ -64,7 +64,7 @@ TEST(DataAdditionsTests, ResizingGivesTheTruncatedPixelSizeAndTheRequestedPointS
   ASSERT_TRUE(bitmap);
   EXPECT_EQ(bitmap->pixelsWide(), 10);
   EXPECT_EQ(bitmap->pixelsHigh(), 20);
-  EXPECT_EQ(bitmap->size(), (ns::ImageSize{10.9, 20.2}));
+  EXPECT_EQ(bitmap->size(), (ns::Size{10.9, 20.2}));
   EXPECT_EQ(bitmap->pixelAt(0, 0), red);
   EXPECT_EQ(bitmap->pixelAt(9, 19), red);
 }
@@ -74,8 +74,8 @@ TEST(DataAdditionsTests, ImageOperationsGiveNothingForNoImageOrNoPixels) {
   const auto png = solidPNG(2, 2, {0, 0, 0, 255});
   EXPECT_FALSE(vx_resizedImageRepresentation(text, {10, 10}));
   EXPECT_FALSE(vx_tintedImageRepresentation(text, *ns::Color::make(1, 0, 0, 1)));
-  for (const ns::ImageSize size : {ns::ImageSize{0.5, 10}, ns::ImageSize{10, -3}, ns::ImageSize{NAN, 4},
-                                   ns::ImageSize{INFINITY, 4}, ns::ImageSize{1e300, 1}})
+  for (const ns::Size size : {ns::Size{0.5, 10}, ns::Size{10, -3}, ns::Size{NAN, 4},
+                                   ns::Size{INFINITY, 4}, ns::Size{1e300, 1}})
     EXPECT_FALSE(vx_resizedImageRepresentation(png, size)) << size.width << "x" << size.height;
 }
 
@@ -99,7 +99,7 @@ TEST(DataAdditionsTests, TintingMultipliesTheGreyImageByTheColour) {
                                                   *ns::Color::make(c.tint[0], c.tint[1], c.tint[2], c.tint[3]));
     ASSERT_TRUE(rep);
     EXPECT_EQ(rep->objcClass().name(), "NSCIImageRep");
-    EXPECT_EQ(rep->size(), (ns::ImageSize{3, 2}));
+    EXPECT_EQ(rep->size(), (ns::Size{3, 2}));
     const auto& rendering = std::dynamic_pointer_cast<ns::CIImageRep>(rep)->rendering();
     const ns::RGBAPixel got = rendering.pixelAt(2, 1);
     EXPECT_EQ(got, c.expected) << int(got.red) << "," << int(got.green) << "," << int(got.blue) << "," << int(got.alpha);

@@ -92,7 +92,7 @@ TEST(StringAdditionsTests, DigestImagesAndPasteboard) {
 
   const std::string png = ns::base64Encode(*ns::BitmapImageRep::make(2, 3)->pngData());
   EXPECT_EQ(vx_bitmapImageRepresentationFromBase64(png)->pixelsHigh(), 3);
-  EXPECT_EQ(vx_imageFromBase64(png)->size(), (ns::ImageSize{2, 3}));
+  EXPECT_EQ(vx_imageFromBase64(png)->size(), (ns::Size{2, 3}));
   EXPECT_FALSE(vx_imageFromBase64("dGV4dA=="));
 
   vx_copyToPasteboard("clip");

@@ -8,85 +8,12 @@
 
 #include "CorvixNativeUI/Files/Process/Synchronous/VXSynchronousProcess.h"
 #include "Platform/ObjC/Send.h"
+#include "testsupport/HandMadeZIP.h"
 #include "testsupport/TemporaryFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A ZIP archive of stored entries written byte by byte, so a test can hold names and links that
-// the zip tool would never write.
-class HandMadeZIP {
- public:
-  void file(const std::string& name, const std::string& contents) { add(name, contents, 0100644); }
-  void link(const std::string& name, const std::string& target) { add(name, target, 0120777); }
-  void write(const fs::path& path) const {
-    std::string central;
-    for (const auto& entry : entries_) central += header(entry, true);
-    std::string end;
-    put32(end, 0x06054b50);
-    put16(end, 0);
-    put16(end, 0);
-    put16(end, static_cast<std::uint16_t>(entries_.size()));
-    put16(end, static_cast<std::uint16_t>(entries_.size()));
-    put32(end, static_cast<std::uint32_t>(central.size()));
-    put32(end, static_cast<std::uint32_t>(local_.size()));
-    put16(end, 0);
-    std::ofstream(path, std::ios::binary) << local_ << central << end;
-  }
-
- private:
-  struct Entry {
-    std::string name;
-    std::string data;
-    std::uint32_t mode;
-    std::uint32_t offset;
-  };
-  static void put16(std::string& out, std::uint16_t v) { out += {char(v & 0xff), char(v >> 8)}; }
-  static void put32(std::string& out, std::uint32_t v) {
-    put16(out, static_cast<std::uint16_t>(v & 0xffff));
-    put16(out, static_cast<std::uint16_t>(v >> 16));
-  }
-  static std::uint32_t crc32(const std::string& data) {
-    std::uint32_t crc = 0xffffffff;
-    for (const unsigned char byte : data) {
-      crc ^= byte;
-      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-  }
-  static std::string header(const Entry& entry, bool central) {
-    std::string out;
-    put32(out, central ? 0x02014b50 : 0x04034b50);
-    if (central) put16(out, (3 << 8) | 30);  // made on Unix, so the mode counts
-    put16(out, 10);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0x21);
-    put32(out, crc32(entry.data));
-    put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    put32(out, static_cast<std::uint32_t>(entry.data.size()));
-    put16(out, static_cast<std::uint16_t>(entry.name.size()));
-    put16(out, 0);
-    if (central) {
-      put16(out, 0);
-      put16(out, 0);
-      put16(out, 0);
-      put32(out, entry.mode << 16);
-      put32(out, entry.offset);
-    }
-    return out + entry.name;
-  }
-  void add(const std::string& name, const std::string& data, std::uint32_t mode) {
-    Entry entry{name, data, mode, static_cast<std::uint32_t>(local_.size())};
-    local_ += header(entry, false) + data;
-    entries_.push_back(std::move(entry));
-  }
-
-  std::vector<Entry> entries_;
-  std::string local_;
-};
 
 std::vector<fs::path> everythingBelow(const fs::path& folder) {
   std::vector<fs::path> items;
@@ -237,14 +164,22 @@ TEST_F(VXZIPCompressorTests, LimitsRefuseLargeArchivesAndLinksLeavingTheirTopLev
     EXPECT_TRUE(fs::is_empty(out())) << *c.refusal;
   }
 
-  // A file larger than the per-entry limit stops the tool itself.
-  HandMadeZIP large;
-  large.file("X.plugin/big", std::string(80, 'x'));
-  large.write(folder_ / "large.zip");
-  const auto stopped = strict->decompressFileAtPath((folder_ / "large.zip").string(), out().string());
-  ASSERT_FALSE(stopped.has_value());
-  EXPECT_TRUE(stopped.error()->localizedDescription().starts_with("Failed to extract ZIP file. Exit Code: "))
-      << stopped.error()->localizedDescription();
+  // A file larger than the per-entry limit stops the tool itself, also when the listing understates it.
+  for (const bool understated : {false, true}) {
+    fs::remove_all(out());  // unzip's -u would keep a newer file already there
+    HandMadeZIP large;
+    if (understated)
+      large.understatedFile("X.plugin/big", std::string(200000, 'x'), 10);
+    else
+      large.file("X.plugin/big", std::string(80, 'x'));
+    large.write(folder_ / "large.zip");
+    const auto stopped = strict->decompressFileAtPath((folder_ / "large.zip").string(), out().string());
+    ASSERT_FALSE(stopped.has_value());
+    EXPECT_TRUE(stopped.error()->localizedDescription().starts_with("Failed to extract ZIP file. Exit Code: "))
+        << stopped.error()->localizedDescription();
+    std::error_code none;
+    EXPECT_LE(fs::file_size(out() / "X.plugin" / "big", none), 50u) << understated;
+  }
 }
 
 TEST_F(VXZIPCompressorTests, ToolFailuresAndBadPathsAreReportedAsTheyCome) {

@@ -380,7 +380,7 @@ TEST_F(VXFileManagerDiskTests, WorkspaceActionsGoToTheDesktopsPrograms) {
 
   const auto icon = objc::send<objc::Ref<ns::Image>>(manager, "iconForFileType:", "application/x-corvix-nothing");
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->size(), (ns::ImageSize{32, 32}));
+  EXPECT_EQ(icon->size(), (ns::Size{32, 32}));
   EXPECT_NE(objc::send<objc::Ref<ns::Image>>(manager, "iconForItemAtPath:", at("doc.txt")), nullptr);
 }
 

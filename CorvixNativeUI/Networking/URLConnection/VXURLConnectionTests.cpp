@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnection.h"
+#include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Network/URLError.h"
 #include "Platform/ObjC/Send.h"
@@ -218,6 +220,34 @@ TEST_F(VXURLConnectionTests, NothingArrivingForTheTimeOutFails) {
   EXPECT_EQ(report.error->domain(), ns::URLError::domain);
   EXPECT_EQ(report.error->code(), ns::URLError::timedOut);
   EXPECT_FALSE(report.wasCanceled);
+}
+
+TEST_F(VXURLConnectionTests, AConnectionReleasedMidRequestLeavesNoThreadBehind) {
+  const auto threads = [] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+  };
+  const auto timeOut = VXURLConnectionConfiguration::make(std::nullopt, std::nullopt, std::nullopt, 0.3, false);
+  // One request first, so that pools that stay (the delegate queue's, the server's) are there already.
+  auto warm = connection("/stall");
+  warm->setConfiguration(timeOut);
+  warm->download();
+  delegate->reports(1);
+  warm.reset();
+  ns::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200));
+  const auto before = threads();
+
+  auto made = connection("/stall");
+  made->setConfiguration(timeOut);
+  made->download();
+  ASSERT_TRUE(made->runningTask());
+  EXPECT_GT(threads(), before) << "the request has its worker";
+  const objc::Weak<VXURLConnection> released = made;
+  made.reset();
+  delegate->reports(2);
+  EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return released.expired() && threads() <= before; }, std::chrono::seconds(5)))
+      << threads() << " threads, " << before << " before";
 }
 
 TEST_F(VXURLConnectionTests, FailedStatusesAreServerSideErrorsWithTheBody) {

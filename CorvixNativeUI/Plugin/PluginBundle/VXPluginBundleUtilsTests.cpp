@@ -8,6 +8,7 @@
 
 #include "Platform/ObjC/Send.h"
 #include "testsupport/FakeTools.h"
+#include "testsupport/HandMadeZIP.h"
 #include "testsupport/PropertyListFixtures.h"
 
 namespace {
@@ -170,6 +171,13 @@ TEST_F(VXPluginBundleUtilsTests, ARefusedOrFailedZIPPackageLeavesNothingInTheDes
   const auto missing = utils_->extractZIPBundleAtPath((folder_ / "none.pkz").string(), destination().string());
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error()->code(), 9);
+  HandMadeZIP bomb;
+  bomb.understatedFile("X.plugin/Contents/big", std::string(300000, 'x'), 10);
+  bomb.write(folder_ / "bomb.pkz");
+  const auto understated = std::make_shared<VXPluginBundleUtils>(
+      VXHDIUtil::make(), VXZIPExtractionLimits{.maximumEntries = 10, .maximumTotalBytes = 1000,
+                                               .maximumEntryBytes = 1000, .linksStayInTopLevelFolder = true});
+  EXPECT_FALSE(understated->extractZIPBundleAtPath((folder_ / "bomb.pkz").string(), destination().string()));
   EXPECT_TRUE(fs::is_empty(destination()));
   EXPECT_FALSE(utils_->extractZIPBundleAtPath((folder_ / "fine.pkz").string(), (folder_ / "nowhere").string()));
   EXPECT_FALSE(fs::exists(folder_ / "nowhere"));

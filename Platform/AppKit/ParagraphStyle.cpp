@@ -1,0 +1,24 @@
+#include "Platform/AppKit/ParagraphStyle.h"
+
+#include "Platform/ObjC/Registration.h"
+
+namespace ns {
+
+namespace {
+
+std::vector<objc::MethodDef> methods() {
+  return {
+      {"lineBreakMode", [](const ParagraphStyle& self) { return static_cast<std::uint64_t>(self.lineBreakMode()); }},
+      {"setLineBreakMode:",
+       [](ParagraphStyle& self, std::uint64_t mode) {
+         if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
+           self.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
+       }},
+  };
+}
+
+}  // namespace
+
+OBJC_CLASS(ParagraphStyle, "NSMutableParagraphStyle", .alloc = objc::allocate<ParagraphStyle>, .instanceMethods = methods());
+
+}  // namespace ns

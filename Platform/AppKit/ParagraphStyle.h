@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/ObjC/Object.h"
+
+namespace ns {
+
+// How a paragraph lays out (NSParagraphStyle): the line-break mode, with the platform's raw values.
+class ParagraphStyle final : public objc::Object {
+ public:
+  static constexpr const char* attributeName = "NSParagraphStyle";
+  enum class LineBreakMode : std::uint64_t {
+    byWordWrapping = 0,
+    byCharWrapping = 1,
+    byClipping = 2,
+    byTruncatingHead = 3,
+    byTruncatingTail = 4,
+    byTruncatingMiddle = 5,
+  };
+
+  static objc::Ref<ParagraphStyle> make() { return std::make_shared<ParagraphStyle>(); }
+  OBJC_OBJECT
+
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+
+ private:
+  LineBreakMode lineBreakMode_ = LineBreakMode::byWordWrapping;
+};
+
+}  // namespace ns
