@@ -20,10 +20,19 @@ std::string taken(char*& text) {
   return copy;
 }
 
-TEST(VXWebViewJavaScriptRunnerFromCTests, TheRunnerIsReachedByNameAndASynchronousRunOnTheMainThreadFails) {
-  char* error = nullptr;
-  ASSERT_EQ(c_script_runner_synchronous_run("VXWebViewJavaScriptRunner", &error), 0);
-  EXPECT_EQ(taken(error), "VXJavaScriptRunner.synchronousRun may only be called from a background thread.");
+TEST(VXWebViewJavaScriptRunnerFromCTests, BothRunnersAreReachedByNameAndASynchronousRunOnTheMainThreadFails) {
+  for (const char* runner : {"VXWebViewJavaScriptRunner", "VXWebViewOutOfProcessJavaScriptRunner"}) {
+    char* error = nullptr;
+    ASSERT_EQ(c_script_runner_synchronous_run(runner, &error), 0) << runner;
+    EXPECT_EQ(taken(error), "VXJavaScriptRunner.synchronousRun may only be called from a background thread.") << runner;
+  }
+  for (const char* name : {"VXJavaScriptRunnerErrors", "VXWebViewJavaScriptRunner.VXJavaScriptWebView", "NSXPCConnection",
+                           "NSXPCInterface", "NSXPCListener"}) {
+    vx_value* cls = vx_class(name);
+    EXPECT_EQ(vx_kind_of(cls), VX_CLASS) << name;
+    vx_release(cls);
+  }
+  EXPECT_TRUE(vx_protocol_exists("NSXPCListenerDelegate"));
 }
 
 TEST(VXWebViewJavaScriptRunnerFromCTests, AnAsynchronousRunDeliversItsError) {
