@@ -113,9 +113,10 @@ TEST(VXCrashReportTests, NilAndWrongObjectsFromTheBridgeRaise) {
                ns::Exception);
 }
 
-TEST(VXCrashReportDeathTests, PlainInitOfARecordStopsTheProgram) {
+TEST(VXCrashReportDeathTests, PlainInitOfARecordOrTheSenderStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const char* name : {"VXCrashReport", "VXCrashReportAppInfo", "VXCrashReportSystemInfo", "VXCrashReportUserInfo"})
+  for (const char* name : {"VXCrashReport", "VXCrashReportAppInfo", "VXCrashReportSystemInfo", "VXCrashReportUserInfo",
+                           "VXCrashReportSender"})
     EXPECT_DEATH(objc::send(objc::Value(objc::getClass(name)), "init"), "init") << name;
 }
 

@@ -109,6 +109,7 @@ void Application::activate() {
 void Application::deactivate() {
   NS_MAIN_THREAD_ONLY();
   if (!active_) return;
+  notifyDelegate(willResignActiveNotification, "applicationWillResignActive:");
   active_ = false;
   notifyDelegate(didResignActiveNotification, "applicationDidResignActive:");
 }

@@ -27,6 +27,7 @@ class Application final : public Responder {
   using MenuResponder = std::function<void(const objc::Ref<Menu>&)>;
 
   static constexpr const char* didBecomeActiveNotification = "NSApplicationDidBecomeActiveNotification";
+  static constexpr const char* willResignActiveNotification = "NSApplicationWillResignActiveNotification";
   static constexpr const char* didResignActiveNotification = "NSApplicationDidResignActiveNotification";
 
   static const objc::Ref<Application>& shared();

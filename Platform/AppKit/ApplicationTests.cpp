@@ -203,6 +203,7 @@ TEST_F(ApplicationTests, ActivationNotifiesOnce) {
   objc::send(objc::Value(app), "deactivate");
   ns::NotificationCenter::defaultCenter()->removeObserver(objc::Value(token));
   EXPECT_EQ(names, (std::vector<std::string>{ns::Application::didBecomeActiveNotification,
+                                             ns::Application::willResignActiveNotification,
                                              ns::Application::didResignActiveNotification}));
   EXPECT_FALSE(objc::send<bool>(objc::Value(app), "setActivationPolicy:", 7));
   EXPECT_TRUE(objc::send<bool>(objc::Value(app), "setActivationPolicy:", 1));

@@ -21,6 +21,7 @@ OBJC_CLASS(MutableURLRequest, "NSMutableURLRequest",
                     [](URLRequest& r, std::uint64_t policy) { r.setCachePolicy(URLRequest::cachePolicyFromRawValue(policy)); }},
                    {"setTimeoutInterval:", &URLRequest::setTimeoutInterval},
                    {"setHTTPMethod:", &URLRequest::setHTTPMethod},
+                   {"setHTTPBody:", &URLRequest::setHTTPBody},
                    {"setValue:forHTTPHeaderField:", &URLRequest::setValueForHTTPHeaderField},
                },
            .classMethods = {

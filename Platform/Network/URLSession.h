@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "Platform/Dispatch/OperationQueue.h"
@@ -29,9 +31,16 @@ class URLSession final : public objc::Object {
   explicit URLSession(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
   static objc::Ref<URLSession> make(URLSessionConfiguration configuration, std::shared_ptr<URLSessionDelegate> delegate,
                                     OperationQueueRef delegateQueue);
+  // The process's one session for tasks with completions: default trust, redirects followed except
+  // from https to http (the redirect's own reply is then the answer), completions on its own queue.
+  static const objc::Ref<URLSession>& shared();
   OBJC_OBJECT
 
   objc::Ref<URLSessionDataTask> dataTask(objc::Ref<URLRequest> request);
+  // The whole reply body, or the error with no body, goes to the completion once. Only the shared
+  // session makes these; on another session this stops the program.
+  using DataCompletion = std::function<void(std::optional<Data> data, ErrorRef error)>;
+  objc::Ref<URLSessionDataTask> dataTask(objc::Ref<URLRequest> request, DataCompletion completion);
   // Lets running tasks end, then lets the delegate go.
   void finishTasksAndInvalidate();
   // Cancels running tasks (each still completes, cancelled), then lets the delegate go.

@@ -305,6 +305,9 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   curl_slist* headerList = nullptr;
   for (const auto& [name, value] : fields)
     headerList = curl_slist_append(headerList, (name + (value.empty() ? ";" : ": " + value)).c_str());
+  // A body goes at once: libcurl would otherwise ask for "100-continue" and wait up to a second.
+  if (std::ranges::none_of(fields, [](const auto& field) { return sameName(field.first, "Expect"); }))
+    headerList = curl_slist_append(headerList, "Expect:");
 
   const double timeout = timeoutInterval();
   curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());

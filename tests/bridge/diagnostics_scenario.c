@@ -134,6 +134,95 @@ static int crash_report_view(char *failure, size_t failure_size) {
   return 0;
 }
 
+/* A crash log of the managed program whose file is gone. */
+static vx_value *missing_log_answer(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)context;
+  (void)args;
+  (void)nargs;
+  if (strcmp(selector, "logFilePath") == 0) return vx_string("/nonexistent/Corvix.crash");
+  if (strcmp(selector, "isDeletable") == 0) return vx_bool(0);
+  return vx_nil();
+}
+
+/* What the sender's and the simulator's delegates hear: the last selector and its text argument. */
+struct heard {
+  char selector[128];
+  char text[128];
+};
+
+static vx_value *record_answer(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  struct heard *heard = context;
+  snprintf(heard->selector, sizeof heard->selector, "%s", selector);
+  const char *text = NULL;
+  if (nargs == 1) text = vx_string_value(args[0]);
+  if (nargs == 2 && vx_kind_of(args[1]) == VX_OBJECT) {
+    vx_value *description = vx_send(args[1], "localizedDescription", NULL, 0, NULL);
+    snprintf(heard->text, sizeof heard->text, "%s", vx_string_value(description) ? vx_string_value(description) : "");
+    vx_release(description);
+  }
+  if (text != NULL) snprintf(heard->text, sizeof heard->text, "%s", text);
+  return vx_nil();
+}
+
+/* The managed program's localizer: every key comes back as it is. */
+static vx_value *echo_key(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)context;
+  (void)selector;
+  return nargs > 0 ? vx_retain(args[0]) : vx_nil();
+}
+
+static int sender_and_simulator(vx_value *app, vx_value *system, vx_value *user, char *failure, size_t failure_size) {
+  const char *log_protocols[] = {"VXCrashLog"};
+  vx_value *log = keep(vx_foreign_object(log_protocols, 1, missing_log_answer, NULL));
+  vx_value *report_args[] = {log, app, system, user};
+  vx_value *report = keep(vx_send(keep(vx_class("VXCrashReport")), "initWithCrashLog:appInfo:systemInfo:userInfo:",
+                                  report_args, 4, NULL));
+  vx_value *sender_args[] = {keep(vx_send(keep(vx_class("NSURL")), "URLWithString:",
+                                          (vx_value *[]){keep(vx_string("http://127.0.0.1:1/reports"))}, 1, NULL)),
+                             report};
+  vx_value *sender =
+      keep(vx_send(keep(vx_class("VXCrashReportSender")), "initWithEndpointURL:crashReport:", sender_args, 2, NULL));
+  CHECK(vx_kind_of(sender) == VX_OBJECT, "no sender");
+  struct heard heard = {"", ""};
+  const char *sender_protocols[] = {"VXCrashReportSenderDelegate"};
+  vx_value *delegate = keep(vx_foreign_object(sender_protocols, 1, record_answer, &heard));
+  send(sender, "setDelegate:", delegate);
+  send(sender, "sendCrashReport", NULL);
+  CHECK(strcmp(heard.selector, "crashReportSender:didFailWithError:") == 0 &&
+            strcmp(heard.text, "Failed to retrieve form data") == 0,
+        "the sender told %s (%s)", heard.selector, heard.text);
+
+  vx_value *simulator = send(keep(vx_class("VXCrashSimulator")), "new", NULL);
+  struct heard managed = {"", ""};
+  const char *simulator_protocols[] = {"VXCrashSimulatorDelegate"};
+  vx_value *simulator_delegate = keep(vx_foreign_object(simulator_protocols, 1, record_answer, &managed));
+  send(simulator, "setDelegate:", simulator_delegate);
+  send(simulator, "simulateCrashByThrowingUnhandledDotNETExceptionWithMessage:", keep(vx_string("from C")));
+  CHECK(strcmp(managed.text, "from C") == 0, "the simulator's delegate heard \"%s\"", managed.text);
+
+  /* The crash report window over a foreign log, logger, localizer and delegate. */
+  const char *logger_protocols[] = {"VXLogger"};
+  vx_value *logger = keep(vx_foreign_object(logger_protocols, 1, record_answer, &managed));
+  const char *localizer_protocols[] = {"VXLocalizer"};
+  vx_value *localizer = keep(vx_foreign_object(localizer_protocols, 1, echo_key, NULL));
+  vx_value *window_args[] = {log, sender_args[0], keep(vx_string("")), keep(vx_bool(1)), logger, localizer};
+  vx_value *window = keep(vx_send(keep(vx_class("VXCrashReportWindowController")),
+                                  "initWithCrashLog:endpointURL:lastUserEmailAddress:lastIncludeSystemInfo:logger:"
+                                  "localizer:",
+                                  window_args, 6, NULL));
+  CHECK(vx_kind_of(window) == VX_OBJECT, "no crash report window");
+  const char *window_protocols[] = {"VXCrashReportWindowControllerDelegate"};
+  send(window, "setDelegate:", keep(vx_foreign_object(window_protocols, 1, record_answer, &managed)));
+  send(window, "show", NULL);
+  CHECK(strcmp(managed.selector, "logWithMessage:level:category:details:") == 0, "show logged nothing");
+  CHECK(vx_int_value(send(send(window, "checkBoxIncludeEmail", NULL), "state", NULL)) == 0 &&
+            vx_bool_value(send(send(window, "textFieldEmail", NULL), "isHidden", NULL)) &&
+            vx_int_value(send(send(window, "checkBoxIncludeSystemInfo", NULL), "state", NULL)) == 1,
+        "wrong initial form");
+  CHECK(text_is(send(send(window, "window", NULL), "title", NULL), "Crash Report"), "wrong title");
+  return 0;
+}
+
 static int crash_report(char *failure, size_t failure_size) {
   vx_value *files = send(keep(vx_class("VXFileManager")), "default", NULL);
   vx_value *log_args[] = {keep(vx_string("System.Exception: boom")), files};
@@ -159,7 +248,7 @@ static int crash_report(char *failure, size_t failure_size) {
   CHECK(vx_kind_of(keep(vx_send(keep(vx_class("VXCrashReport")), "initWithCrashLog:appInfo:systemInfo:userInfo:",
                                 missing, 4, NULL))) == VX_EXCEPTION,
         "a report without a log was made");
-  return 0;
+  return sender_and_simulator(app, system, user, failure, failure_size);
 }
 
 int diagnostics_scenario(const char *framework_library, char *failure, size_t failure_size) {

@@ -16,6 +16,7 @@
 #include "Platform/Network/URLError.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/LoopbackHTTPServer.h"
+#include "testsupport/RawHTTPResponder.h"
 #include "testsupport/RecordingLogger.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TestCertificates.h"
@@ -646,54 +647,6 @@ TEST_F(VXURLConnectionTrustTests, IgnoringCertificateErrorsCoversTheURLsOwnHostO
   EXPECT_EQ(report.error->code(), ns::URLError::cancelled);
 }
 
-// Answers one connection with raw bytes, then keeps it open until the client or the test ends it.
-class RawResponder {
- public:
-  explicit RawResponder(std::string reply, bool closeAfterReply = false) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(listener_, 1), 0);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this, reply = std::move(reply), closeAfterReply] {
-      client_ = ::accept(listener_, nullptr, nullptr);
-      if (client_ < 0) return;
-      std::string request;
-      char buffer[1024];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        const ssize_t n = ::recv(client_, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
-      if (closeAfterReply) {
-        ::shutdown(client_, SHUT_RDWR);
-        return;
-      }
-      while (::recv(client_, buffer, sizeof buffer, 0) > 0) {
-      }
-    });
-  }
-  ~RawResponder() {
-    ::shutdown(listener_, SHUT_RDWR);
-    if (client_ >= 0) ::shutdown(client_, SHUT_RDWR);
-    thread_.join();
-    if (client_ >= 0) ::close(client_);
-    ::close(listener_);
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  int listener_ = -1;
-  std::atomic<int> client_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 TEST(VXURLConnectionRawReplyTests, OddRepliesEndCleanly) {
   ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   struct Case {
@@ -715,7 +668,7 @@ TEST(VXURLConnectionRawReplyTests, OddRepliesEndCleanly) {
        ns::URLError::networkConnectionLost, "short"},
   };
   for (const auto& c : cases) {
-    RawResponder responder(c.reply, c.close);
+    RawHTTPResponder responder(c.reply, c.close);
     auto delegate = std::make_shared<RecordingDelegate>();
     auto made = VXURLConnection::make(ns::URL::withString(responder.url()));
     made->setDelegate(delegate);
