@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -186,6 +187,25 @@ TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, OversizedScriptsAreRefusedBef
   EXPECT_FALSE(outcome.result);
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->code(), ns::XPCConnection::invalidCode);
+}
+
+TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, WithAQueueTheCompletionRunsThereNotOnTheReplyThread) {
+  useFakeService();
+  ScopedEnvironmentVariable mode("CORVIX_FAKE_SERVICE_MODE", "twice");
+  auto queue = dispatch::Queue::make("held queue");
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  std::atomic<bool> completed{false};
+  queue->async([released] { released.wait_for(std::chrono::seconds(30)); });
+  runner->run("return 1", queue, [&](std::optional<std::string> result, ns::ErrorRef) {
+    EXPECT_EQ(result, "first");
+    completed = true;
+  });
+  // The reply has been handled once the service is gone; the held queue has not run the completion.
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return childrenNamed("FakeScriptService") == 0; }, patience));
+  EXPECT_FALSE(completed.load());
+  release.set_value();
+  EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return completed.load(); }, patience));
 }
 
 }  // namespace
