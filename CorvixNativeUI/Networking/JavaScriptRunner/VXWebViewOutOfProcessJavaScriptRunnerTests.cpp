@@ -208,4 +208,19 @@ TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, WithAQueueTheCompletionRunsTh
   EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return completed.load(); }, patience));
 }
 
+TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, TheServicesOwnErrorsKeepItsDomain) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  // The service reads its script time limit from its own defaults.
+  TemporaryFolder configuration;
+  std::ofstream(configuration.path() / "com.hollowvine.ScriptHost.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+         "<key>VXJavaScriptRunnerScriptTimeLimit</key><real>0.3</real></dict></plist>";
+  ScopedEnvironmentVariable home("XDG_CONFIG_HOME", configuration.path().c_str());
+  const auto outcome = runToEnd("while (true) {}");
+  EXPECT_FALSE(outcome.result);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->domain(), "com.hollowvine.ScriptHost");
+  EXPECT_EQ(outcome.error->localizedDescription(), VXJavaScriptRunnerErrors::timeoutError()->localizedDescription());
+}
+
 }  // namespace
