@@ -198,6 +198,41 @@ void UserDriver::mouseDragged(const objc::Ref<ns::View>& view) {
   sendButtonEvent(view, ns::Event::Type::leftMouseDragged, "mouseDragged:");
 }
 
+void UserDriver::pressAt(const objc::Ref<ns::Window>& window, ns::Point point) {
+  const auto content = window ? window->contentView() : nullptr;
+  const auto hit = content ? content->hitTest(content->convertPointToView(point, content->superview())) : nullptr;
+  if (!hit) {
+    ADD_FAILURE() << "Nothing of the window is at (" << point.x << ", " << point.y << ") to press on";
+    return;
+  }
+  pressedWindow_ = window;
+  pressedView_ = hit;
+  sendToPressedView(ns::Event::Type::leftMouseDown, point, "mouseDown:");
+}
+
+void UserDriver::dragTo(ns::Point point) { sendToPressedView(ns::Event::Type::leftMouseDragged, point, "mouseDragged:"); }
+
+void UserDriver::releaseAt(ns::Point point) {
+  sendToPressedView(ns::Event::Type::leftMouseUp, point, "mouseUp:");
+  pressedView_ = nullptr;
+  pressedWindow_ = nullptr;
+}
+
+void UserDriver::sendToPressedView(ns::Event::Type type, ns::Point point, const char* selector) {
+  if (!pressedView_) {
+    ADD_FAILURE() << "The mouse button is not held";
+    return;
+  }
+  ns::Event::Fields fields;
+  fields.type = type;
+  fields.window = pressedWindow_;
+  fields.locationInWindow = point;
+  fields.clickCount = type == ns::Event::Type::leftMouseDragged ? 0 : 1;
+  // Kept for the call: the view may leave the window while it handles the event.
+  const auto view = pressedView_;
+  objc::send<void>(objc::Value(view), selector, ns::Event::make(std::move(fields)));
+}
+
 void UserDriver::pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
   if (buttonNumber == 0)
     sendButtonEvent(view, ns::Event::Type::leftMouseDown, "mouseDown:", point, buttonNumber);

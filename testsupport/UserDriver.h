@@ -51,6 +51,13 @@ class UserDriver {
   void mouseDown(const objc::Ref<ns::View>& view);
   void mouseUp(const objc::Ref<ns::View>& view);
   void mouseDragged(const objc::Ref<ns::View>& view);
+  // The left button held and moved at points of the window's content, as a drag goes: the press
+  // goes to the view the window's hit test finds there, each drag and the release to that same
+  // view, every event carrying its window location. Pressing on nothing fails the test, and so do
+  // a drag or release without a press.
+  void pressAt(const objc::Ref<ns::Window>& window, ns::Point point);
+  void dragTo(ns::Point point);
+  void releaseAt(ns::Point point);
   // Any button at a point of the view (its own coordinates): 0 left, 1 right, 2 and up the others;
   // the view gets the press, then the release.
   void click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
@@ -87,6 +94,10 @@ class UserDriver {
  private:
   void sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector, ns::Point point = {},
                        std::int64_t buttonNumber = -1);
+  void sendToPressedView(ns::Event::Type type, ns::Point point, const char* selector);
+
+  objc::Ref<ns::Window> pressedWindow_;
+  objc::Ref<ns::View> pressedView_;
   void sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
                            const char* selector);
 };

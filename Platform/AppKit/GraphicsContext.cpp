@@ -20,6 +20,10 @@ void GraphicsContext::record(std::string kind, Rect rect, std::string detail) {
   operations_.push_back({std::move(kind), rect.offsetBy(origin_.x, origin_.y), std::move(detail)});
 }
 
+void GraphicsContext::fillRounded(Rect rect, std::string colour, double cornerRadius) {
+  operations_.push_back({"roundedFill", rect.offsetBy(origin_.x, origin_.y), std::move(colour), cornerRadius});
+}
+
 GraphicsContext::Scope::Scope(GraphicsContext& context, Point origin)
     : previous_(currentContext), previousOrigin_(context.origin_) {
   context.origin_ = origin;

@@ -16,6 +16,7 @@ class GraphicsContext final : public objc::Object {
     std::string kind;
     Rect rect;
     std::string detail;
+    double cornerRadius = 0;
     friend bool operator==(const Operation&, const Operation&) = default;
   };
 
@@ -26,6 +27,7 @@ class GraphicsContext final : public objc::Object {
   static GraphicsContext* current();
 
   void fill(Rect rect, std::string colour) { record("fill", rect, std::move(colour)); }
+  void fillRounded(Rect rect, std::string colour, double cornerRadius);
   void stroke(Rect rect, std::string colour) { record("stroke", rect, std::move(colour)); }
   void drawText(std::string text, Rect rect) { record("text", rect, std::move(text)); }
   void drawImage(std::string name, Rect rect) { record("image", rect, std::move(name)); }

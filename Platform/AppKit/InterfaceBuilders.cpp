@@ -11,6 +11,7 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, Builder> builders;
+  std::map<std::string, ViewBuilder> viewBuilders;
 };
 
 Registry& registry() {
@@ -23,8 +24,29 @@ Registry& registry() {
 bool add(const std::string& name, Builder builder) {
   auto& r = registry();
   const std::lock_guard lock(r.mutex);
-  if (!r.builders.emplace(name, std::move(builder)).second) ns::fatal("two builders for the interface file " + name);
+  if (r.viewBuilders.contains(name) || !r.builders.emplace(name, std::move(builder)).second)
+    ns::fatal("two builders for the interface file " + name);
   return true;
+}
+
+bool addView(const std::string& name, ViewBuilder builder) {
+  auto& r = registry();
+  const std::lock_guard lock(r.mutex);
+  if (r.builders.contains(name) || !r.viewBuilders.emplace(name, std::move(builder)).second)
+    ns::fatal("two builders for the interface file " + name);
+  return true;
+}
+
+objc::Ref<View> buildView(const std::string& name, const objc::Id& owner) {
+  ViewBuilder builder;
+  {
+    auto& r = registry();
+    const std::lock_guard lock(r.mutex);
+    const auto it = r.viewBuilders.find(name);
+    if (it == r.viewBuilders.end()) return nullptr;
+    builder = it->second;
+  }
+  return builder(owner);
 }
 
 objc::Ref<Window> build(const std::string& name, const objc::Id& owner) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Foundation/Null.h"
+#include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
@@ -36,6 +37,40 @@ void KeyValueObservers::didChange(const objc::Value& object, const std::string& 
     objc::send<void>(objc::Value(observer), "observeValueForKeyPath:ofObject:change:context:", keyPath, object, change,
                      entry.context);
   }
+}
+
+OBJC_CLASS(KeyValueObservation, "NSKeyValueObservation",
+           .instanceMethods = {
+               objc::unavailableInit(),
+               {"observeValueForKeyPath:ofObject:change:context:", &KeyValueObservation::observeValue},
+               {"invalidate", &KeyValueObservation::invalidate},
+           });
+
+objc::Ref<KeyValueObservation> KeyValueObservation::observe(const objc::Id& object, std::string keyPath,
+                                                            Handler handler) {
+  auto observation = std::make_shared<KeyValueObservation>();
+  observation->object_ = object;
+  observation->keyPath_ = std::move(keyPath);
+  observation->handler_ = std::move(handler);
+  if (object)
+    objc::send<void>(objc::Value(object), "addObserver:forKeyPath:options:context:", objc::Value(observation),
+                     observation->keyPath_, std::uint64_t{0}, objc::Value());
+  return observation;
+}
+
+void KeyValueObservation::observeValue(const std::string& keyPath, const objc::Value&, const objc::Dictionary&,
+                                       const objc::Value&) {
+  if (keyPath != keyPath_ || !handler_) return;
+  // A copy: the handler may invalidate the observation.
+  const auto handler = handler_;
+  handler();
+}
+
+void KeyValueObservation::invalidate() {
+  if (!handler_) return;
+  handler_ = nullptr;
+  if (const auto object = object_.lock())
+    objc::send<void>(objc::Value(object), "removeObserver:forKeyPath:", objc::Value(self()), keyPath_);
 }
 
 }  // namespace ns

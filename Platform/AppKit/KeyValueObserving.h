@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,27 @@ class KeyValueObservers {
     objc::Value context;
   };
   std::vector<Entry> entries_;
+};
+
+// Observing one key path of an object with a handler, as the platform's block-based observation
+// does: the handler runs on each change until invalidate() (or until the observation is freed). The
+// object is held weakly.
+class KeyValueObservation final : public objc::Object {
+ public:
+  using Handler = std::function<void()>;
+  // Registers with the object through "addObserver:forKeyPath:options:context:".
+  static objc::Ref<KeyValueObservation> observe(const objc::Id& object, std::string keyPath, Handler handler);
+  OBJC_OBJECT
+
+  void observeValue(const std::string& keyPath, const objc::Value& object, const objc::Dictionary& change,
+                    const objc::Value& context);
+  void invalidate();
+  bool isValid() const { return handler_ != nullptr; }
+
+ private:
+  objc::Weak<objc::Object> object_;
+  std::string keyPath_;
+  Handler handler_;
 };
 
 }  // namespace ns

@@ -13,6 +13,7 @@ OBJC_CLASS(LayoutConstraint, "NSLayoutConstraint",
                {"firstAnchor", &LayoutConstraint::firstAnchor},
                {"secondAnchor", &LayoutConstraint::secondAnchor},
                {"constant", &LayoutConstraint::constant},
+               {"setConstant:", &LayoutConstraint::setConstant},
                {"isActive", &LayoutConstraint::isActive},
                {"setActive:", &LayoutConstraint::setActive},
            });

@@ -12,7 +12,7 @@ class View;
 // An edge of a view or of a layout guide, as a constraint names it.
 class LayoutAnchor final : public objc::Object {
  public:
-  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4 };
+  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4, trailing = 6, centerX = 9 };
 
   LayoutAnchor(objc::Weak<objc::Object> item, Attribute attribute) : item_(std::move(item)), attribute_(attribute) {}
   OBJC_OBJECT
@@ -39,6 +39,7 @@ class LayoutConstraint final : public objc::Object {
   const objc::Ref<LayoutAnchor>& firstAnchor() const { return first_; }
   const objc::Ref<LayoutAnchor>& secondAnchor() const { return second_; }
   double constant() const { return constant_; }
+  void setConstant(double constant) { constant_ = constant; }
   bool isActive() const { return !holder_.expired(); }
   void setActive(bool active);
 

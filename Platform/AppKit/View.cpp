@@ -1,8 +1,10 @@
 #include "Platform/AppKit/View.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ClipView.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Window.h"
@@ -45,7 +47,6 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setBoundsOrigin:", &View::setBoundsOrigin},
       {"isFlipped", &View::isFlipped},
       {"enclosingScrollView", &View::enclosingScrollView},
-      {"scrollRectToVisible:", &View::scrollRectToVisible},
       {"autoresizingMask", &View::autoresizingMask},
       {"setAutoresizingMask:", &View::setAutoresizingMask},
       {"autoresizesSubviews", &View::autoresizesSubviews},
@@ -65,6 +66,16 @@ std::vector<objc::MethodDef> viewMethods() {
       {"willOpenMenu:withEvent:", &View::willOpenMenu},
       {"setSubviews:", &View::setSubviews},
       {"isDescendantOf:", &View::isDescendantOf},
+      {"sortSubviewsUsingFunction:context:",
+       [](View& v, const objc::BlockRef& compare, const objc::Value& context) {
+         if (!compare) return;
+         v.sortSubviews([&](const objc::Ref<View>& a, const objc::Ref<View>& b) {
+           const std::array<objc::Value, 3> args{objc::Value(a), objc::Value(b), context};
+           const auto order = (*compare)(args).int64Value();
+           return order < 0 ? ComparisonResult::orderedAscending
+                            : order > 0 ? ComparisonResult::orderedDescending : ComparisonResult::orderedSame;
+         });
+       }},
       {"constraints", &View::constraints},
       {"addConstraint:", &View::addConstraint},
       {"removeConstraints:", &View::removeConstraints},
@@ -72,17 +83,22 @@ std::vector<objc::MethodDef> viewMethods() {
       {"bottomAnchor", &View::bottomAnchor},
       {"leftAnchor", &View::leftAnchor},
       {"rightAnchor", &View::rightAnchor},
+      {"trailingAnchor", &View::trailingAnchor},
+      {"centerXAnchor", &View::centerXAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
       {"convertPoint:fromView:", &View::convertPointFromView},
       {"convertRect:toView:", &View::convertRectToView},
       {"convertRect:fromView:", &View::convertRectFromView},
+      {"visibleRect", &View::visibleRect},
+      {"scrollRectToVisible:", &View::scrollRectToVisible},
       {"isHidden", &View::isHidden},
       {"setHidden:", &View::setHidden},
       {"isHiddenOrHasHiddenAncestor", &View::isHiddenOrHasHiddenAncestor},
       {"alphaValue", &View::alphaValue},
       {"setAlphaValue:", &View::setAlphaValue},
+      {"animator", &View::animator},
       {"identifier", &View::identifier},
       {"setIdentifier:", &View::setIdentifier},
       {"toolTip", &View::toolTip},
@@ -99,12 +115,18 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setAppearance:", &View::setAppearance},
       {"effectiveAppearance", &View::effectiveAppearance},
       {"viewDidChangeEffectiveAppearance", &View::viewDidChangeEffectiveAppearance},
+      {"addObserver:forKeyPath:options:context:", &View::addObserver},
+      {"removeObserver:forKeyPath:", &View::removeObserver},
       {"trackingAreas", &View::trackingAreas},
       {"addTrackingArea:", &View::addTrackingArea},
       {"removeTrackingArea:", &View::removeTrackingArea},
       {"updateTrackingAreas", &View::updateTrackingAreas},
+      {"addTrackingRect:owner:userData:assumeInside:", &View::addTrackingRect},
+      {"removeTrackingRect:", &View::removeTrackingRect},
       {"needsDisplay", &View::needsDisplay},
       {"setNeedsDisplay:", &View::setNeedsDisplay},
+      {"needsLayout", &View::needsLayout},
+      {"setNeedsLayout:", &View::setNeedsLayout},
       {"drawRect:", &View::draw},
       {"display", [](View& v) { v.display(); }},
   };
@@ -126,7 +148,10 @@ void View::setFrame(Rect frame) {
   boundsSize_ = frame.size;
   if (oldSize != frame.size && autoresizesSubviews_) resizeSubviewsWithOldSize(oldSize);
   if (oldSize != frame.size) didChangeFrameSize(oldSize);
-  if (oldSize != frame.size || oldOrigin != frame.origin) frameChanged();
+  if (oldSize != frame.size || oldOrigin != frame.origin) {
+    frameChanged();
+    updateTrackingAreas();
+  }
 }
 
 void View::setFrameSize(Size size) { NS_MAIN_THREAD_ONLY(); setFrame({frame_.origin, size}); }
@@ -231,6 +256,17 @@ void View::removeFromSuperview() {
   parent->needsDisplay_ = true;
 }
 
+void View::sortSubviews(const SubviewComparison& compare) {
+  NS_MAIN_THREAD_ONLY();
+  // Insertion sort: stable, and bounded whatever the comparison answers.
+  auto sorted = subviews_;
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    for (std::size_t j = i; j > 0 && compare(sorted[j - 1], sorted[j]) == ComparisonResult::orderedDescending; --j)
+      std::swap(sorted[j - 1], sorted[j]);
+  subviews_ = std::move(sorted);
+  needsDisplay_ = true;
+}
+
 void View::setSubviews(const std::vector<objc::Ref<View>>& views) {
   NS_MAIN_THREAD_ONLY();
   const auto old = subviews_;
@@ -246,6 +282,7 @@ void View::setWindow(const objc::Ref<Window>& window) {
   window_ = window;
   for (const auto& child : subviews_) child->setWindow(window);
   viewDidMoveToWindow();
+  updateTrackingAreas();
 }
 
 objc::Ref<Responder> View::nextResponder() const {
@@ -318,6 +355,42 @@ Rect View::convertRectFromView(Rect rect, const objc::Ref<View>& view) const {
   return Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
 }
 
+Rect View::visibleRect() const {
+  NS_MAIN_THREAD_ONLY();
+  Rect visible = bounds();
+  for (auto ancestor = superview(); ancestor && !visible.isEmpty(); ancestor = ancestor->superview())
+    visible = convertRectFromView(convertRectToView(visible, ancestor).intersection(ancestor->bounds()), ancestor);
+  return visible.isEmpty() ? Rect{} : visible;
+}
+
+bool View::scrollRectToVisible(Rect rect) {
+  NS_MAIN_THREAD_ONLY();
+  if (rect.isEmpty()) return false;
+  for (auto ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
+    const auto clip = std::dynamic_pointer_cast<ClipView>(ancestor);
+    if (!clip) continue;
+    // In the document's coordinates, then the clip view's: a clip view is flipped as its document
+    // is, so that last step is an offset.
+    const auto document = clip->documentView();
+    if (!document) return false;
+    const Rect inDocument = document.get() == this ? rect.standardized() : convertRectToView(rect, document);
+    const Rect target = inDocument.offsetBy(document->frame().origin.x, document->frame().origin.y);
+    const Rect shown = clip->bounds();
+    // Along each axis the least move that shows the rectangle, its start first when it is larger.
+    const auto axis = [](double start, double end, double shownStart, double shownLength) {
+      if (start < shownStart || end - start > shownLength) return start;
+      if (end > shownStart + shownLength) return end - shownLength;
+      return shownStart;
+    };
+    const Point origin{axis(target.minX(), target.maxX(), shown.minX(), shown.width()),
+                       axis(target.minY(), target.maxY(), shown.minY(), shown.height())};
+    if (origin == shown.origin) return false;
+    clip->scrollToPoint(origin);
+    return clip->bounds().origin != shown.origin;
+  }
+  return false;
+}
+
 void View::setHidden(bool hidden) {
   NS_MAIN_THREAD_ONLY();
   if (hidden_ == hidden) return;
@@ -373,6 +446,7 @@ void View::effectiveAppearanceChanged() {
   NS_MAIN_THREAD_ONLY();
   needsDisplay_ = true;
   viewDidChangeEffectiveAppearance();
+  observers_.didChange(objc::Value(self()), "effectiveAppearance", {}, objc::Value(effectiveAppearance()));
   for (const auto& child : subviews_)
     if (!child->appearance_) child->effectiveAppearanceChanged();
 }
@@ -385,6 +459,81 @@ void View::addTrackingArea(const objc::Ref<TrackingArea>& area) {
 void View::removeTrackingArea(const objc::Ref<TrackingArea>& area) {
   NS_MAIN_THREAD_ONLY();
   std::erase(trackingAreas_, area);
+}
+
+void View::addObserver(const objc::Id& observer, const std::string& keyPath, std::uint64_t options,
+                       const objc::Value& context) {
+  NS_MAIN_THREAD_ONLY();
+  observers_.add(observer, keyPath, options, context);
+}
+
+void View::removeObserver(const objc::Value& observer, const std::string& keyPath) {
+  NS_MAIN_THREAD_ONLY();
+  observers_.remove(observer, keyPath);
+}
+
+std::int64_t View::addTrackingRect(Rect rect, const objc::Id& owner, const objc::Value& userData, bool assumeInside) {
+  NS_MAIN_THREAD_ONLY();
+  static std::int64_t lastTag = 0;
+  const std::uint64_t options = TrackingArea::mouseEnteredAndExited | TrackingArea::activeAlways |
+                                (assumeInside ? std::uint64_t{TrackingArea::assumeInside} : 0);
+  auto area = TrackingArea::make(rect, options, owner,
+                                 userData.isNil() ? objc::Dictionary{} : objc::Dictionary{{"userData", userData}});
+  trackingRects_.emplace_back(++lastTag, area);
+  addTrackingArea(area);
+  return lastTag;
+}
+
+void View::removeTrackingRect(std::int64_t tag) {
+  NS_MAIN_THREAD_ONLY();
+  const auto it = std::ranges::find(trackingRects_, tag, &decltype(trackingRects_)::value_type::first);
+  if (it == trackingRects_.end()) return;
+  removeTrackingArea(it->second);
+  trackingRects_.erase(it);
+}
+
+namespace {
+
+// What a view's animator answers: the same setters, applied at once.
+class ViewAnimator final : public objc::Object {
+ public:
+  explicit ViewAnimator(objc::Weak<View> view) : view_(std::move(view)) {}
+  OBJC_OBJECT
+  void setAlphaValue(double alpha) const {
+    if (const auto view = view_.lock()) view->setAlphaValue(alpha);
+  }
+  void setFrame(Rect frame) const {
+    if (const auto view = view_.lock()) view->setFrame(frame);
+  }
+  void setFrameOrigin(Point origin) const {
+    if (const auto view = view_.lock()) view->setFrameOrigin(origin);
+  }
+  void setHidden(bool hidden) const {
+    if (const auto view = view_.lock()) view->setHidden(hidden);
+  }
+
+ private:
+  objc::Weak<View> view_;
+};
+
+const objc::ClassRegistration viewAnimatorRegistration{{
+    .name = "NSViewAnimator",
+    .instanceMethods =
+        {
+            {"setAlphaValue:", &ViewAnimator::setAlphaValue},
+            {"setFrame:", &ViewAnimator::setFrame},
+            {"setFrameOrigin:", &ViewAnimator::setFrameOrigin},
+            {"setHidden:", &ViewAnimator::setHidden},
+        },
+}};
+
+}  // namespace
+
+const objc::Class& ViewAnimator::objcClass() const { return viewAnimatorRegistration.cls(); }
+
+objc::Id View::animator() {
+  NS_MAIN_THREAD_ONLY();
+  return std::make_shared<ViewAnimator>(std::static_pointer_cast<View>(self()));
 }
 
 void View::draw(Rect) { NS_MAIN_THREAD_ONLY(); }
@@ -401,7 +550,12 @@ void View::displayIn(GraphicsContext& context, Point origin) {
   if (hidden_) return;
   {
     const GraphicsContext::Scope scope(context, {origin.x - boundsOrigin_.x, origin.y - boundsOrigin_.y});
-    effectiveAppearance()->performAsCurrentDrawingAppearance([&] { draw(bounds()); });
+    effectiveAppearance()->performAsCurrentDrawingAppearance([&] {
+      if (const auto background = layer_ ? layer_->backgroundColor() : nullptr;
+          background && background->resolved()->alphaComponent() > 0)
+        context.fillRounded(bounds(), background->resolved()->description(), layer_->cornerRadius());
+      draw(bounds());
+    });
   }
   needsDisplay_ = false;
   for (const auto& child : subviews_)
@@ -414,26 +568,6 @@ objc::Ref<ScrollView> View::enclosingScrollView() const {
   for (auto view = superview(); view; view = view->superview())
     if (auto scrollView = std::dynamic_pointer_cast<ScrollView>(view)) return scrollView;
   return nullptr;
-}
-
-bool View::scrollRectToVisible(Rect rect) {
-  NS_MAIN_THREAD_ONLY();
-  const auto clip = std::dynamic_pointer_cast<ClipView>(superview());
-  if (!clip || rect.isEmpty()) return false;
-  const Rect visible = clip->bounds();
-  const Rect wanted = rect.standardized().offsetBy(frame_.origin.x, frame_.origin.y);
-  // Along each axis: the near edge when it lies before the visible part or does not fit in it,
-  // the far edge when it lies after it.
-  const auto along = [](double origin, double length, double from, double to) {
-    if (from < origin || to - from > length) return from;
-    if (to > origin + length) return to - length;
-    return origin;
-  };
-  const Point target{along(visible.origin.x, visible.width(), wanted.minX(), wanted.maxX()),
-                     along(visible.origin.y, visible.height(), wanted.minY(), wanted.maxY())};
-  if (target == visible.origin) return false;
-  clip->scrollToPoint(target);
-  return clip->bounds().origin != visible.origin;
 }
 
 void View::setWantsLayer(bool wants) {

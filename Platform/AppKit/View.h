@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/AppKit/Layer.h"
 #include "Platform/AppKit/LayoutConstraint.h"
 #include "Platform/AppKit/Responder.h"
 #include "Platform/AppKit/Shadow.h"
 #include "Platform/AppKit/TrackingArea.h"
+#include "Platform/Foundation/ComparisonResult.h"
 
 namespace ns {
 
@@ -71,11 +74,12 @@ class View : public Responder {
   void removeFromSuperview();
   void setSubviews(const std::vector<objc::Ref<View>>& views);
   bool isDescendantOf(const objc::Ref<View>& view) const;
+  // Orders the subviews by the comparison. An inconsistent comparison gives some order of the same
+  // views, never a crash.
+  using SubviewComparison = std::function<ComparisonResult(const objc::Ref<View>&, const objc::Ref<View>&)>;
+  void sortSubviews(const SubviewComparison& compare);
   // The nearest scroll view among the ancestors, or nothing.
   objc::Ref<ScrollView> enclosingScrollView() const;
-  // Scrolls the clip view this view is the document of, by as little as it takes, so that the
-  // rectangle (in this view's coordinates) comes into sight; false when nothing moved.
-  bool scrollRectToVisible(Rect rect);
 
   // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors.
   const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
@@ -86,6 +90,8 @@ class View : public Responder {
   objc::Ref<LayoutAnchor> bottomAnchor() { return anchor(LayoutAnchor::Attribute::bottom); }
   objc::Ref<LayoutAnchor> leftAnchor() { return anchor(LayoutAnchor::Attribute::left); }
   objc::Ref<LayoutAnchor> rightAnchor() { return anchor(LayoutAnchor::Attribute::right); }
+  objc::Ref<LayoutAnchor> trailingAnchor() { return anchor(LayoutAnchor::Attribute::trailing); }
+  objc::Ref<LayoutAnchor> centerXAnchor() { return anchor(LayoutAnchor::Attribute::centerX); }
   objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
@@ -99,13 +105,20 @@ class View : public Responder {
   Point convertPointFromView(Point point, const objc::Ref<View>& view) const;
   Rect convertRectToView(Rect rect, const objc::Ref<View>& view) const;
   Rect convertRectFromView(Rect rect, const objc::Ref<View>& view) const;
+  // The part of the bounds that no ancestor clips away; empty outside a window.
+  Rect visibleRect() const;
+  // Scrolls the nearest enclosing clip view the least so that the rectangle, in this view's own
+  // coordinates, comes into view; whether anything moved.
+  bool scrollRectToVisible(Rect rect);
 
   // State shown to the user.
   bool isHidden() const { NS_MAIN_THREAD_ONLY(); return hidden_; }
-  void setHidden(bool hidden);
+  virtual void setHidden(bool hidden);
   bool isHiddenOrHasHiddenAncestor() const;
   double alphaValue() const { NS_MAIN_THREAD_ONLY(); return alphaValue_; }
   void setAlphaValue(double alpha) { NS_MAIN_THREAD_ONLY(); alphaValue_ = alpha; }
+  // A proxy answering the same setters, applied at once: the model animates nothing.
+  objc::Id animator();
   const std::optional<std::string>& identifier() const { NS_MAIN_THREAD_ONLY(); return identifier_; }
   void setIdentifier(std::optional<std::string> identifier) {
     NS_MAIN_THREAD_ONLY();
@@ -116,7 +129,8 @@ class View : public Responder {
   virtual std::int64_t tag() const { NS_MAIN_THREAD_ONLY(); return -1; }
   // Whether a click that activates the window also reaches this view.
   virtual bool acceptsFirstMouse(const objc::Ref<Event>&) const { NS_MAIN_THREAD_ONLY(); return false; }
-  // A layer-backed view has a layer from the moment it wants one.
+  // A layer-backed view has a layer from the moment it wants one; its background is drawn under
+  // the view's own drawing.
   bool wantsLayer() const { NS_MAIN_THREAD_ONLY(); return layer_ != nullptr; }
   void setWantsLayer(bool wants);
   const objc::Ref<Layer>& layer() const { NS_MAIN_THREAD_ONLY(); return layer_; }
@@ -130,16 +144,26 @@ class View : public Responder {
   void setAppearance(const objc::Ref<Appearance>& appearance);
   objc::Ref<Appearance> effectiveAppearance() const;
   virtual void viewDidChangeEffectiveAppearance() {}
+  // Key-value observation of "effectiveAppearance", the one key path a view reports.
+  void addObserver(const objc::Id& observer, const std::string& keyPath, std::uint64_t options,
+                   const objc::Value& context);
+  void removeObserver(const objc::Value& observer, const std::string& keyPath);
 
   // Tracking areas.
   const std::vector<objc::Ref<TrackingArea>>& trackingAreas() const { NS_MAIN_THREAD_ONLY(); return trackingAreas_; }
   void addTrackingArea(const objc::Ref<TrackingArea>& area);
   void removeTrackingArea(const objc::Ref<TrackingArea>& area);
+  // Sent when the frame or the window changes.
   virtual void updateTrackingAreas() {}
+  // The older form: a rectangle whose owner hears the mouse enter and leave; the tag removes it.
+  std::int64_t addTrackingRect(Rect rect, const objc::Id& owner, const objc::Value& userData, bool assumeInside);
+  void removeTrackingRect(std::int64_t tag);
 
   // Drawing.
   bool needsDisplay() const { NS_MAIN_THREAD_ONLY(); return needsDisplay_; }
   void setNeedsDisplay(bool needs) { NS_MAIN_THREAD_ONLY(); needsDisplay_ = needs; }
+  bool needsLayout() const { NS_MAIN_THREAD_ONLY(); return needsLayout_; }
+  void setNeedsLayout(bool needs) { NS_MAIN_THREAD_ONLY(); needsLayout_ = needs; }
   // Draws into GraphicsContext::current(), in the view's own coordinates.
   virtual void draw(Rect dirtyRect);
   // Draws this view and its visible subviews into a new recording context.
@@ -189,7 +213,10 @@ class View : public Responder {
   objc::Ref<Layer> layer_;
   objc::Ref<Shadow> shadow_;
   std::vector<objc::Ref<TrackingArea>> trackingAreas_;
+  std::vector<std::pair<std::int64_t, objc::Ref<TrackingArea>>> trackingRects_;
+  KeyValueObservers observers_;
   bool needsDisplay_ = true;
+  bool needsLayout_ = false;
 };
 
 }  // namespace ns

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Box.h"
+#include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/VisualEffectView.h"
+#include "Platform/AppKit/Window.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
@@ -227,6 +233,150 @@ TEST_F(ViewTests, TrackingAreasToolTipsAndRuntimeSelectors) {
   EXPECT_EQ(objc::send<std::vector<objc::Ref<ns::TrackingArea>>>(view, "trackingAreas").size(), 1u);
   objc::send(view, "removeTrackingArea:", area);
   EXPECT_TRUE(objc::send<objc::Array>(view, "trackingAreas").empty());
+}
+
+// Records what the owner of a tracking area hears and how often its view is asked to update them.
+class TrackingView final : public View {
+ public:
+  using View::View;
+  void updateTrackingAreas() override { ++updates; }
+  int updates = 0;
+};
+
+TEST_F(ViewTests, TrackingRectsAndTrackingAreaUpdatesOnFrameAndWindowChanges) {
+  const auto view = std::make_shared<TrackingView>(Rect{0, 0, 40, 20});
+  const auto owner = View::make();
+  const auto tag = objc::send<std::int64_t>(objc::Value(view), "addTrackingRect:owner:userData:assumeInside:",
+                                            Rect{0, 0, 40, 20}, objc::Value(owner), objc::Value(), true);
+  ASSERT_EQ(view->trackingAreas().size(), 1u);
+  const auto& area = view->trackingAreas().front();
+  EXPECT_EQ(area->owner(), objc::Id(owner));
+  EXPECT_EQ(area->options(), ns::TrackingArea::mouseEnteredAndExited | ns::TrackingArea::activeAlways |
+                                 ns::TrackingArea::assumeInside);
+  view->removeTrackingRect(tag + 1);
+  EXPECT_EQ(view->trackingAreas().size(), 1u);
+  view->removeTrackingRect(tag);
+  EXPECT_TRUE(view->trackingAreas().empty());
+
+  view->setFrame({0, 0, 40, 20});
+  EXPECT_EQ(view->updates, 0);
+  view->setFrameSize({50, 20});
+  view->setFrameOrigin({5, 0});
+  EXPECT_EQ(view->updates, 2);
+  const auto window = ns::Window::make({0, 0, 100, 100}, ns::Window::titled);
+  window->contentView()->addSubview(view);
+  EXPECT_EQ(view->updates, 3);
+  view->removeFromSuperview();
+  EXPECT_EQ(view->updates, 4);
+}
+
+TEST_F(ViewTests, SortingSurvivesAnInconsistentComparison) {
+  const auto parent = View::make();
+  std::vector<objc::Ref<View>> children;
+  for (int i = 0; i < 6; ++i) children.push_back(View::make({double(i), 0, 1, 1}));
+  parent->setSubviews(children);
+  // Answers "ascending" for any two views but the chosen one, in both orders.
+  const auto chosen = children[2];
+  const auto block = objc::Block::make([&](std::span<const objc::Value> args) {
+    const auto a = objc::from<objc::Ref<View>>(args[0]);
+    const auto b = objc::from<objc::Ref<View>>(args[1]);
+    if (a == b) return objc::Value(std::int64_t{0});
+    return objc::Value(std::int64_t{a == chosen ? 1 : -1});
+  });
+  objc::send(objc::Value(parent), "sortSubviewsUsingFunction:context:", block, objc::Value());
+  auto sorted = parent->subviews();
+  EXPECT_EQ(sorted.back(), chosen);
+  std::ranges::sort(sorted);
+  std::ranges::sort(children);
+  EXPECT_EQ(sorted, children);
+
+  // A consistent comparison orders the views by it.
+  parent->sortSubviews([](const objc::Ref<View>& a, const objc::Ref<View>& b) {
+    return a->frame().origin.x > b->frame().origin.x   ? ns::ComparisonResult::orderedAscending
+           : a->frame().origin.x < b->frame().origin.x ? ns::ComparisonResult::orderedDescending
+                                                       : ns::ComparisonResult::orderedSame;
+  });
+  for (std::size_t i = 0; i < parent->subviews().size(); ++i)
+    EXPECT_EQ(parent->subviews()[i]->frame().origin.x, double(5 - i));
+}
+
+TEST_F(ViewTests, VisibleRectAndScrollingARectIntoTheClipView) {
+  const auto scroll = ns::ScrollView::make({0, 0, 100, 30});
+  const auto document = View::make({0, 0, 500, 30});
+  scroll->setDocumentView(document);
+  const auto item = View::make({200, 0, 80, 30});
+  document->addSubview(item);
+  EXPECT_TRUE(item->visibleRect().isEmpty());
+
+  const struct {
+    Rect target;  // in the item's coordinates
+    double originX;
+    bool moved;
+  } cases[] = {
+      {{0, 0, 80, 30}, 180, true},    // right of the visible area: its end comes in
+      {{0, 0, 80, 30}, 180, false},   // already shown
+      {{-150, 0, 10, 30}, 50, true},  // left of it: its start comes in
+      {{-200, 0, 600, 30}, 0, true},  // wider than the area: its start, kept within the document
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(item->scrollRectToVisible(c.target), c.moved);
+    EXPECT_EQ(scroll->contentView()->bounds().origin.x, c.originX);
+  }
+  item->scrollRectToVisible(item->bounds());
+  EXPECT_EQ(item->visibleRect(), (Rect{0, 0, 80, 30}));
+  scroll->scrollToPoint({230, 0});
+  EXPECT_EQ(item->visibleRect(), (Rect{30, 0, 50, 30}));
+  EXPECT_FALSE(View::make()->scrollRectToVisible({0, 0, 1, 1}));
+}
+
+TEST_F(ViewTests, EffectiveAppearanceIsObservableAndTheAnimatorSetsAtOnce) {
+  const auto window = ns::Window::make({0, 0, 100, 100}, ns::Window::titled);
+  const auto view = View::make({0, 0, 10, 10});
+  window->contentView()->addSubview(view);
+  int changes = 0;
+  const auto observation = ns::KeyValueObservation::observe(view, "effectiveAppearance", [&] { ++changes; });
+  window->setAppearance(ns::Appearance::darkAqua());
+  view->setAppearance(ns::Appearance::darkAqua());  // no change
+  EXPECT_EQ(changes, 1);
+  observation->invalidate();
+  window->setAppearance(ns::Appearance::aqua());
+  EXPECT_EQ(changes, 1);
+
+  const auto animator = objc::Value(view->animator());
+  objc::send(animator, "setAlphaValue:", 0.25);
+  objc::send(animator, "setFrameOrigin:", ns::Point{3, 4});
+  EXPECT_EQ(view->alphaValue(), 0.25);
+  EXPECT_EQ(view->frame().origin, (ns::Point{3, 4}));
+}
+
+TEST_F(ViewTests, LayersMaterialsAndSeparatorsAreDrawnAsData) {
+  const auto root = View::make({0, 0, 100, 40});
+  const auto plate = View::make({10, 5, 20, 20});
+  objc::send(objc::Value(plate), "setWantsLayer:", true);
+  plate->layer()->setCornerRadius(2);
+  plate->layer()->setBackgroundColor(ns::Color::makeSRGB(0, 0, 0, 0.1));
+  const auto material = ns::VisualEffectView::make({40, 0, 30, 40});
+  objc::send(objc::Value(material), "setMaterial:", std::int64_t{18});
+  const auto line = ns::Box::make({80, 0, 1, 40}, ns::Box::BoxType::separator);
+  root->setSubviews({plate, material, line});
+
+  const auto light = root->display()->operations();
+  ASSERT_EQ(light.size(), 3u);
+  EXPECT_EQ(light[0].kind, "roundedFill");
+  EXPECT_EQ(light[0].rect, (Rect{10, 5, 20, 20}));
+  EXPECT_EQ(light[0].cornerRadius, 2);
+  EXPECT_EQ(light[0].detail, ns::Color::makeSRGB(0, 0, 0, 0.1)->description());
+  EXPECT_EQ(light[1].rect, (Rect{40, 0, 30, 40}));
+  EXPECT_EQ(light[1].detail, ns::Color::makeSRGB(1, 1, 1, 1)->description());
+  EXPECT_EQ(light[2].rect, (Rect{80, 0, 1, 40}));
+
+  root->setAppearance(ns::Appearance::darkAqua());
+  plate->layer()->setBackgroundColor(ns::Color::clear());
+  const auto dark = root->display()->operations();
+  ASSERT_EQ(dark.size(), 2u);
+  EXPECT_NE(dark[0].detail, light[1].detail);
+  objc::send(objc::Value(material), "setMaterial:", std::int64_t{4});
+  EXPECT_NE(root->display()->operations()[0].detail, dark[0].detail);
 }
 
 // Records the mouse buttons that reach it along the responder chain.

@@ -10,26 +10,33 @@ namespace ns {
 namespace {
 
 std::mutex sinkMutex;
-SystemLogSink& sink() {
-  static SystemLogSink s;
+SystemLogEntrySink& sink() {
+  static SystemLogEntrySink s;
   return s;
 }
 
 }  // namespace
 
-void systemLog(std::string_view line) {
+void systemLog(std::string_view line, SystemLogPriority priority) {
   {
     std::lock_guard lock(sinkMutex);
     if (sink()) {
-      sink()(line);
+      sink()(line, priority);
       return;
     }
   }
   const std::string text(line);
-  syslog(LOG_NOTICE, "%s", text.c_str());
+  syslog(priority == SystemLogPriority::debug ? LOG_DEBUG : LOG_NOTICE, "%s", text.c_str());
 }
 
 void setSystemLogSink(SystemLogSink replacement) {
+  if (!replacement) return setSystemLogEntrySink(nullptr);
+  setSystemLogEntrySink([replacement = std::move(replacement)](std::string_view line, SystemLogPriority) {
+    replacement(line);
+  });
+}
+
+void setSystemLogEntrySink(SystemLogEntrySink replacement) {
   std::lock_guard lock(sinkMutex);
   sink() = std::move(replacement);
 }

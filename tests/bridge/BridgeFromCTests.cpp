@@ -31,8 +31,10 @@
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
+#include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/tab_bar_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
@@ -167,6 +169,16 @@ TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
 TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
   char failure[256] = "";
   ASSERT_EQ(alert_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
+  char failure[256] = "";
+  ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(password_strength_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, PlatformExceptionsComeBackToCAsValues) {

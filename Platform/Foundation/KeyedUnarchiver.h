@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/Base/Data.h"
+#include "Platform/ObjC/Error.h"
+#include "Platform/ObjC/Object.h"
+#include "Platform/ObjC/Value.h"
+
+namespace ns {
+
+// Reads what the keyed archiver wrote (NSKeyedUnarchiver). Bytes that are no such archive open no
+// unarchiver. A value of another kind than asked, or a missing one, reads as nil, NO or 0. An
+// object is made by its class's "initWithCoder:" with this unarchiver as coder, and only for a
+// registered class whose instances also encode themselves: an archive cannot make an object of a
+// class that does not take part in archiving.
+class KeyedUnarchiver final : public objc::Object {
+ public:
+  KeyedUnarchiver() = default;
+  static Result<objc::Ref<KeyedUnarchiver>> make(const Data& data);
+  OBJC_OBJECT
+
+  bool requiresSecureCoding() const { return requiresSecureCoding_; }
+  void setRequiresSecureCoding(bool required) { requiresSecureCoding_ = required; }
+
+  bool containsValueForKey(const std::string& key) const;
+  objc::Value decodeObject(const std::string& key);
+  bool decodeBool(const std::string& key) const;
+  std::int64_t decodeInteger(const std::string& key) const;
+  double decodeDouble(const std::string& key) const;
+  void finishDecoding() { finished_ = true; }
+
+ private:
+  // The value stored under the key in the current scope, or nil.
+  objc::Value plainValue(const std::string& key) const;
+
+  std::vector<objc::Dictionary> scopes_;
+  bool requiresSecureCoding_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace ns
