@@ -179,7 +179,12 @@ Result<std::unique_ptr<Task>> Task::launch(const TaskConfiguration& configuratio
   int failed = configuration.discardStandardInput ? actions.connect(TaskStream::discard, STDIN_FILENO, std::nullopt) : 0;
   if (!failed) failed = actions.connect(configuration.standardOutput, STDOUT_FILENO, output);
   if (!failed) failed = actions.connect(configuration.standardError, STDERR_FILENO, errorOutput);
-  if (!failed) failed = posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+  int firstClosed = STDERR_FILENO + 1;
+  if (!failed && configuration.passedDescriptor) {
+    failed = posix_spawn_file_actions_adddup2(actions.get(), *configuration.passedDescriptor, firstClosed);
+    ++firstClosed;
+  }
+  if (!failed) failed = posix_spawn_file_actions_addclosefrom_np(actions.get(), firstClosed);
   if (!failed && configuration.currentDirectory)
     failed = posix_spawn_file_actions_addchdir_np(actions.get(), configuration.currentDirectory->c_str());
   if (failed) return failure(posixError(failed));

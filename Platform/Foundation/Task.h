@@ -37,13 +37,15 @@ struct TaskConfiguration {
   TaskStream standardError = TaskStream::inherit;
   // The child leads a new session of its own (setsid), detached from this process's terminal.
   bool newSession = false;
+  // A descriptor of ours the child gets as its descriptor 3, its only one besides the standard streams.
+  std::optional<int> passedDescriptor = std::nullopt;
 };
 
 enum class TaskTerminationReason { exit, uncaughtSignal };
 
 // One child process (NSTask), started with posix_spawn from an argument vector, never through a
-// shell. The child gets no descriptor of ours besides its three standard streams, and starts with
-// default signal dispositions and an empty mask. Its end is watched through a process descriptor
+// shell. The child gets no descriptor of ours besides its three standard streams (and the one passed
+// descriptor), and starts with default signal dispositions and an empty mask. Its end is watched through a process descriptor
 // and only this child is ever reaped, so other children of the process (the managed runtime's,
 // concurrent runs') are left alone. A task dropped before its child was reaped hands the child to
 // a background reaper, so no zombie remains.

@@ -1204,6 +1204,11 @@ void WKWebView::callAsyncJavaScript(const std::string& body, const objc::Diction
   g_variant_unref(variant);
 }
 
+void WKWebView::terminateWebContentProcess() {
+  WebEngine::requireMainThread("ending a web content process");
+  if (engine_->view) webkit_web_view_terminate_web_process(engine_->view);
+}
+
 WKWebView::Cancel WKWebView::takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion) {
   WebEngine::requireMainThread("taking a snapshot");
   auto engine = engine_;

@@ -109,6 +109,8 @@ class WKWebView : public View {
   // any other value fails the call before it runs.
   void callAsyncJavaScript(const std::string& body, const objc::Dictionary& arguments, const objc::Ref<WKFrameInfo>& frame,
                            const objc::Ref<WKContentWorld>& world, ScriptCompletion completion);
+  // Ends the view's web content process, however busy it is; its pending scripts fail.
+  void terminateWebContentProcess();
   // An image of the configuration's rectangle (the visible bounds by default).
   Cancel takeSnapshot(const objc::Ref<WKSnapshotConfiguration>& configuration, SnapshotCompletion completion);
   // Finds and selects the next match; the same text again moves on to the following one.

@@ -1,9 +1,9 @@
 #include "CorvixNativeUI/Networking/HTMLLoader/VXHTMLLoaderWebView.h"
 
 #include "Platform/Base/Fatal.h"
-#include "Platform/Foundation/Null.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
+#include "Platform/WebKit/JavaScriptResultText.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ OBJC_CLASS(VXHTMLLoaderWebView, "VXWebViewHTMLLoader.VXHTMLLoaderWebView",
 void VXHTMLLoaderWebView::html(HTMLCompletion completion) {
   evaluateJavaScript(outerHTMLJS, [completion = std::move(completion)](objc::Value value, ns::ErrorRef error) {
     if (error) return completion(std::nullopt, std::move(error));
-    if (const auto* text = value.string()) return completion(*text, nullptr);
-    if (value.isNil() || ns::Null::isNull(value)) return completion(std::nullopt, nullptr);
-    completion(objc::description(value), nullptr);
+    completion(ns::javaScriptResultText(value), nullptr);
   });
 }
 

@@ -1,0 +1,3 @@
+#include "Apps/ScriptHost/ScriptHostMain.h"
+
+int main() { return scriptHostMain(); }
