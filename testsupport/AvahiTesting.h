@@ -20,10 +20,9 @@
 #define CORVIX_REQUIRE_AVAHI()                                                                  \
   do {                                                                                          \
     int avahiError = 0;                                                                         \
-    if (!ns::AvahiSession::current().client(avahiError)) {                                      \
-      if (corvixServicesRequired()) FAIL() << "no Avahi daemon (error " << avahiError << ")";   \
-      GTEST_SKIP() << "no Avahi daemon (run the tests as root under scripts/with-services.sh)"; \
-    }                                                                                           \
+    CORVIX_REQUIRE_SERVICE_OR_SAY(ns::AvahiSession::current().client(avahiError),               \
+                                  "no Avahi daemon (error " << avahiError << ")",               \
+                                  "no Avahi daemon (run the tests as root under scripts/with-services.sh)"); \
   } while (0)
 
 // A service announced with avahi-publish for as long as the object lives.

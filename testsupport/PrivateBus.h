@@ -35,13 +35,9 @@ class PrivateBus {
 };
 
 // Ends the test unless the bus runs: a failure where the services are required, else a skip.
-#define CORVIX_REQUIRE_PRIVATE_BUS(bus)                                                      \
-  do {                                                                                      \
-    if ((bus).address().empty()) {                                                          \
-      if (corvixServicesRequired()) FAIL() << "no dbus-daemon for a private bus";          \
-      GTEST_SKIP() << "no dbus-daemon for a private bus (run scripts/install-deps.sh)";    \
-    }                                                                                       \
-  } while (0)
+#define CORVIX_REQUIRE_PRIVATE_BUS(bus)                                                    \
+  CORVIX_REQUIRE_SERVICE_OR_SAY(!(bus).address().empty(), "no dbus-daemon for a private bus", \
+                                "no dbus-daemon for a private bus (run scripts/install-deps.sh)")
 
 // A service that owns a well-known name on a bus and answers the methods of one interface at one
 // path, on a thread of its own; it emits signals as that name's owner.

@@ -31,10 +31,5 @@ class PrivateXServer {
 
 // Starts the server into `server`, or ends the test: a failure where the services are required,
 // else a skip that says why.
-#define CORVIX_REQUIRE_PRIVATE_X_SERVER(server)                       \
-  do {                                                                \
-    if (!(server).started()) {                                        \
-      if (corvixServicesRequired()) FAIL() << (server).failure();     \
-      GTEST_SKIP() << (server).failure();                             \
-    }                                                                 \
-  } while (0)
+#define CORVIX_REQUIRE_PRIVATE_X_SERVER(server) \
+  CORVIX_REQUIRE_SERVICE_OR_SAY((server).started(), (server).failure(), (server).failure())

@@ -12,12 +12,16 @@ inline bool corvixServicesRequired() {
   return value && std::string_view(value) == "1";
 }
 
-// Ends the test unless the service answers: a failure where the services are required, else a
-// skip. `what` names the missing service.
-#define CORVIX_REQUIRE_SERVICE(reachable, what)                                               \
-  do {                                                                                        \
-    if (!(reachable)) {                                                                       \
-      if (corvixServicesRequired()) FAIL() << "no " << (what);                                \
-      GTEST_SKIP() << "no " << (what) << " (run the tests under scripts/with-services.sh)";   \
-    }                                                                                         \
+// Ends the test unless the service answers: a failure saying `failure` where the services are
+// required, else a skip saying `skip`.
+#define CORVIX_REQUIRE_SERVICE_OR_SAY(reachable, failure, skip) \
+  do {                                                          \
+    if (!(reachable)) {                                         \
+      if (corvixServicesRequired()) FAIL() << failure;          \
+      GTEST_SKIP() << skip;                                     \
+    }                                                           \
   } while (0)
+
+// The same where `what` names the missing service.
+#define CORVIX_REQUIRE_SERVICE(reachable, what) \
+  CORVIX_REQUIRE_SERVICE_OR_SAY(reachable, "no " << (what), "no " << (what) << " (run the tests under scripts/with-services.sh)")

@@ -43,7 +43,7 @@ std::vector<objc::MethodDef> methods() {
          settings.lastIncludeSystemInfo = include;
          self.initWithSettings(std::move(settings));
        }},
-      {"initWithCoder:", [](C&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       {"initWithWindow:", [](C&, const objc::Value&) { ns::fatal("init(window:) is not supported"); }},
       {"crashLog", [](const C& self) { return self.settings().crashLog; }},
       {"endpointURL", [](const C& self) { return self.settings().endpointURL; }},

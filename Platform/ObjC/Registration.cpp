@@ -51,6 +51,12 @@ MethodDef unavailableInit() {
   });
 }
 
+MethodDef unavailableArchiveInit() {
+  return MethodDef(Selector("initWithCoder:"), [](const Value&, std::span<const Value>, ns::ErrorRef*) -> Value {
+    ns::fatal("init(coder:) has not been implemented");
+  });
+}
+
 void initNotImplemented(const Value& self) {
   const Class* cls = classOf(self);
   ns::fatal(fmt::format("{}: init() has not been implemented", cls ? cls->name() : "nil"));

@@ -320,6 +320,9 @@ class ProtocolRegistration {
 // The plain init of a class that needs arguments to be made: a programming error.
 [[noreturn]] void initNotImplemented(const Value& self);
 MethodDef unavailableInit();
+// The archive initializer (initWithCoder:) of a class that cannot be read from an archive: it
+// stops the program, as the platform's own such classes do.
+MethodDef unavailableArchiveInit();
 
 }  // namespace objc
 

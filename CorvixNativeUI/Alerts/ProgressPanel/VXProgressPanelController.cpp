@@ -17,7 +17,7 @@ std::vector<objc::MethodDef> controllerMethods() {
   return {
       {"initWithLocalizer:", &C::initWithLocalizer},
       {"initWithWindow:", [](C&, const objc::Value&) { ns::fatal("init(window:) is not supported"); }},
-      {"initWithCoder:", [](C&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       objc::unavailableInit(),
       {"localizer", &C::localizer},
       {"didClickCancel", &C::didClickCancel},

@@ -1,21 +1,12 @@
 #include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertDimmingView.h"
 
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
-namespace {
-
-objc::MethodDef archiveInitializer() {
-  return {"initWithCoder:", [](ns::View&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }};
-}
-
-}  // namespace
-
 VX_CLASS(VXAlertDimmingView, .superclass = "NSView",
-         .instanceMethods = {archiveInitializer(), {"initWithFrame:", &VXAlertDimmingView::initWithFrame}});
+         .instanceMethods = {objc::unavailableArchiveInit(), {"initWithFrame:", &VXAlertDimmingView::initWithFrame}});
 
 VX_CLASS(VXAlertDimmingViewBigSur, .superclass = "NSVisualEffectView",
-         .instanceMethods = {archiveInitializer(), {"initWithFrame:", &VXAlertDimmingViewBigSur::initWithFrame}});
+         .instanceMethods = {objc::unavailableArchiveInit(), {"initWithFrame:", &VXAlertDimmingViewBigSur::initWithFrame}});
 
 objc::Ref<VXAlertDimmingView> VXAlertDimmingView::make(ns::Rect frame) {
   auto view = std::make_shared<VXAlertDimmingView>();

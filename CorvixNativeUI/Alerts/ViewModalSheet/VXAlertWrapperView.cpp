@@ -1,12 +1,10 @@
 #include "CorvixNativeUI/Alerts/ViewModalSheet/VXAlertWrapperView.h"
 
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 VX_CLASS(VXAlertWrapperView, .superclass = "NSView",
          .instanceMethods = {
-             {"initWithCoder:",
-              [](VXAlertWrapperView&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+             objc::unavailableArchiveInit(),
              {"initWithFrame:", &VXAlertWrapperView::initWithFrame},
          });
 

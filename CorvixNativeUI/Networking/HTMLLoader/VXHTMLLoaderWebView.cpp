@@ -1,6 +1,5 @@
 #include "CorvixNativeUI/Networking/HTMLLoader/VXHTMLLoaderWebView.h"
 
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 #include "Platform/WebKit/JavaScriptResultText.h"
@@ -31,7 +30,7 @@ OBJC_CLASS(VXHTMLLoaderWebView, "VXWebViewHTMLLoader.VXHTMLLoaderWebView",
     .instanceMethods =
         {
             objc::unavailableInit(),
-            {"initWithCoder:", [](W&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+            objc::unavailableArchiveInit(),
             {objc::Selector("initWithFrame:configuration:"),
              [](const objc::Value& self, std::span<const objc::Value>, ns::ErrorRef*) -> objc::Value {
                objc::initNotImplemented(self);

@@ -3,7 +3,6 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextFieldCell.h"
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
@@ -27,7 +26,7 @@ OBJC_CLASS(VXJavaScriptWebView, "VXWebViewJavaScriptRunner.VXJavaScriptWebView",
     .instanceMethods =
         {
             objc::unavailableInit(),
-            {"initWithCoder:", [](W&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+            objc::unavailableArchiveInit(),
             {objc::Selector("initWithFrame:configuration:"),
              [](const objc::Value& self, std::span<const objc::Value>, ns::ErrorRef*) -> objc::Value {
                objc::initNotImplemented(self);

@@ -22,7 +22,7 @@ std::vector<objc::MethodDef> methods() {
        [](I&, const objc::Value&, const objc::Value&, const objc::Value&) {
          ns::fatal("init(title:action:keyEquivalent:) has not been implemented");
        }},
-      {"initWithCoder:", [](I&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       {"dataContainer", &I::dataContainer},
       {"setDataContainer:", &I::setDataContainer},
       {"dataKey", &I::dataKey},

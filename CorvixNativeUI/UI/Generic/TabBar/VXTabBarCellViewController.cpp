@@ -17,7 +17,7 @@ std::vector<objc::MethodDef> cellMethods() {
       {"initWithTabBar:", &C::initWithTabBar},
       {"initWithNibName:bundle:",
        [](C&, const objc::Value&, const objc::Value&) { ns::fatal("init(nibName:bundle:) is not supported"); }},
-      {"initWithCoder:", [](C&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       {"tabBar", &C::tabBar},
       {"label", &C::label},
       {"setLabel:", [](C& c, const std::optional<std::string>& label) { c.setLabel(label.value_or("")); }},

@@ -23,7 +23,7 @@ std::vector<objc::MethodDef> tabBarMethods() {
   return {
       {"initWithNibName:bundle:",
        [](C&, const objc::Value&, const objc::Value&) { ns::fatal("init(nibName:bundle:) is not supported"); }},
-      {"initWithCoder:", [](C&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       {"addTabWithLabel:icon:representedObject:",
        [](C& c, const std::optional<std::string>& label, const objc::Ref<ns::Image>& icon, const objc::Value& object) {
          return c.addTab(label.value_or(""), icon, object);

@@ -20,7 +20,7 @@ std::vector<objc::MethodDef> methods() {
   std::vector<objc::MethodDef> list = {
       objc::unavailableInit(),
       {"initWithLocalizer:", &C::initWithLocalizer},
-      {"initWithCoder:", [](C&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       {"initWithNibName:bundle:",
        [](C&, const objc::Value&, const objc::Value&) {
          ns::fatal("VXNotesViewController: init(nibName:bundle:) is not available");

@@ -29,7 +29,7 @@ std::vector<objc::MethodDef> methods() {
       objc::unavailableInit(),
       {"initWithFileManager:",
        [](C& self, const objc::Ref<VXFileManager>& fileManager) { self.initWithFileManager(fileManager); }},
-      {"initWithCoder:", [](C&, const objc::Value&) { ns::fatal("init(coder:) has not been implemented"); }},
+      objc::unavailableArchiveInit(),
       {"initWithNibName:bundle:",
        [](C&, const objc::Value&, const objc::Value&) {
          ns::fatal("VXDashboardCrashReportViewController: init(nibName:bundle:) is not available");
