@@ -31,6 +31,7 @@
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/notes_editor_scenario.h"
+#include "tests/bridge/object_dialogs_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
@@ -253,6 +254,11 @@ TEST(BridgeFromCTests, TheHTMLEditorAndTheNotesViewerAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(notes_editor_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ATokenPickedThroughAForeignPickerAndAMoveSheetWithAForeignContextAreDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(object_dialogs_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
