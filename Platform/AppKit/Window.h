@@ -9,6 +9,7 @@
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/Text.h"
 #include "Platform/AppKit/View.h"
 
@@ -88,6 +89,9 @@ class Window : public Responder {
   void setContentSize(Size size);
   // Centres the window in the main screen's visible frame (nothing without a screen).
   void center();
+  // The listed screen holding the largest part of the frame (the earlier one on a tie); nothing
+  // when the frame lies on none.
+  objc::Ref<Screen> screen() const;
   Rect contentRectForFrameRect(Rect frame) const;
   Rect frameRectForContentRect(Rect content) const;
   Rect convertRectToScreen(Rect rect) const {
