@@ -37,6 +37,7 @@
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/session_views_scenario.h"
 #include "tests/bridge/tab_bar_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
@@ -182,6 +183,11 @@ TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
 TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   char failure[256] = "";
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheIntroPopoverAndTheSortViewFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {
