@@ -7,6 +7,7 @@
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/GraphicsContext.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -35,6 +36,9 @@ class CairoCanvas {
   void drawBitmapMasked(const BitmapImageRep& bitmap, const BitmapImageRep& mask);
   // Fills the rectangle (within the clip) with the colour, in sRGB.
   void fill(Rect rect, const Color& color, CompositingOperation operation);
+  // The path's shapes filled by the rule, or stroked at the line width, in the colour (sRGB).
+  void fillPath(const std::vector<PathPart>& parts, bool evenOdd, const Color& color);
+  void strokePath(const std::vector<PathPart>& parts, double lineWidth, const Color& color);
   // Limits later drawing to the rectangle.
   void clipToRect(Rect rect);
   // Limits later drawing to a rounded rectangle of the radius on both axes (even-odd rule).
@@ -54,6 +58,9 @@ class CairoCanvas {
   Size points() const { return points_; }
 
  private:
+  void addPath(const std::vector<PathPart>& parts);
+  bool setSource(const Color& color);
+
   CairoCanvas(cairo_surface_t* surface, cairo_t* cairo, std::int64_t width, std::int64_t height, Size points);
 
   cairo_surface_t* surface_;
