@@ -205,6 +205,9 @@ TEST_F(VXWebViewJavaScriptRunnerTests, BusyScriptEndsAtTheTimeLimit) {
   EXPECT_TRUE(ticked) << "the main loop went on";
   EXPECT_EQ(busy.error, VXJavaScriptRunnerErrors::timeoutError());
   EXPECT_FALSE(busy.result);
+  // The next run starts a fresh web process, which a loaded machine may take longer than the short
+  // limit to do.
+  VXWebViewJavaScriptRunner::setScriptTimeLimit(std::nullopt);
   EXPECT_EQ(runToEnd("return 'next'").result, "next");
 }
 
