@@ -279,7 +279,8 @@ TEST_F(VXWebViewJavaScriptRunnerTests, ActivationAroundPanels) {
 }
 
 TEST_F(VXWebViewJavaScriptRunnerTests, TwoRunsCompleteInTheOrderTheyFinish) {
-  start("await new Promise(r => setTimeout(r, 400)); return 'slow'");
+  // Long enough for the second web view to start on a loaded machine.
+  start("await new Promise(r => setTimeout(r, 3000)); return 'slow'");
   start("return 'fast'");
   ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return delivered() == 2; }, patience));
   EXPECT_EQ(outcomes[0].result, "fast");
