@@ -9,6 +9,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -107,6 +108,23 @@ void UserDriver::type(const objc::Ref<ns::Control>& control, const std::string& 
   objc::send<void>(objc::Value(control), "setStringValue:", text);
   if (field && !editor) ns::NotificationCenter::defaultCenter()->post(ns::TextField::didChangeNotification, objc::Value(field));
   control->sendAction(control->action(), control->target());
+}
+
+void UserDriver::typeCharacters(const objc::Ref<ns::TextField>& field, const std::string& text) {
+  const auto window = field ? field->window() : nullptr;
+  if (!field || !field->isEnabled() || !window) {
+    ADD_FAILURE() << "The user cannot type into a missing, disabled or windowless field";
+    return;
+  }
+  if (!field->currentEditor()) window->makeFirstResponder(field);
+  for (const auto character : ns::text::graphemeClusters(text)) {
+    const auto editor = field->currentEditor();
+    if (!editor) {
+      ADD_FAILURE() << "The field lost its editor while typing";
+      return;
+    }
+    editor->insertText(std::string(character));
+  }
 }
 
 objc::Ref<ns::Control> UserDriver::findControl(const objc::Ref<ns::View>& view, const std::string& title) {

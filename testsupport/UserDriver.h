@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Popover.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
@@ -38,6 +39,10 @@ class UserDriver {
   // Replaces the control's text, as typing does (a text field hears it through its field editor, so
   // the text-did-change notification is posted), and sends its action, as pressing Return does.
   void type(const objc::Ref<ns::Control>& control, const std::string& text);
+  // Types the text into the field one character at a time, as keys do, at the caret of its field
+  // editor: each character posts the text-did-change notification. A field not yet being edited
+  // gets the focus first, which selects its whole text.
+  void typeCharacters(const objc::Ref<ns::TextField>& field, const std::string& text);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
   // Sends a key press to the window's first responder.

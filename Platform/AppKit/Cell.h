@@ -5,10 +5,17 @@
 #include <string>
 
 #include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/Geometry.h"
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/AppKit/TextAlignment.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
+
+class KeyedArchiver;
+class KeyedUnarchiver;
+class Text;
+class View;
 
 // The platform's control states.
 namespace ControlState {
@@ -24,12 +31,31 @@ inline constexpr std::uint64_t small = 1;
 inline constexpr std::uint64_t mini = 2;
 }  // namespace ControlSize
 
-// The value, title, state and action of a control.
+// The value, title, state and action of a control, and how the control's content is drawn.
 class Cell : public objc::Object {
  public:
   Cell() = default;
   static objc::Ref<Cell> make() { return std::make_shared<Cell>(); }
   OBJC_OBJECT
+
+  // A cell showing the text.
+  virtual void initTextCell(std::string text) { NS_MAIN_THREAD_ONLY(); setStringValue(std::move(text)); }
+  // Archiving writes every attribute the cell holds but its target, a live object that an archive
+  // of values cannot carry; decoding reads them back over the defaults. Subclasses extend both.
+  virtual void encodeWithCoder(KeyedArchiver& coder) const;
+  virtual void initWithCoder(KeyedUnarchiver& coder);
+
+  // The control showing the cell, held weakly; set by the control that takes the cell.
+  objc::Ref<View> controlView() const;
+  void setControlView(const objc::Ref<View>& view);
+  bool isControlView(const View* view) const;
+  // Drawing, into the current graphics context: the frame, then the interior inside it.
+  virtual void drawWithFrame(Rect frame, const objc::Ref<View>& view) { NS_MAIN_THREAD_ONLY(); drawInteriorWithFrame(frame, view); }
+  virtual void drawInteriorWithFrame(Rect, const objc::Ref<View>&) { NS_MAIN_THREAD_ONLY(); }
+  // Where the content goes inside the bounds.
+  virtual Rect drawingRectForBounds(Rect bounds) const { NS_MAIN_THREAD_ONLY(); return bounds; }
+  // Prepares the window's field editor for editing this cell's text.
+  virtual void setUpFieldEditorAttributes(Text&) const { NS_MAIN_THREAD_ONLY(); }
 
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
@@ -62,7 +88,16 @@ class Cell : public objc::Object {
   void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
+  TextAlignment alignment() const { NS_MAIN_THREAD_ONLY(); return alignment_; }
+  void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); alignment_ = alignment; }
+  bool isScrollable() const { NS_MAIN_THREAD_ONLY(); return scrollable_; }
+  void setScrollable(bool scrollable) { NS_MAIN_THREAD_ONLY(); scrollable_ = scrollable; }
 
+ protected:
+  // Whether the archive holds the cell's text; a cell holding a secret leaves it out.
+  virtual bool archivesContents() const { return true; }
+
+ public:
 
  private:
   std::string title_;
@@ -75,6 +110,9 @@ class Cell : public objc::Object {
   objc::Weak<objc::Object> target_;
   std::optional<std::string> action_;
   objc::Ref<Font> font_;
+  TextAlignment alignment_ = TextAlignment::natural;
+  bool scrollable_ = false;
+  std::weak_ptr<View> controlView_;
 };
 
 }  // namespace ns

@@ -11,6 +11,13 @@ thread_local GraphicsContext* currentContext = nullptr;
 
 OBJC_CLASS(GraphicsContext, "NSGraphicsContext",
          .alloc = objc::allocate<GraphicsContext>,
+         .instanceMethods = {{"compositingOperation",
+                              [](const GraphicsContext& c) { return static_cast<std::uint64_t>(c.compositingOperation()); }},
+                             {"setCompositingOperation:",
+                              [](GraphicsContext& c, std::uint64_t raw) {
+                                if (const auto operation = compositingOperationFromRawValue(raw))
+                                  c.setCompositingOperation(*operation);
+                              }}},
          .classMethods = {{"currentContext",
                         []() -> objc::Id { return GraphicsContext::current() ? GraphicsContext::current()->self() : nullptr; }}});
 
@@ -18,6 +25,11 @@ GraphicsContext* GraphicsContext::current() { return currentContext; }
 
 void GraphicsContext::record(std::string kind, Rect rect, std::string detail) {
   operations_.push_back({std::move(kind), rect.offsetBy(origin_.x, origin_.y), std::move(detail)});
+}
+
+void GraphicsContext::record(Operation operation) {
+  operation.rect = operation.rect.offsetBy(origin_.x, origin_.y);
+  operations_.push_back(std::move(operation));
 }
 
 void GraphicsContext::fillRounded(Rect rect, std::string colour, double cornerRadius) {

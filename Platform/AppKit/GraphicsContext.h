@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/ObjC/Object.h"
 
@@ -17,6 +19,12 @@ class GraphicsContext final : public objc::Object {
     Rect rect;
     std::string detail;
     double cornerRadius = 0;
+    // What the operation drew with, where it says: the colour, the font and paragraph style of a
+    // text, and how a fill combined with what was there.
+    objc::Id color = nullptr;
+    objc::Id font = nullptr;
+    objc::Id paragraphStyle = nullptr;
+    CompositingOperation compositing = CompositingOperation::sourceOver;
     friend bool operator==(const Operation&, const Operation&) = default;
   };
 
@@ -32,6 +40,12 @@ class GraphicsContext final : public objc::Object {
   void drawText(std::string text, Rect rect) { record("text", rect, std::move(text)); }
   void drawImage(std::string name, Rect rect) { record("image", rect, std::move(name)); }
   void record(std::string kind, Rect rect, std::string detail);
+  // Records the operation as given, its rectangle in the displayed view's coordinates.
+  void record(Operation operation);
+
+  // The operation later fills combine with, source-over until set.
+  CompositingOperation compositingOperation() const { return compositing_; }
+  void setCompositingOperation(CompositingOperation operation) { compositing_ = operation; }
 
   const std::vector<Operation>& operations() const { return operations_; }
 
@@ -51,6 +65,7 @@ class GraphicsContext final : public objc::Object {
  private:
   std::vector<Operation> operations_;
   Point origin_;
+  CompositingOperation compositing_ = CompositingOperation::sourceOver;
 };
 
 }  // namespace ns

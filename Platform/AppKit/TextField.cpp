@@ -1,9 +1,12 @@
 #include "Platform/AppKit/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
@@ -26,7 +29,20 @@ std::vector<objc::MethodDef> textFieldMethods() {
   return {
       {"setStringValue:", [](F& f, const std::optional<std::string>& text) { f.setStringValue(text.value_or("")); }},
       {"placeholderString", &F::placeholderString},
-      {"setPlaceholderString:", &F::setPlaceholderString},
+      {"setPlaceholderString:", [](F& f, const std::optional<std::string>& text) { f.setPlaceholderString(text); }},
+      {"placeholderAttributedString", &F::placeholderAttributedString},
+      {"setPlaceholderAttributedString:",
+       [](F& f, const objc::Ref<AttributedString>& text) { f.setPlaceholderAttributedString(text); }},
+      {"usesSingleLineMode", &F::usesSingleLineMode},
+      {"setUsesSingleLineMode:", &F::setUsesSingleLineMode},
+      {"encodeWithCoder:",
+       [](const F& f, const objc::Ref<KeyedArchiver>& coder) {
+         if (coder) f.encodeWithCoder(*coder);
+       }},
+      {"initWithCoder:",
+       [](F& f, const objc::Ref<KeyedUnarchiver>& coder) {
+         if (coder) f.initWithCoder(*coder);
+       }},
       {"isEditable", &F::isEditable},
       {"setEditable:", &F::setEditable},
       {"isSelectable", &F::isSelectable},
@@ -44,6 +60,7 @@ std::vector<objc::MethodDef> textFieldMethods() {
 
 std::vector<objc::ClassMethodDef> textFieldClassMethods() {
   return {
+      {"cellClass", []() { return objc::Value(objc::getClass("NSTextFieldCell")); }},
       {"labelWithString:", [](const std::optional<std::string>& text) { return TextField::makeLabel(text.value_or("")); }},
       {"textFieldWithString:",
        [](const std::optional<std::string>& text) { return TextField::makeWithString(text.value_or("")); }},
@@ -80,6 +97,34 @@ void TextField::setCell(objc::Ref<Cell> cell) {
   Control::setCell(std::move(cell));
 }
 
+namespace {
+
+constexpr const char* frameKey = "NSFrame";
+constexpr const char* cellKey = "NSCell";
+
+}  // namespace
+
+void TextField::encodeWithCoder(KeyedArchiver& coder) const {
+  NS_MAIN_THREAD_ONLY();
+  const Rect f = frame();
+  coder.encodeObject(objc::Value(objc::Array{f.origin.x, f.origin.y, f.size.width, f.size.height}), frameKey);
+  coder.encodeObject(objc::Value(cell()), cellKey);
+}
+
+void TextField::initWithCoder(KeyedUnarchiver& coder) {
+  NS_MAIN_THREAD_ONLY();
+  const auto frameValue = coder.decodeObject(frameKey);
+  if (const auto* numbers = frameValue.array();
+      numbers && numbers->size() == 4 &&
+      std::ranges::all_of(*numbers, [](const objc::Value& n) { return n.isNumber() && std::isfinite(n.doubleValue()); }))
+    setFrame({(*numbers)[0].doubleValue(), (*numbers)[1].doubleValue(), (*numbers)[2].doubleValue(),
+              (*numbers)[3].doubleValue()});
+  const auto decoded = coder.decodeObject(cellKey);
+  const objc::Id* object = decoded.object();
+  auto cell = object ? std::dynamic_pointer_cast<TextFieldCell>(*object) : nullptr;
+  setCell(cell ? cell : TextFieldCell::make());
+}
+
 void TextField::setStringValue(std::string value) {
   NS_MAIN_THREAD_ONLY();
   if (const auto editor = currentEditor()) editor->setString(value);
@@ -103,6 +148,7 @@ void TextField::beginEditing(const objc::Ref<Text>& editor) {
   editor->setTextColor(textColor());
   editor->setEditable(isEditable());
   editor->setSelectable(isSelectable());
+  textFieldCell()->setUpFieldEditorAttributes(*editor);
   editor->selectAll();
 }
 

@@ -7,6 +7,9 @@
 
 namespace ns {
 
+class KeyedArchiver;
+class KeyedUnarchiver;
+
 // A one-line text field or label (NSTextField). Its state lives in its NSTextFieldCell; while it
 // is being edited, the window's field editor holds the text and is the first responder, with the
 // field as its delegate; the text comes back to the field when the edit ends.
@@ -30,16 +33,25 @@ class TextField : public Control {
 
   // While editing, the field editor shows the new text too.
   void setStringValue(std::string value) override;
-  // What the user sees of the text.
-  virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }
+  // What the user sees of the text, as the cell shows it.
+  std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->displayedString(); }
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->placeholderString(); }
-  void setPlaceholderString(std::optional<std::string> text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderString(std::move(text)); }
+  virtual void setPlaceholderString(std::optional<std::string> text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderString(std::move(text)); }
+  const objc::Ref<AttributedString>& placeholderAttributedString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->placeholderAttributedString(); }
+  virtual void setPlaceholderAttributedString(const objc::Ref<AttributedString>& text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderAttributedString(text); }
+  bool usesSingleLineMode() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->usesSingleLineMode(); }
+  void setUsesSingleLineMode(bool single) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setUsesSingleLineMode(single); }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isEditable(); }
   void setEditable(bool editable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setEditable(editable); }
   bool isSelectable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isSelectable(); }
   void setSelectable(bool selectable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setSelectable(selectable); }
   objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->textColor(); }
   void setTextColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setTextColor(color); }
+
+  // Archiving keeps the frame and the cell; decoding takes both, a missing or foreign cell giving a
+  // plain text field cell.
+  virtual void encodeWithCoder(KeyedArchiver& coder) const;
+  virtual void initWithCoder(KeyedUnarchiver& coder);
 
   // The text on one line in the field's font, with the cell's margins.
   Size fittingSize() const override;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/AppKit/CellArchiving.h"
+#include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/StringDrawing.h"
+#include "Platform/AppKit/Text.h"
 
 namespace ns {
 namespace {
@@ -32,6 +36,8 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"usesSingleLineMode", &C::usesSingleLineMode},
       {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
       {"cellSizeForBounds:", &C::cellSizeForBounds},
+      {"placeholderAttributedString", &C::placeholderAttributedString},
+      {"setPlaceholderAttributedString:", &C::setPlaceholderAttributedString},
   };
 }
 
@@ -52,6 +58,78 @@ void TextFieldCell::setSelectable(bool selectable) {
   NS_MAIN_THREAD_ONLY();
   selectable_ = selectable;
   if (!selectable) editable_ = false;
+}
+
+namespace {
+
+constexpr const char* placeholderKey = "NSPlaceholderString";
+constexpr const char* editableKey = "NSEditable";
+constexpr const char* selectableKey = "NSSelectable";
+constexpr const char* textColorKey = "NSTextColor";
+constexpr const char* backgroundColorKey = "NSBackgroundColor";
+constexpr const char* bezeledKey = "NSBezeled";
+constexpr const char* drawsBackgroundKey = "NSDrawsBackground";
+constexpr const char* borderedKey = "NSBordered";
+constexpr const char* wrapsKey = "NSWraps";
+constexpr const char* singleLineKey = "NSUsesSingleLineMode";
+
+}  // namespace
+
+void TextFieldCell::encodeWithCoder(KeyedArchiver& coder) const {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::encodeWithCoder(coder);
+  if (placeholder_) coder.encodeObject(objc::Value(*placeholder_), placeholderKey);
+  coder.encodeBool(editable_, editableKey);
+  coder.encodeBool(selectable_, selectableKey);
+  CellArchiving::encodeColor(coder, textColor_, textColorKey);
+  CellArchiving::encodeColor(coder, backgroundColor_, backgroundColorKey);
+  coder.encodeBool(bezeled_, bezeledKey);
+  coder.encodeBool(drawsBackground_, drawsBackgroundKey);
+  coder.encodeBool(bordered_, borderedKey);
+  coder.encodeBool(wraps_, wrapsKey);
+  coder.encodeBool(usesSingleLineMode_, singleLineKey);
+}
+
+void TextFieldCell::initWithCoder(KeyedUnarchiver& coder) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::initWithCoder(coder);
+  if (auto placeholder = CellArchiving::decodeString(coder, placeholderKey)) placeholder_ = std::move(*placeholder);
+  const auto flag = [&](const char* key, bool fallback) { return coder.containsValueForKey(key) ? coder.decodeBool(key) : fallback; };
+  selectable_ = flag(selectableKey, selectable_);
+  editable_ = flag(editableKey, editable_) && selectable_;
+  textColor_ = CellArchiving::decodeColor(coder, textColorKey);
+  backgroundColor_ = CellArchiving::decodeColor(coder, backgroundColorKey);
+  bezeled_ = flag(bezeledKey, bezeled_);
+  drawsBackground_ = flag(drawsBackgroundKey, drawsBackground_);
+  bordered_ = flag(borderedKey, bordered_);
+  wraps_ = flag(wrapsKey, wraps_);
+  usesSingleLineMode_ = flag(singleLineKey, usesSingleLineMode_);
+}
+
+Rect TextFieldCell::drawingRectForBounds(Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  return bounds.insetBy(2, 1);
+}
+
+void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>&) {
+  NS_MAIN_THREAD_ONLY();
+  auto* context = GraphicsContext::current();
+  auto text = displayedString();
+  if (!context || text.empty()) return;
+  auto style = ParagraphStyle::make();
+  style->setAlignment(alignment());
+  const auto color = textColor()->resolved();
+  context->record({.kind = "text",
+                   .rect = drawingRectForBounds(frame),
+                   .detail = std::move(text),
+                   .color = color,
+                   .font = font(),
+                   .paragraphStyle = style});
+}
+
+void TextFieldCell::setUpFieldEditorAttributes(Text& editor) const {
+  NS_MAIN_THREAD_ONLY();
+  editor.setConcealed(false);
 }
 
 Size TextFieldCell::cellSizeForBounds(Rect bounds) const {

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/ActionCell.h"
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/Foundation/AttributedString.h"
 
 namespace ns {
 
@@ -17,6 +18,8 @@ class TextFieldCell : public ActionCell {
 
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return placeholder_; }
   void setPlaceholderString(std::optional<std::string> placeholder) { NS_MAIN_THREAD_ONLY(); placeholder_ = std::move(placeholder); }
+  const objc::Ref<AttributedString>& placeholderAttributedString() const { NS_MAIN_THREAD_ONLY(); return placeholderAttributed_; }
+  void setPlaceholderAttributedString(const objc::Ref<AttributedString>& placeholder) { NS_MAIN_THREAD_ONLY(); placeholderAttributed_ = placeholder; }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return editable_; }
   // Editable text is selectable too; unselectable text is not editable.
   void setEditable(bool editable);
@@ -41,8 +44,20 @@ class TextFieldCell : public ActionCell {
   // bounds when the cell wraps and is not single-line, else on one line.
   Size cellSizeForBounds(Rect bounds) const;
 
+  // What the user sees of the text.
+  virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }
+  // The bounds less the cell's margins: two points left and right, one above and below.
+  Rect drawingRectForBounds(Rect bounds) const override;
+  // The displayed text in the drawing rectangle, with the cell's font, colour and alignment.
+  void drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) override;
+  void setUpFieldEditorAttributes(Text& editor) const override;
+  // The placeholder is archived as text only.
+  void encodeWithCoder(KeyedArchiver& coder) const override;
+  void initWithCoder(KeyedUnarchiver& coder) override;
+
  private:
   std::optional<std::string> placeholder_;
+  objc::Ref<AttributedString> placeholderAttributed_;
   bool editable_ = true;
   bool selectable_ = true;
   objc::Ref<Color> textColor_;

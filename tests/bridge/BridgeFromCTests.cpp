@@ -177,7 +177,7 @@ TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {
+TEST(BridgeFromCTests, TheStrengthMetersColoursLabelsAndPasswordFieldFromC) {
   char failure[256] = "";
   ASSERT_EQ(password_strength_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
