@@ -43,6 +43,10 @@ std::vector<objc::MethodDef> cellMethods() {
        [](Cell& c, std::int64_t raw) {
          if (const auto alignment = textAlignmentFromRawValue(raw)) c.setAlignment(*alignment);
        }},
+      {"lineBreakMode", &Cell::lineBreakMode},
+      {"setLineBreakMode:", &Cell::setLineBreakMode},
+      {"truncatesLastVisibleLine", &Cell::truncatesLastVisibleLine},
+      {"setTruncatesLastVisibleLine:", &Cell::setTruncatesLastVisibleLine},
       {"isScrollable", &Cell::isScrollable},
       {"setScrollable:", &Cell::setScrollable},
       {"initTextCell:", [](Cell& c, const std::optional<std::string>& text) { c.initTextCell(text.value_or("")); }},
@@ -79,6 +83,8 @@ constexpr const char* actionKey = "NSAction";
 constexpr const char* fontKey = "NSFont";
 constexpr const char* alignmentKey = "NSAlignment";
 constexpr const char* scrollableKey = "NSScrollable";
+constexpr const char* lineBreakKey = "NSLineBreakMode";
+constexpr const char* truncatesKey = "NSTruncatesLastVisibleLine";
 
 }  // namespace
 
@@ -95,6 +101,8 @@ void Cell::encodeWithCoder(KeyedArchiver& coder) const {
   CellArchiving::encodeFont(coder, font_, fontKey);
   coder.encodeInteger(static_cast<std::int64_t>(alignment_), alignmentKey);
   coder.encodeBool(scrollable_, scrollableKey);
+  coder.encodeInteger(static_cast<std::int64_t>(lineBreakMode_), lineBreakKey);
+  coder.encodeBool(truncatesLastVisibleLine_, truncatesKey);
 }
 
 void Cell::initWithCoder(KeyedUnarchiver& coder) {
@@ -112,6 +120,8 @@ void Cell::initWithCoder(KeyedUnarchiver& coder) {
   if (coder.containsValueForKey(alignmentKey))
     alignment_ = textAlignmentFromRawValue(coder.decodeInteger(alignmentKey)).value_or(TextAlignment::natural);
   scrollable_ = coder.decodeBool(scrollableKey);
+  if (const auto mode = coder.decodeInteger(lineBreakKey); mode >= 0 && mode <= 5) lineBreakMode_ = static_cast<std::uint64_t>(mode);
+  truncatesLastVisibleLine_ = coder.decodeBool(truncatesKey);
 }
 
 objc::Ref<View> Cell::controlView() const { NS_MAIN_THREAD_ONLY(); return controlView_.lock(); }

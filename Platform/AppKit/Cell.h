@@ -90,6 +90,11 @@ class Cell : public objc::Object {
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
   TextAlignment alignment() const { NS_MAIN_THREAD_ONLY(); return alignment_; }
   void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); alignment_ = alignment; }
+  // The platform's line-break mode (raw value, NSLineBreakMode) and last-line truncation.
+  std::uint64_t lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
+  void setLineBreakMode(std::uint64_t mode) { NS_MAIN_THREAD_ONLY(); if (mode <= 5) lineBreakMode_ = mode; }
+  bool truncatesLastVisibleLine() const { NS_MAIN_THREAD_ONLY(); return truncatesLastVisibleLine_; }
+  void setTruncatesLastVisibleLine(bool truncates) { NS_MAIN_THREAD_ONLY(); truncatesLastVisibleLine_ = truncates; }
   bool isScrollable() const { NS_MAIN_THREAD_ONLY(); return scrollable_; }
   void setScrollable(bool scrollable) { NS_MAIN_THREAD_ONLY(); scrollable_ = scrollable; }
 
@@ -112,6 +117,8 @@ class Cell : public objc::Object {
   objc::Ref<Font> font_;
   TextAlignment alignment_ = TextAlignment::natural;
   bool scrollable_ = false;
+  std::uint64_t lineBreakMode_ = 0;
+  bool truncatesLastVisibleLine_ = false;
   std::weak_ptr<View> controlView_;
 };
 
