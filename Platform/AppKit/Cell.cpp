@@ -40,11 +40,15 @@ std::vector<objc::MethodDef> cellMethods() {
       {"setAction:", &Cell::setAction},
       {"alignment", [](const Cell& c) { return static_cast<std::int64_t>(c.alignment()); }},
       {"setAlignment:",
-       [](Cell& c, std::int64_t raw) {
-         if (const auto alignment = textAlignmentFromRawValue(raw)) c.setAlignment(*alignment);
+       [](Cell& c, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) c.setAlignment(*known);
        }},
-      {"lineBreakMode", &Cell::lineBreakMode},
-      {"setLineBreakMode:", &Cell::setLineBreakMode},
+      {"lineBreakMode", [](const Cell& c) { return static_cast<std::uint64_t>(c.lineBreakMode()); }},
+      {"setLineBreakMode:",
+       [](Cell& c, std::uint64_t mode) {
+         if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
+           c.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
+       }},
       {"truncatesLastVisibleLine", &Cell::truncatesLastVisibleLine},
       {"setTruncatesLastVisibleLine:", &Cell::setTruncatesLastVisibleLine},
       {"isScrollable", &Cell::isScrollable},
@@ -118,9 +122,10 @@ void Cell::initWithCoder(KeyedUnarchiver& coder) {
   if (auto action = CellArchiving::decodeString(coder, actionKey)) action_ = std::move(*action);
   font_ = CellArchiving::decodeFont(coder, fontKey);
   if (coder.containsValueForKey(alignmentKey))
-    alignment_ = textAlignmentFromRawValue(coder.decodeInteger(alignmentKey)).value_or(TextAlignment::natural);
+    alignment_ = makeTextAlignment(coder.decodeInteger(alignmentKey)).value_or(TextAlignment::natural);
   scrollable_ = coder.decodeBool(scrollableKey);
-  if (const auto mode = coder.decodeInteger(lineBreakKey); mode >= 0 && mode <= 5) lineBreakMode_ = static_cast<std::uint64_t>(mode);
+  if (const auto mode = coder.decodeInteger(lineBreakKey); mode >= 0 && mode <= 5)
+    lineBreakMode_ = static_cast<ParagraphStyle::LineBreakMode>(mode);
   truncatesLastVisibleLine_ = coder.decodeBool(truncatesKey);
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/TextAlignment.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -90,9 +91,8 @@ class Cell : public objc::Object {
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
   TextAlignment alignment() const { NS_MAIN_THREAD_ONLY(); return alignment_; }
   void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); alignment_ = alignment; }
-  // The platform's line-break mode (raw value, NSLineBreakMode) and last-line truncation.
-  std::uint64_t lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
-  void setLineBreakMode(std::uint64_t mode) { NS_MAIN_THREAD_ONLY(); if (mode <= 5) lineBreakMode_ = mode; }
+  ParagraphStyle::LineBreakMode lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
+  void setLineBreakMode(ParagraphStyle::LineBreakMode mode) { NS_MAIN_THREAD_ONLY(); lineBreakMode_ = mode; }
   bool truncatesLastVisibleLine() const { NS_MAIN_THREAD_ONLY(); return truncatesLastVisibleLine_; }
   void setTruncatesLastVisibleLine(bool truncates) { NS_MAIN_THREAD_ONLY(); truncatesLastVisibleLine_ = truncates; }
   bool isScrollable() const { NS_MAIN_THREAD_ONLY(); return scrollable_; }
@@ -101,8 +101,6 @@ class Cell : public objc::Object {
  protected:
   // Whether the archive holds the cell's text; a cell holding a secret leaves it out.
   virtual bool archivesContents() const { return true; }
-
- public:
 
  private:
   std::string title_;
@@ -116,8 +114,8 @@ class Cell : public objc::Object {
   std::optional<std::string> action_;
   objc::Ref<Font> font_;
   TextAlignment alignment_ = TextAlignment::natural;
+  ParagraphStyle::LineBreakMode lineBreakMode_ = ParagraphStyle::LineBreakMode::byWordWrapping;
   bool scrollable_ = false;
-  std::uint64_t lineBreakMode_ = 0;
   bool truncatesLastVisibleLine_ = false;
   std::weak_ptr<View> controlView_;
 };

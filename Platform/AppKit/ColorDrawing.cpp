@@ -6,12 +6,8 @@
 namespace ns::ColorDrawing {
 namespace {
 
-void record(const char* kind, const Color& color, Rect rect, CompositingOperation operation) {
-  auto* context = GraphicsContext::current();
-  if (!context) return;
-  const auto resolved = color.resolved();
-  context->record({.kind = kind, .rect = rect, .detail = resolved->description(), .color = resolved,
-                   .compositing = operation});
+objc::Ref<Color> shared(const Color& color) {
+  return std::static_pointer_cast<Color>(std::const_pointer_cast<objc::Object>(color.self()));
 }
 
 const objc::CategoryRegistration colorDrawing{{
@@ -21,9 +17,13 @@ const objc::CategoryRegistration colorDrawing{{
 
 }  // namespace
 
-void drawSwatch(const Color& color, Rect rect) { record("swatch", color, rect, CompositingOperation::sourceOver); }
+void drawSwatch(const Color& color, Rect rect) {
+  if (auto* context = GraphicsContext::current()) context->fill(rect, shared(color));
+}
 
-void fill(const Color& color, Rect rect, CompositingOperation operation) { record("fill", color, rect, operation); }
+void fill(const Color& color, Rect rect, CompositingOperation operation) {
+  if (auto* context = GraphicsContext::current()) context->fill(rect, shared(color), operation);
+}
 
 CompositingOperation currentCompositingOperation() {
   const auto* context = GraphicsContext::current();

@@ -10,9 +10,9 @@ namespace ns {
 // recording keeps the colour as resolved for the drawing appearance.
 namespace ColorDrawing {
 
-// The colour's swatch over the rectangle (drawSwatchInRect:), recorded as "swatch".
+// The colour's swatch over the rectangle (drawSwatchInRect:): a fill, source-over.
 void drawSwatch(const Color& color, Rect rect);
-// The rectangle filled with the colour, combined by the operation, recorded as "fill".
+// The rectangle filled with the colour, combined by the operation.
 void fill(const Color& color, Rect rect, CompositingOperation operation);
 // The operation of the current context, source-over without one.
 CompositingOperation currentCompositingOperation();

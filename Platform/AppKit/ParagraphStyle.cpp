@@ -16,8 +16,8 @@ std::vector<objc::MethodDef> methods() {
        }},
       {"alignment", [](const ParagraphStyle& self) { return static_cast<std::int64_t>(self.alignment()); }},
       {"setAlignment:",
-       [](ParagraphStyle& self, std::int64_t raw) {
-         if (const auto alignment = textAlignmentFromRawValue(raw)) self.setAlignment(*alignment);
+       [](ParagraphStyle& self, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) self.setAlignment(*known);
        }},
   };
 }

@@ -7,8 +7,8 @@
 
 namespace ns {
 
-// How a paragraph lays out (NSParagraphStyle): alignment and line-break mode, with the platform's
-// raw values.
+// How a paragraph lays out (NSParagraphStyle): the line-break mode and the alignment, with the
+// platform's raw values.
 class ParagraphStyle final : public objc::Object {
  public:
   static constexpr const char* attributeName = "NSParagraphStyle";

@@ -5,17 +5,11 @@
 
 namespace ns {
 
-// Where text sits on its line (NSTextAlignment), with the platform's raw values.
-enum class TextAlignment : std::int64_t {
-  left = 0,
-  right = 1,
-  center = 2,
-  justified = 3,
-  natural = 4,
-};
+// The platform's text alignments, with their raw values.
+enum class TextAlignment : std::int64_t { left = 0, right = 1, center = 2, justified = 3, natural = 4 };
 
-// The alignment of a raw value, or nothing for one not listed.
-constexpr std::optional<TextAlignment> textAlignmentFromRawValue(std::int64_t rawValue) {
+// The alignment of that raw value; nothing for any other number.
+constexpr std::optional<TextAlignment> makeTextAlignment(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 4) return std::nullopt;
   return static_cast<TextAlignment>(rawValue);
 }

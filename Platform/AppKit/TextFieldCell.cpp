@@ -5,9 +5,10 @@
 
 #include "Platform/AppKit/CellArchiving.h"
 #include "Platform/AppKit/GraphicsContext.h"
-#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/Text.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextLayout.h"
 
 namespace ns {
 namespace {
@@ -38,6 +39,8 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"cellSizeForBounds:", &C::cellSizeForBounds},
       {"placeholderAttributedString", &C::placeholderAttributedString},
       {"setPlaceholderAttributedString:", &C::setPlaceholderAttributedString},
+      {"attributedStringValue", &C::attributedStringValue},
+      {"setAttributedStringValue:", &C::setAttributedStringValue},
   };
 }
 
@@ -47,6 +50,26 @@ OBJC_CLASS(TextFieldCell, "NSTextFieldCell",
            .alloc = objc::allocate<TextFieldCell>,
            .superclass = "NSActionCell",
            .instanceMethods = textFieldCellMethods());
+
+void TextFieldCell::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
+  attributed_.reset();
+  ActionCell::setStringValue(std::move(value));
+}
+
+objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
+  NS_MAIN_THREAD_ONLY();
+  if (attributed_) return attributed_;
+  auto text = AttributedString::make(stringValue());
+  text->addAttribute("NSFont", objc::Value(font()), {0, text->length()});
+  return text;
+}
+
+void TextFieldCell::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::setStringValue(text ? text->string() : "");
+  attributed_ = text;
+}
 
 void TextFieldCell::setEditable(bool editable) {
   NS_MAIN_THREAD_ONLY();
@@ -108,23 +131,39 @@ void TextFieldCell::initWithCoder(KeyedUnarchiver& coder) {
 
 Rect TextFieldCell::drawingRectForBounds(Rect bounds) const {
   NS_MAIN_THREAD_ONLY();
-  return bounds.insetBy(2, 1);
+  // The cell's margins: two points at each side, one at the top.
+  return {bounds.minX() + 2, bounds.minY(), std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 1)};
 }
 
-void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>&) {
+void TextFieldCell::drawWithFrame(Rect frame, const objc::Ref<View>& view) {
   NS_MAIN_THREAD_ONLY();
   auto* context = GraphicsContext::current();
-  auto text = displayedString();
-  if (!context || text.empty()) return;
-  auto style = ParagraphStyle::make();
-  style->setAlignment(alignment());
-  const auto color = textColor()->resolved();
-  context->record({.kind = "text",
-                   .rect = drawingRectForBounds(frame),
-                   .detail = std::move(text),
-                   .color = color,
-                   .font = font(),
-                   .paragraphStyle = style});
+  if (!context) return;
+  if (drawsBackground_ && backgroundColor_) context->fill(frame, backgroundColor_);
+  drawInteriorWithFrame(frame, view);
+}
+
+void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  auto* context = GraphicsContext::current();
+  if (!context) return;
+  // A text field shows its text as it displays it (cut at the tail where it truncates).
+  const auto field = std::dynamic_pointer_cast<TextField>(view);
+  std::string text = field ? field->displayedString() : displayedString();
+  auto colour = isEnabled() ? textColor() : Color::system("disabledControlTextColor");
+  if (text.empty() && placeholder_) {
+    text = *placeholder_;
+    colour = Color::system("placeholderTextColor");
+  }
+  if (text.empty()) return;
+  const Rect area = drawingRectForBounds(frame);
+  const bool flipped = view && view->isFlipped();
+  const bool wrapped = wraps_ && !usesSingleLineMode_;
+  const auto wrapWidth = wrapped ? std::optional(area.width()) : std::nullopt;
+  const Size size = TextLayout::size(text, font(), wrapWidth);
+  const double top = flipped ? frame.minY() + 1 : area.maxY();
+  const Rect textRect{area.minX(), flipped ? top : top - size.height, size.width, size.height};
+  context->drawText(std::move(text), textRect, font(), colour, wrapWidth);
 }
 
 void TextFieldCell::setUpFieldEditorAttributes(Text& editor) const {

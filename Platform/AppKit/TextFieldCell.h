@@ -10,12 +10,19 @@
 
 namespace ns {
 
-// A text field's state: placeholder, editability, colours and border.
+// A text field's state: placeholder, editability, colours and border, and the attributed form of
+// its text when one was given.
 class TextFieldCell : public ActionCell {
  public:
   static objc::Ref<TextFieldCell> make() { return std::make_shared<TextFieldCell>(); }
   OBJC_OBJECT
 
+  // A plain text drops the attributed form.
+  void setStringValue(std::string value) override;
+  // The attributed text given, else the plain text in the cell's font.
+  objc::Ref<AttributedString> attributedStringValue() const;
+  // Also sets the plain text; nil empties both.
+  void setAttributedStringValue(const objc::Ref<AttributedString>& text);
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return placeholder_; }
   void setPlaceholderString(std::optional<std::string> placeholder) { NS_MAIN_THREAD_ONLY(); placeholder_ = std::move(placeholder); }
   const objc::Ref<AttributedString>& placeholderAttributedString() const { NS_MAIN_THREAD_ONLY(); return placeholderAttributed_; }
@@ -46,9 +53,12 @@ class TextFieldCell : public ActionCell {
 
   // What the user sees of the text.
   virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }
-  // The bounds less the cell's margins: two points left and right, one above and below.
+  // The bounds less the cell's margins: two points left and right, one at the top.
   Rect drawingRectForBounds(Rect bounds) const override;
-  // The displayed text in the drawing rectangle, with the cell's font, colour and alignment.
+  // The background when the cell draws one in its colour, then the interior.
+  void drawWithFrame(Rect frame, const objc::Ref<View>& view) override;
+  // The displayed text (the placeholder when there is none) from the top of the drawing
+  // rectangle: wrapped when the cell wraps, else on one line.
   void drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) override;
   void setUpFieldEditorAttributes(Text& editor) const override;
   // The placeholder is archived as text only.
@@ -56,6 +66,7 @@ class TextFieldCell : public ActionCell {
   void initWithCoder(KeyedUnarchiver& coder) override;
 
  private:
+  objc::Ref<AttributedString> attributed_;
   std::optional<std::string> placeholder_;
   objc::Ref<AttributedString> placeholderAttributed_;
   bool editable_ = true;

@@ -438,15 +438,9 @@ void VXPasswordField::drawStrengthLabel(const std::string& label, ns::Rect frame
   if (drawsStrengthLabelBackground_)
     ns::ColorDrawing::fill(*color, {x, frame.origin.y + 1.0, width, frame.size.height - 2.0},
                            ns::ColorDrawing::currentCompositingOperation());
-  auto* context = ns::GraphicsContext::current();
-  if (!context) return;
-  const auto attributes = strengthLabelAttributes(textColor);
-  context->record({.kind = "text",
-                   .rect = {x, frame.origin.y + 5.0, width, frame.size.height},
-                   .detail = label,
-                   .color = textColor->resolved(),
-                   .font = smallSystemFont(),
-                   .paragraphStyle = strengthLabelParagraphStyle()});
+  if (auto* context = ns::GraphicsContext::current())
+    context->drawText(label, {x, frame.origin.y + 5.0, width, frame.size.height}, smallSystemFont(), textColor,
+                      strengthLabelParagraphStyle());
 }
 
 objc::Dictionary VXPasswordField::strengthLabelAttributes(const objc::Ref<ns::Color>& color) const {

@@ -37,10 +37,10 @@ double widestLabel() {
   return widest;
 }
 
-Operations display(const objc::Ref<VXPasswordField>& field) {
-  const auto context = ns::GraphicsContext::make();
-  field->displayIn(*context, {});
-  return context->operations();
+Operations display(const objc::Ref<VXPasswordField>& field) { return field->display()->operations(); }
+
+std::ptrdiff_t count(const Operations& ops, const char* kind) {
+  return std::ranges::count(ops, std::string(kind), &ns::GraphicsContext::Operation::kind);
 }
 
 // Receives a field's action.
@@ -97,7 +97,7 @@ TEST_F(VXPasswordFieldTests, TypingRatesEveryKeystrokeOnlyWhileStrengthIsShown) 
   EXPECT_EQ(field->strengthLabel(), "");
   EXPECT_EQ(field->length(), 3);
   EXPECT_EQ(field->adjustedCellDrawingRect({0, 0, 200, 22}), (Rect{0, 0, 200, 22}));
-  EXPECT_TRUE(std::ranges::none_of(display(field), [](const auto& o) { return o.kind == "swatch" || o.kind == "fill"; }));
+  EXPECT_EQ(count(display(field), "fill"), 0);
 
   window->makeFirstResponder(nullptr);
   field->setStringValue("");
@@ -141,8 +141,8 @@ TEST_F(VXPasswordFieldTests, TheLabelRoomFollowsTheFourMarginRulesAndNeedsRoomFo
   field->setFrameSize({room + 29, 22});
   EXPECT_DOUBLE_EQ(field->adjustedCellDrawingRect({0, 0, 100, 22}).size.width, 100) << "narrower than room + 30";
   const auto narrow = display(field);
-  EXPECT_EQ(std::ranges::count(narrow, std::string("swatch"), &ns::GraphicsContext::Operation::kind), 1) << "the bar stays";
-  EXPECT_EQ(std::ranges::count(narrow, std::string("fill"), &ns::GraphicsContext::Operation::kind), 0) << "no plate";
+  EXPECT_EQ(count(narrow, "fill"), 1) << "the bar stays, no plate";
+  EXPECT_EQ(count(narrow, "text"), 1) << "no label";
   field->setFrameSize({room + 30, 22});
   EXPECT_DOUBLE_EQ(field->adjustedCellDrawingRect({0, 0, 100, 22}).size.width, 100 - room);
 
@@ -182,7 +182,7 @@ TEST_F(VXPasswordFieldTests, DrawingPaintsBarPlateLabelThenBullets) {
   const double room = widestLabel() + 10;
   const auto ops = display(field);
   ASSERT_EQ(ops.size(), 4u);
-  EXPECT_EQ(ops[0].kind, "swatch");
+  EXPECT_EQ(ops[0].kind, "fill");
   EXPECT_EQ(ops[0].rect, (Rect{1, 1, 298, 2}));
   EXPECT_EQ(ops[0].color, fair);
   EXPECT_EQ(ops[1].kind, "fill");
@@ -200,7 +200,9 @@ TEST_F(VXPasswordFieldTests, DrawingPaintsBarPlateLabelThenBullets) {
   EXPECT_EQ(style->lineBreakMode(), ns::ParagraphStyle::LineBreakMode::byTruncatingTail);
   EXPECT_EQ(ops[3].kind, "text");
   EXPECT_EQ(ops[3].detail, "\u2022\u2022\u2022\u2022\u2022\u2022") << "concealed text records bullets";
-  EXPECT_EQ(ops[3].rect, (Rect{2, 1, 296 - room, 20})) << "the text beside the label";
+  EXPECT_EQ(ops[3].rect.minX(), 2);
+  EXPECT_EQ(field->textFieldCell()->drawingRectForBounds({0, 0, 300, 22}).width(), 296 - room)
+      << "the text beside the label";
   for (const auto& op : ops) EXPECT_EQ(op.detail.find("secret"), std::string::npos);
 
   field->setDrawsStrengthLabelBackground(false);

@@ -82,7 +82,7 @@ void VXConnectionContainerView::build(ns::Rect frame) {
   status->setFont(ns::Font::systemFont(ns::Font::systemFontSize));
   cell->setAlignment(ns::TextAlignment::center);
   status->setTextColor(ns::Color::system("labelColor"));
-  cell->setLineBreakMode(static_cast<std::uint64_t>(ns::ParagraphStyle::LineBreakMode::byTruncatingTail));
+  cell->setLineBreakMode(ns::ParagraphStyle::LineBreakMode::byTruncatingTail);
   status->setUsesSingleLineMode(true);
   cell->setTruncatesLastVisibleLine(true);
   status->setAutoresizingMask(widthSizable | heightSizable | minYMargin | maxYMargin);

@@ -58,7 +58,7 @@ TEST_F(VXConnectionContainerViewTests, ANewContainerSpinsCentredAboveConnecting)
   EXPECT_EQ(status->font()->pointSize(), 13);
   EXPECT_EQ(cell->alignment(), ns::TextAlignment::center);
   EXPECT_EQ(status->textColor(), ns::Color::system("labelColor"));
-  EXPECT_EQ(cell->lineBreakMode(), 4u);
+  EXPECT_EQ(cell->lineBreakMode(), ns::ParagraphStyle::LineBreakMode::byTruncatingTail);
   EXPECT_TRUE(status->usesSingleLineMode());
   EXPECT_TRUE(cell->truncatesLastVisibleLine());
   EXPECT_EQ(status->autoresizingMask(),
