@@ -10,6 +10,7 @@
 #include "Platform/AppKit/FontManager.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Popover.h"
 

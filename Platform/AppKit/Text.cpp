@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "Platform/AppKit/DelegateNotification.h"
+#include "Platform/AppKit/Pasteboard.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -36,6 +37,9 @@ std::vector<objc::MethodDef> textMethods() {
       {"doCommandBySelector:", &T::doCommandBySelector},
       {"replaceCharactersInRange:withString:",
        [](T& t, Range range, const std::optional<std::string>& text) { t.replaceCharacters(range, text.value_or("")); }},
+      {"isConcealed", &T::isConcealed},
+      {"copy:", [](T& t, const objc::Value&) { t.copy(); }},
+      {"cut:", [](T& t, const objc::Value&) { t.cut(); }},
   };
 }
 
@@ -131,6 +135,26 @@ void Text::doCommandBySelector(const std::string& command) {
   } else if (command == "cancelOperation:") {
     if (const auto next = nextResponder()) next->tryToPerform("cancelOperation:", objc::Value(self()));
   }
+}
+
+bool Text::copy() {
+  NS_MAIN_THREAD_ONLY();
+  if (concealed_ || selection_.length == 0) return false;
+  std::string selected;
+  icu::UnicodeString::fromUTF8(text_)
+      .tempSubString(static_cast<std::int32_t>(selection_.location), static_cast<std::int32_t>(selection_.length))
+      .toUTF8String(selected);
+  const auto& pasteboard = Pasteboard::general();
+  pasteboard->declareTypes({PasteboardTypeString}, nullptr);
+  return pasteboard->setString(selected, PasteboardTypeString);
+}
+
+bool Text::cut() {
+  NS_MAIN_THREAD_ONLY();
+  if (!editable_ || !copy()) return false;
+  replaceCharacters(selection_, "");
+  edited();
+  return true;
 }
 
 void Text::edited() {

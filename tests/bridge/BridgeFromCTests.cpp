@@ -204,7 +204,7 @@ TEST(BridgeFromCTests, TheIntroPopoverAndTheSortViewFromC) {
   ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {
+TEST(BridgeFromCTests, TheStrengthMetersColoursLabelsAndPasswordFieldFromC) {
   char failure[256] = "";
   ASSERT_EQ(password_strength_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }

@@ -10,7 +10,6 @@
 VX_CLASS(VXComboBox, .superclass = "NSComboBox",
          .instanceMethods = {
              {"initWithFrame:", &VXComboBox::initWithFrame},
-             {"initWithCoder:", &VXComboBox::initWithCoder},
              {"awakeFromNib", &VXComboBox::awakeFromNib},
              {"tableViewDelegate", &VXComboBox::tableViewDelegate},
              {"setTableViewDelegate:", &VXComboBox::setTableViewDelegate},
@@ -34,8 +33,6 @@ void VXComboBox::initWithFrame(ns::Rect frame) {
   setFrame(frame);
   commonInit();
 }
-
-void VXComboBox::initWithCoder(const objc::Value&) {}
 
 void VXComboBox::awakeFromNib() { commonInit(); }
 

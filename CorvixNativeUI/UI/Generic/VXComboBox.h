@@ -18,7 +18,6 @@ class VXComboBox final : public ns::ComboBox {
   ~VXComboBox() override;
   void initWithFrame(ns::Rect frame);
   // A box read from an archive registers in awakeFromNib.
-  void initWithCoder(const objc::Value& coder);
   void awakeFromNib();
 
   const std::string& nsComboBoxWindowClassName() const { return windowClassName_; }
