@@ -24,6 +24,16 @@
 
 namespace {
 
+// 6 MiB of counting bytes, a large body's worth of pieces.
+const std::string& bigBody() {
+  static const std::string body = [] {
+    std::string text(6u << 20, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>((i * 131 + i / 4093) & 0xff);
+    return text;
+  }();
+  return body;
+}
+
 using Headers = VXURLConnectionConfiguration::Headers;
 
 // Records what a connection reports, and checks the reports come off the main thread one at a time.
@@ -119,6 +129,22 @@ class VXURLConnectionTests : public testing::Test {
     });
     routes.Get("/large", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(256 * 1024, 'y'), "application/octet-stream");
+    });
+    // Several MiB of a pattern that shows a lost, doubled or misplaced piece: announced, and streamed
+    // without a length.
+    routes.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(bigBody(), "application/octet-stream");
+    });
+    routes.Get("/big-chunked", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+        const std::string& body = bigBody();
+        if (offset >= body.size()) {
+          sink.done();
+          return true;
+        }
+        sink.write(body.data() + offset, std::min<std::size_t>(body.size() - offset, 300000));
+        return true;
+      });
     });
     routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       server.holdUntilReleased();
@@ -287,6 +313,20 @@ TEST_F(VXURLConnectionTests, ProgressIsZeroWithoutALengthAndReachesAHundredWithO
   EXPECT_EQ(known.back(), 100);
   EXPECT_TRUE(std::is_sorted(known.begin(), known.end()));
   for (const double p : known) EXPECT_TRUE(p >= 0 && p <= 100) << p;
+}
+
+TEST_F(VXURLConnectionTests, ABodyOfManyPiecesArrivesWholeAndInOrder) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    delegate = std::make_shared<RecordingDelegate>();
+    auto big = connection(path);
+    big->download();
+    const auto report = delegate->reports(1).back();
+    EXPECT_FALSE(report.error) << path;
+    ASSERT_TRUE(report.body) << path;
+    EXPECT_TRUE(*report.body == bigBody()) << path << ": " << report.body->size() << " bytes";
+    // Handed over piece by piece, not as one buffer per pass of the transfer.
+    EXPECT_GE(delegate->progress().size(), bigBody().size() / (64 * 1024)) << path;
+  }
 }
 
 TEST_F(VXURLConnectionTests, FileURLsLoadAndOtherSchemesAreUnsupported) {
