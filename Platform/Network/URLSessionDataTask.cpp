@@ -58,6 +58,30 @@ URLError::Code codeOf(CURLcode code, bool http) {
 
 }  // namespace
 
+// A libcurl share of cookies: the transfers of a session, redirects included, send what earlier
+// replies set. Tasks run on threads of their own, so each kind of shared data has its lock.
+struct URLSessionCookieJar {
+  URLSessionCookieJar() : share(curl_share_init()) {
+    if (!share) return;
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* jar) {
+      static_cast<URLSessionCookieJar*>(jar)->locks[data % CURL_LOCK_DATA_LAST].lock();
+    });
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* jar) {
+      static_cast<URLSessionCookieJar*>(jar)->locks[data % CURL_LOCK_DATA_LAST].unlock();
+    });
+    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  }
+  ~URLSessionCookieJar() {
+    if (share) curl_share_cleanup(share);
+  }
+  URLSessionCookieJar(const URLSessionCookieJar&) = delete;
+  URLSessionCookieJar& operator=(const URLSessionCookieJar&) = delete;
+
+  CURLSH* share;
+  std::mutex locks[CURL_LOCK_DATA_LAST];
+};
+
 // The state of one transfer (one request of the task, redirects being new transfers).
 struct URLSessionDataTask::Transfer {
   URLSessionDataTask* task = nullptr;
@@ -329,6 +353,13 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  std::shared_ptr<URLSessionCookieJar> cookies;
+  {
+    std::lock_guard lock(session_->mutex);
+    if (!session_->cookies) session_->cookies = std::make_shared<URLSessionCookieJar>();
+    cookies = session_->cookies;
+  }
+  if (cookies->share) curl_easy_setopt(easy, CURLOPT_SHARE, cookies->share);
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);

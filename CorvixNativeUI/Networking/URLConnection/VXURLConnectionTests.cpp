@@ -151,6 +151,10 @@ class VXURLConnectionTests : public testing::Test {
       response.set_content("late", "text/plain");
     });
     routes.Get("/redirect", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/echo", 302); });
+    routes.Get("/login", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Set-Cookie", "session=abc; Path=/");
+      response.set_redirect("/echo", 302);
+    });
     routes.Post("/redirect-303", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/echo", 303);
     });
@@ -433,6 +437,17 @@ TEST_F(VXURLConnectionTests, RedirectsAreFollowedAndLogged) {
   ASSERT_FALSE(report.error);
   EXPECT_TRUE(report.body->starts_with("GET\n\n")) << "a 303 turns the POST into a GET without a body";
 
+  // A cookie set on the way is sent on to the redirect's target, and kept nowhere after the load.
+  delegate = std::make_shared<RecordingDelegate>();
+  auto login = connection("/login");
+  login->download();
+  report = delegate->reports(1).back();
+  ASSERT_FALSE(report.error);
+  EXPECT_NE(report.body->find("Cookie: session=abc"), std::string::npos) << *report.body;
+  delegate = std::make_shared<RecordingDelegate>();
+  connection("/echo")->download();
+  EXPECT_EQ(delegate->reports(1).back().body->find("Cookie:"), std::string::npos);
+
   delegate = std::make_shared<RecordingDelegate>();
   auto looping = connection("/loop");
   looping->download();
@@ -593,12 +608,22 @@ class VXURLConnectionTrustTests : public testing::Test {
     delegate->decision = decision;
     auto made = VXURLConnection::make(ns::URL::withString(url));
     made->setDelegate(delegate);
+    logger = RecordingLogger::make();
+    made->setLogger(logger);
     made->setConfiguration(
         VXURLConnectionConfiguration::make(std::nullopt, std::nullopt, std::nullopt, 0, ignoreCertificateErrors));
     made->download();
     return delegate->reports(1).back();
   }
 
+  // What the last download logged.
+  std::vector<std::string> logged() const {
+    std::vector<std::string> messages;
+    for (const auto& entry : logger->entries()) messages.push_back(entry.message);
+    return messages;
+  }
+
+  objc::Ref<RecordingLogger> logger;
   ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   TemporaryFolder anchors;
   TemporaryFolder emptyFolder;
@@ -616,6 +641,8 @@ TEST_F(VXURLConnectionTrustTests, DefaultHandlingTrustsTheSystemAnchorsOnly) {
   ASSERT_FALSE(report.error) << report.error->localizedDescription();
   EXPECT_EQ(report.body, "secret page");
   EXPECT_EQ(delegate->trustQuestions, 1);
+  EXPECT_EQ(logged(), (std::vector<std::string>{"Starting download", "Verifying server trust", "Did complete successfully",
+                                               "Deiniting"}));
 
   installAnchors("");
   report = download(server.url());
