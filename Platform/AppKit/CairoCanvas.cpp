@@ -195,6 +195,11 @@ void CairoCanvas::clipToRect(Rect rect) {
   cairo_clip(cairo_);
 }
 
+void CairoCanvas::flipVertically(Rect rect) {
+  cairo_translate(cairo_, 0, 2 * rect.origin.y + rect.size.height);
+  cairo_scale(cairo_, 1, -1);
+}
+
 void CairoCanvas::clipToRoundedRect(Rect rect, double radius) {
   const Rect r = rect.standardized();
   if (!(radius > 0) || r.isEmpty()) {

@@ -50,6 +50,8 @@ class CairoCanvas {
   void clipToRoundedRect(Rect rect, double radius);
   // What the drawing paints is gathered and laid down at once with the operation at the opacity.
   void drawGroup(CompositingOperation operation, double fraction, const std::function<void()>& drawing);
+  // Later drawing has y growing downwards within the rectangle: its top edge becomes its origin's y.
+  void flipVertically(Rect rect);
   // Drawing inside keeps its clip and state changes to itself.
   void withSavedState(const std::function<void()>& drawing);
 

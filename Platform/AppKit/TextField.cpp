@@ -5,6 +5,7 @@
 
 #include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/TextLayout.h"
+#include "Platform/AppKit/TextTruncation.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
@@ -35,6 +36,16 @@ std::vector<objc::MethodDef> textFieldMethods() {
       {"setSelectable:", &F::setSelectable},
       {"textColor", &F::textColor},
       {"setTextColor:", &F::setTextColor},
+      {"attributedStringValue", &F::attributedStringValue},
+      {"setAttributedStringValue:", &F::setAttributedStringValue},
+      {"backgroundColor", &F::backgroundColor},
+      {"setBackgroundColor:", &F::setBackgroundColor},
+      {"isBezeled", &F::isBezeled},
+      {"setBezeled:", &F::setBezeled},
+      {"isBordered", &F::isBordered},
+      {"setBordered:", &F::setBordered},
+      {"drawsBackground", &F::drawsBackground},
+      {"setDrawsBackground:", &F::setDrawsBackground},
       {"delegate", &F::delegate},
       {"setDelegate:", &F::setDelegate},
       {"currentEditor", &F::currentEditor},
@@ -86,6 +97,21 @@ void TextField::setStringValue(std::string value) {
   NS_MAIN_THREAD_ONLY();
   if (const auto editor = currentEditor()) editor->setString(value);
   Control::setStringValue(std::move(value));
+}
+
+void TextField::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  if (const auto editor = currentEditor()) editor->setString(text ? text->string() : "");
+  textFieldCell()->setAttributedStringValue(text);
+}
+
+std::string TextField::displayedString() const {
+  NS_MAIN_THREAD_ONLY();
+  const auto cell = textFieldCell();
+  const bool oneLine = cell->usesSingleLineMode() || !cell->wraps();
+  if (!oneLine || cell->lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail) return stringValue();
+  // The cell's two-point margins on each side, as in the fitting size.
+  return truncatingTail(stringValue(), font(), frame().width() - 4);
 }
 
 objc::Ref<Text> TextField::currentEditor() const {
