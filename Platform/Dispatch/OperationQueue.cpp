@@ -101,7 +101,9 @@ void OperationQueue::addOperationAndWait(std::function<void()> block) {
     std::unique_lock lock(completion->mutex);
     completion->done.wait(lock, [&] { return completion->finished; });
   }
-  if (completion->failure) std::rethrow_exception(completion->failure);
+  // Taken out of the shared record, so that the exception ends on this thread whichever side lets
+  // the record go last.
+  if (auto failure = std::exchange(completion->failure, nullptr)) std::rethrow_exception(failure);
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
