@@ -101,7 +101,9 @@ void OperationQueue::addOperationAndWait(std::function<void()> block) {
     std::unique_lock lock(completion->mutex);
     completion->done.wait(lock, [&] { return completion->finished; });
   }
-  if (completion->failure) std::rethrow_exception(completion->failure);
+  // Taken out of the shared record, so that the exception ends on this thread whichever side lets
+  // the record go last.
+  if (auto failure = std::exchange(completion->failure, nullptr)) std::rethrow_exception(failure);
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
@@ -115,23 +117,34 @@ std::size_t OperationQueue::width() const {
 }
 
 void OperationQueue::pump(std::unique_lock<std::mutex>&) {
-  while (!pending_.empty() && running_ < width()) {
+  for (std::size_t waiting = pending_.size(); waiting > 0 && running_ < width(); --waiting) {
+    ++running_;
+    dispatch::detail::submitToPool([queue = std::static_pointer_cast<OperationQueue>(self())] { queue->drain(); });
+  }
+}
+
+void OperationQueue::drain() {
+  // A worker goes on with the next operation while there is one, so that operations following
+  // each other on a serial queue are not each handed to another thread. After a batch it lets go,
+  // so that one busy queue does not keep a worker from the others.
+  constexpr int batch = 64;
+  std::unique_lock lock(mutex_);
+  for (int n = 0; n < batch && !pending_.empty() && running_ <= width(); ++n) {
     auto operation = std::move(pending_.front());
     pending_.pop_front();
-    ++running_;
-    dispatch::detail::submitToPool([queue = std::static_pointer_cast<OperationQueue>(self()), operation = std::move(operation),
-                                    qos = dispatch::qosFromQualityOfService(qualityOfService_)] {
-      const auto previous = dispatch::detail::exchangeCurrentQoS(qos);
-      OperationQueue* const outer = std::exchange(runningQueue, queue.get());
-      dispatch::detail::runWorkItem(operation);
-      runningQueue = outer;
-      dispatch::detail::exchangeCurrentQoS(previous);
-      std::unique_lock lock(queue->mutex_);
-      --queue->running_;
-      queue->pump(lock);
-      if (queue->pending_.empty() && queue->running_ == 0) queue->finished_.notify_all();
-    });
+    const auto qos = dispatch::qosFromQualityOfService(qualityOfService_);
+    lock.unlock();
+    const auto previous = dispatch::detail::exchangeCurrentQoS(qos);
+    OperationQueue* const outer = std::exchange(runningQueue, this);
+    dispatch::detail::runWorkItem(operation);
+    operation = nullptr;
+    runningQueue = outer;
+    dispatch::detail::exchangeCurrentQoS(previous);
+    lock.lock();
   }
+  --running_;
+  pump(lock);
+  if (pending_.empty() && running_ == 0) finished_.notify_all();
 }
 
 }  // namespace ns

@@ -45,6 +45,8 @@ class OperationQueue : public objc::Object {
  private:
   std::size_t width() const;
   void pump(std::unique_lock<std::mutex>& lock);
+  // Runs pending operations one after another on the calling worker.
+  void drain();
 
   mutable std::mutex mutex_;
   std::condition_variable finished_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "Platform/Dispatch/QoS.h"
@@ -47,6 +50,50 @@ TEST(OperationQueueTests, OneConcurrentOperationRunsThemInOrder) {
   queue->waitUntilAllOperationsAreFinished();
   ASSERT_EQ(order.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST(OperationQueueTests, ABacklogRunsOnOneWorkerInBatchesAndNeverWiderThanAllowed) {
+  // A serial queue whose first operation holds it while a hundred more wait: the backlog is taken
+  // by the worker that runs it, in batches, not handed to a new thread each.
+  auto serial = ns::OperationQueue::make();
+  serial->setMaxConcurrentOperationCount(1);
+  std::mutex mutex;
+  std::condition_variable released;
+  bool open = false;
+  std::vector<std::thread::id> threads;
+  serial->addOperation([&] {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return open; });
+  });
+  for (int i = 0; i < 100; ++i)
+    serial->addOperation([&] {
+      std::lock_guard lock(mutex);
+      threads.push_back(std::this_thread::get_id());
+    });
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  released.notify_all();
+  serial->waitUntilAllOperationsAreFinished();
+  ASSERT_EQ(threads.size(), 100u);
+  EXPECT_LE(std::set<std::thread::id>(threads.begin(), threads.end()).size(), 2u);
+
+  // Three at a time at most, however the operations arrive.
+  auto wide = ns::OperationQueue::make();
+  wide->setMaxConcurrentOperationCount(3);
+  std::atomic<int> running{0}, most{0};
+  for (int i = 0; i < 200; ++i)
+    wide->addOperation([&] {
+      const int now = ++running;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::yield();
+      --running;
+    });
+  wide->waitUntilAllOperationsAreFinished();
+  EXPECT_LE(most, 3);
+  EXPECT_EQ(wide->operationCount(), 0);
 }
 
 TEST(OperationQueueTests, AnOperationKnowsItsQueueAndTheCallerWaitsForItsOutcome) {

@@ -51,11 +51,12 @@ class Pool {
   }
   bool hasStartableWork() const { return !overcommit_.empty() || startableConstrained() > 0; }
 
-  // Wakes idle workers for the work that may start now, and starts workers where none is idle.
+  // Wakes as many idle workers as there is work that may start now (not all of them: the others
+  // would only wake to find nothing), and starts workers where none is idle.
   void schedule() {
     const std::size_t startable = overcommit_.size() + startableConstrained();
     if (startable == 0) return;
-    if (idle_ > 0) available_.notify_all();
+    for (std::size_t n = 0; n < std::min(idle_, startable); ++n) available_.notify_one();
     for (std::size_t n = idle_; n < startable && threads_ < limits_.threads; ++n) {
       ++threads_;
       std::thread([this] { work(); }).detach();

@@ -13,6 +13,7 @@
 namespace ns {
 
 class URLSessionDataTask;
+struct URLSessionCookieJar;
 
 // A URL session on libcurl: data tasks, each on a worker of its own, whose callbacks reach the
 // delegate on the delegate queue in order. The session holds its delegate until it is invalidated
@@ -26,6 +27,8 @@ class URLSession final : public objc::Object {
     URLSessionConfiguration configuration;
     bool invalidated = false;
     std::vector<std::weak_ptr<URLSessionDataTask>> running;
+    // The session's cookies, in memory only: made by its first task, shared by all of them.
+    std::shared_ptr<URLSessionCookieJar> cookies;
   };
 
   explicit URLSession(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}

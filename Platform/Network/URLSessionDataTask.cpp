@@ -58,6 +58,30 @@ URLError::Code codeOf(CURLcode code, bool http) {
 
 }  // namespace
 
+// A libcurl share of cookies: the transfers of a session, redirects included, send what earlier
+// replies set. Tasks run on threads of their own, so each kind of shared data has its lock.
+struct URLSessionCookieJar {
+  URLSessionCookieJar() : share(curl_share_init()) {
+    if (!share) return;
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* jar) {
+      static_cast<URLSessionCookieJar*>(jar)->locks[data % CURL_LOCK_DATA_LAST].lock();
+    });
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* jar) {
+      static_cast<URLSessionCookieJar*>(jar)->locks[data % CURL_LOCK_DATA_LAST].unlock();
+    });
+    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  }
+  ~URLSessionCookieJar() {
+    if (share) curl_share_cleanup(share);
+  }
+  URLSessionCookieJar(const URLSessionCookieJar&) = delete;
+  URLSessionCookieJar& operator=(const URLSessionCookieJar&) = delete;
+
+  CURLSH* share;
+  std::mutex locks[CURL_LOCK_DATA_LAST];
+};
+
 // The state of one transfer (one request of the task, redirects being new transfers).
 struct URLSessionDataTask::Transfer {
   URLSessionDataTask* task = nullptr;
@@ -80,14 +104,28 @@ struct URLSessionDataTask::Transfer {
   std::int64_t remaining = -1;
   bool ended = false;
   bool noStatusLine = false;
-  // Bytes read since the last hand-over; handed over after each pass of the transfer loop.
+  // Bytes read since the last hand-over; handed over after each pass of the transfer loop, and
+  // whenever a piece fills up. Pieces of one fixed size, below the allocator's threshold for
+  // mapping fresh pages, come from memory it recycles: a large body never pays a page fault per
+  // page here, nor the copies of a growing buffer.
+  static constexpr std::size_t pieceSize = 64 * 1024;
   std::vector<std::uint8_t> pending;
 
+  void add(const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+      if (pending.capacity() < pieceSize) pending.reserve(pieceSize);
+      const std::size_t taken = std::min(count, pieceSize - pending.size());
+      pending.insert(pending.end(), bytes, bytes + taken);
+      bytes += taken;
+      count -= taken;
+      if (pending.size() == pieceSize) flush();
+    }
+  }
   void flush() {
     if (pending.empty()) return;
     const auto self = std::static_pointer_cast<URLSessionDataTask>(task->self());
     task->post([self, chunk = Data(std::move(pending))](URLSessionDelegate& d) { d.didReceiveData(*self, chunk); });
-    pending.clear();
+    pending = {};
   }
 };
 
@@ -315,7 +353,14 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
+  std::shared_ptr<URLSessionCookieJar> cookies;
+  {
+    std::lock_guard lock(session_->mutex);
+    if (!session_->cookies) session_->cookies = std::make_shared<URLSessionCookieJar>();
+    cookies = session_->cookies;
+  }
+  if (cookies->share) curl_easy_setopt(easy, CURLOPT_SHARE, cookies->share);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::clamp(timeout * 1000, 1.0, 2e9)));
@@ -398,8 +443,7 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
       // Past a final 1xx libcurl reads on as if the body were a reply of its own; it ends here.
       const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(t.remaining, static_cast<std::int64_t>(count)));
       t.remaining -= static_cast<std::int64_t>(wanted);
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-      t.pending.insert(t.pending.end(), bytes, bytes + wanted);
+      t.add(reinterpret_cast<const std::uint8_t*>(data), wanted);
       if (t.remaining > 0) return count;
       t.ended = true;
       return 0;
@@ -411,8 +455,7 @@ ErrorRef URLSessionDataTask::perform(const objc::Ref<URLRequest>& request, Trans
       t.response = response;
       t.task->post([task, response](URLSessionDelegate& d) { d.didReceiveResponse(*task, response); });
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-    t.pending.insert(t.pending.end(), bytes, bytes + count);
+    t.add(reinterpret_cast<const std::uint8_t*>(data), count);
     return count;
   };
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);

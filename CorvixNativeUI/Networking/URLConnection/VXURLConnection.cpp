@@ -1,6 +1,9 @@
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnection.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
@@ -34,6 +37,21 @@ VX_CLASS(VXURLConnection,
          });
 
 namespace {
+
+// Makes room in the body for `total` bytes. A large body is written into pages it has never
+// touched: taking them as huge pages costs one fault per 2 MiB instead of one per 4 KiB, which was
+// most of the time a large download spent in this process. Only whole huge pages inside the
+// buffer are advised; the advice is a hint the kernel may ignore.
+void reserveBody(std::vector<std::uint8_t>& body, std::size_t total) {
+  if (total <= body.capacity()) return;
+  body.reserve(total);
+  constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+  if (body.capacity() < 2 * hugePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(body.data());
+  const std::uintptr_t from = (start + hugePage - 1) & ~(hugePage - 1);
+  const std::uintptr_t to = (start + body.capacity()) & ~(hugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 const objc::Ref<VXLogCategory>& category() {
   static const objc::Ref<VXLogCategory> shared = VXLogCategory::make("URL Connection");
@@ -287,7 +305,7 @@ void VXURLConnection::didReceiveResponse(ns::URLSessionDataTask& task, const obj
   receivedData_.clear();
   expectedBytes_ = response ? response->expectedContentLength() : -1;
   // Room for the announced body, within reason: the length is the server's word.
-  if (expectedBytes_ > 0) receivedData_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(expectedBytes_, 256 << 20)));
+  if (expectedBytes_ > 0) reserveBody(receivedData_, static_cast<std::size_t>(std::min<std::int64_t>(expectedBytes_, 256 << 20)));
   response_ = response;
 }
 
@@ -296,6 +314,9 @@ void VXURLConnection::didReceiveData(ns::URLSessionDataTask& task, const ns::Dat
   double progress = 0;
   {
     std::lock_guard lock(mutex_);
+    // Growing by doubling, as the vector would, but through the same reservation.
+    if (receivedData_.size() + data.size() > receivedData_.capacity())
+      reserveBody(receivedData_, std::max(receivedData_.size() + data.size(), 2 * receivedData_.capacity()));
     receivedData_.insert(receivedData_.end(), data.bytes().begin(), data.bytes().end());
     if (expectedBytes_ > 0)
       progress = static_cast<double>(receivedData_.size()) / static_cast<double>(expectedBytes_) * 100;

@@ -24,6 +24,16 @@
 
 namespace {
 
+// 6 MiB of counting bytes, a large body's worth of pieces.
+const std::string& bigBody() {
+  static const std::string body = [] {
+    std::string text(6u << 20, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>((i * 131 + i / 4093) & 0xff);
+    return text;
+  }();
+  return body;
+}
+
 using Headers = VXURLConnectionConfiguration::Headers;
 
 // Records what a connection reports, and checks the reports come off the main thread one at a time.
@@ -120,11 +130,31 @@ class VXURLConnectionTests : public testing::Test {
     routes.Get("/large", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(256 * 1024, 'y'), "application/octet-stream");
     });
+    // Several MiB of a pattern that shows a lost, doubled or misplaced piece: announced, and streamed
+    // without a length.
+    routes.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(bigBody(), "application/octet-stream");
+    });
+    routes.Get("/big-chunked", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+        const std::string& body = bigBody();
+        if (offset >= body.size()) {
+          sink.done();
+          return true;
+        }
+        sink.write(body.data() + offset, std::min<std::size_t>(body.size() - offset, 300000));
+        return true;
+      });
+    });
     routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       server.holdUntilReleased();
       response.set_content("late", "text/plain");
     });
     routes.Get("/redirect", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/echo", 302); });
+    routes.Get("/login", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Set-Cookie", "session=abc; Path=/");
+      response.set_redirect("/echo", 302);
+    });
     routes.Post("/redirect-303", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/echo", 303);
     });
@@ -289,6 +319,20 @@ TEST_F(VXURLConnectionTests, ProgressIsZeroWithoutALengthAndReachesAHundredWithO
   for (const double p : known) EXPECT_TRUE(p >= 0 && p <= 100) << p;
 }
 
+TEST_F(VXURLConnectionTests, ABodyOfManyPiecesArrivesWholeAndInOrder) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    delegate = std::make_shared<RecordingDelegate>();
+    auto big = connection(path);
+    big->download();
+    const auto report = delegate->reports(1).back();
+    EXPECT_FALSE(report.error) << path;
+    ASSERT_TRUE(report.body) << path;
+    EXPECT_TRUE(*report.body == bigBody()) << path << ": " << report.body->size() << " bytes";
+    // Handed over piece by piece, not as one buffer per pass of the transfer.
+    EXPECT_GE(delegate->progress().size(), bigBody().size() / (64 * 1024)) << path;
+  }
+}
+
 TEST_F(VXURLConnectionTests, FileURLsLoadAndOtherSchemesAreUnsupported) {
   TemporaryFolder folder;
   std::ofstream(folder / "page.txt") << "from a file";
@@ -392,6 +436,17 @@ TEST_F(VXURLConnectionTests, RedirectsAreFollowedAndLogged) {
   report = delegate->reports(1).back();
   ASSERT_FALSE(report.error);
   EXPECT_TRUE(report.body->starts_with("GET\n\n")) << "a 303 turns the POST into a GET without a body";
+
+  // A cookie set on the way is sent on to the redirect's target, and kept nowhere after the load.
+  delegate = std::make_shared<RecordingDelegate>();
+  auto login = connection("/login");
+  login->download();
+  report = delegate->reports(1).back();
+  ASSERT_FALSE(report.error);
+  EXPECT_NE(report.body->find("Cookie: session=abc"), std::string::npos) << *report.body;
+  delegate = std::make_shared<RecordingDelegate>();
+  connection("/echo")->download();
+  EXPECT_EQ(delegate->reports(1).back().body->find("Cookie:"), std::string::npos);
 
   delegate = std::make_shared<RecordingDelegate>();
   auto looping = connection("/loop");
@@ -553,12 +608,22 @@ class VXURLConnectionTrustTests : public testing::Test {
     delegate->decision = decision;
     auto made = VXURLConnection::make(ns::URL::withString(url));
     made->setDelegate(delegate);
+    logger = RecordingLogger::make();
+    made->setLogger(logger);
     made->setConfiguration(
         VXURLConnectionConfiguration::make(std::nullopt, std::nullopt, std::nullopt, 0, ignoreCertificateErrors));
     made->download();
     return delegate->reports(1).back();
   }
 
+  // What the last download logged.
+  std::vector<std::string> logged() const {
+    std::vector<std::string> messages;
+    for (const auto& entry : logger->entries()) messages.push_back(entry.message);
+    return messages;
+  }
+
+  objc::Ref<RecordingLogger> logger;
   ScopedEnvironmentVariable noProxy{"no_proxy", "*"};
   TemporaryFolder anchors;
   TemporaryFolder emptyFolder;
@@ -576,6 +641,8 @@ TEST_F(VXURLConnectionTrustTests, DefaultHandlingTrustsTheSystemAnchorsOnly) {
   ASSERT_FALSE(report.error) << report.error->localizedDescription();
   EXPECT_EQ(report.body, "secret page");
   EXPECT_EQ(delegate->trustQuestions, 1);
+  EXPECT_EQ(logged(), (std::vector<std::string>{"Starting download", "Verifying server trust", "Did complete successfully",
+                                               "Deiniting"}));
 
   installAnchors("");
   report = download(server.url());
