@@ -89,6 +89,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"trailingAnchor", &View::trailingAnchor},
       {"centerXAnchor", &View::centerXAnchor},
       {"window", &View::window},
+      {"enclosingMenuItem", &View::enclosingMenuItem},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
       {"convertPoint:fromView:", &View::convertPointFromView},
