@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/Colors/VXColor.h"
 
-#include "CorvixNativeUI/Colors/ColorArguments.h"
+#include "CorvixNativeUI/Core/Extensions/ArgumentChecks.h"
 #include "CorvixNativeUI/Colors/VXColorErrors.h"
 #include "CorvixNativeUI/Colors/VXColorPalette.h"
 #include "CorvixNativeUI/Core/Extensions/ColorAdditions.h"
@@ -27,8 +27,8 @@ VX_CLASS(VXColor,
              {"initWithName:color:",
               [](VXColor& self, const objc::Value& name, const objc::Value& color) {
                 constexpr const char* selector = "-[VXColor initWithName:color:]";
-                auto text = colorarguments::requiredString(name, selector, "name");
-                self.initWithName(std::move(text), colorarguments::requiredObject<ns::Color>(color, selector, "color"));
+                auto text = arguments::requiredString(name, selector, "name");
+                self.initWithName(std::move(text), arguments::requiredObject<ns::Color>(color, selector, "color"));
               }},
              {"name", &VXColor::name},
              {"color", &VXColor::color},

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CorvixNativeUI/Colors/ColorArguments.h"
+#include "CorvixNativeUI/Core/Extensions/ArgumentChecks.h"
 #include "CorvixNativeUI/Colors/VXColorPaletteErrors.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/MenuAdditions.h"
 #include "Platform/AppKit/CustomImageRep.h"
@@ -51,7 +51,7 @@ std::optional<std::vector<VXColor::Properties>> colorEntries(const objc::Diction
 }
 
 objc::Ref<ns::Image> ansiImage(const objc::Value& colors) {
-  return VXColorPalette::terminalPaletteImageWithANSIColors(colorarguments::requiredObjects<ns::Color>(
+  return VXColorPalette::terminalPaletteImageWithANSIColors(arguments::requiredObjects<ns::Color>(
       colors, "+[VXColorPalette terminalPaletteImageWithANSIColors:]", "list of colours"));
 }
 
@@ -63,23 +63,23 @@ VX_CLASS(VXColorPalette,
              {"initWithJSONData:error:",
               [](const VXColorPalette&, const objc::Value& data) {
                 const auto* bytes = data.data();
-                if (!bytes) colorarguments::invalidArgument("-[VXColorPalette initWithJSONData:error:]", "JSON data");
+                if (!bytes) arguments::invalidArgument("-[VXColorPalette initWithJSONData:error:]", "JSON data");
                 return VXColorPalette::withJSONData(*bytes);
               }},
              {"initWithName:",
               [](VXColorPalette& self, const objc::Value& name) {
-                self.initWithName(colorarguments::requiredString(name, "-[VXColorPalette initWithName:]", "name"), true,
+                self.initWithName(arguments::requiredString(name, "-[VXColorPalette initWithName:]", "name"), true,
                                   false);
               }},
              {"initWithName:userInterface:terminal:",
               [](VXColorPalette& self, const objc::Value& name, bool userInterface, bool terminal) {
                 self.initWithName(
-                    colorarguments::requiredString(name, "-[VXColorPalette initWithName:userInterface:terminal:]", "name"),
+                    arguments::requiredString(name, "-[VXColorPalette initWithName:userInterface:terminal:]", "name"),
                     userInterface, terminal);
               }},
              {"initWithColorList:",
               [](const VXColorPalette&, const objc::Value& list) {
-                return VXColorPalette::withColorList(*colorarguments::requiredObject<ns::ColorList>(
+                return VXColorPalette::withColorList(*arguments::requiredObject<ns::ColorList>(
                     list, "-[VXColorPalette initWithColorList:]", "colour list"));
               }},
              {"name", &VXColorPalette::name},
@@ -89,7 +89,7 @@ VX_CLASS(VXColorPalette,
              {"numberOfColors", &VXColorPalette::numberOfColors},
              {"addColor:",
               [](VXColorPalette& self, const objc::Value& color) {
-                self.addColor(colorarguments::requiredObject<VXColor>(color, "-[VXColorPalette addColor:]", "colour"));
+                self.addColor(arguments::requiredObject<VXColor>(color, "-[VXColorPalette addColor:]", "colour"));
               }},
              {"colorAtIndex:", &VXColorPalette::colorAtIndex},
              {"indexOfColor:",

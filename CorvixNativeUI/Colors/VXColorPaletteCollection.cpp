@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CorvixNativeUI/Colors/ColorArguments.h"
+#include "CorvixNativeUI/Core/Extensions/ArgumentChecks.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/MenuAdditions.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -33,7 +33,7 @@ VX_CLASS(VXColorPaletteCollection,
          .instanceMethods = {
              {"initWithColorPalettes:",
               [](VXColorPaletteCollection& self, const objc::Value& palettes) {
-                self.initWithColorPalettes(colorarguments::requiredObjects<VXColorPalette>(
+                self.initWithColorPalettes(arguments::requiredObjects<VXColorPalette>(
                     palettes, "-[VXColorPaletteCollection initWithColorPalettes:]", "array of palettes"));
               }},
              {"colorPalettes", &VXColorPaletteCollection::colorPalettes},
@@ -57,7 +57,7 @@ VX_CLASS(VXColorPaletteCollection,
               }},
              {"addColorPalette:",
               [](VXColorPaletteCollection& self, const objc::Value& palette) {
-                self.addColorPalette(colorarguments::requiredObject<VXColorPalette>(
+                self.addColorPalette(arguments::requiredObject<VXColorPalette>(
                     palette, "-[VXColorPaletteCollection addColorPalette:]", "palette"));
               }},
              {"colorPaletteNamed:",

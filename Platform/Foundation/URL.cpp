@@ -50,6 +50,34 @@ std::string percentDecoded(std::string_view text) {
   return result;
 }
 
+struct Authority {
+  std::optional<std::string_view> userInfo;
+  std::string_view host;
+  std::optional<std::string_view> port;
+};
+
+// The authority after "//", split at its last "@" and, outside an IPv6 literal, its last ":".
+std::optional<Authority> authorityOf(std::string_view text) {
+  if (const auto part = schemePart(text)) text.remove_prefix(part->size() + 1);
+  if (!text.starts_with("//")) return std::nullopt;
+  text.remove_prefix(2);
+  text = text.substr(0, text.find_first_of("/?#"));
+  Authority authority;
+  if (const auto at = text.rfind('@'); at != std::string_view::npos) {
+    authority.userInfo = text.substr(0, at);
+    text.remove_prefix(at + 1);
+  }
+  const auto close = text.starts_with('[') ? text.find(']') : std::string_view::npos;
+  const auto colon = text.rfind(':');
+  if (colon != std::string_view::npos && (close == std::string_view::npos || colon > close)) {
+    authority.port = text.substr(colon + 1);
+    text = text.substr(0, colon);
+  }
+  if (close != std::string_view::npos && text.size() >= 2 && text.back() == ']') text = text.substr(1, text.size() - 2);
+  authority.host = text;
+  return authority;
+}
+
 }  // namespace
 
 OBJC_CLASS(URL, "NSURL",
@@ -58,6 +86,10 @@ OBJC_CLASS(URL, "NSURL",
               {"scheme", &URL::scheme},
               {"path", &URL::path},
               {"isFileURL", &URL::isFileURL},
+              {"host", &URL::host},
+              {"port", &URL::port},
+              {"user", &URL::user},
+              {"password", &URL::password},
           },
          .classMethods = {
               {"URLWithString:", [](const std::string& text) { return URL::withString(text); }},
@@ -130,6 +162,38 @@ std::string URL::path() const {
   rest = rest.substr(0, rest.find_first_of("?#"));
   if (rest.size() > 1 && rest.ends_with('/')) rest.remove_suffix(1);
   return percentDecoded(rest);
+}
+
+std::optional<std::string> URL::host() const {
+  const auto authority = authorityOf(text_);
+  if (!authority) return std::nullopt;
+  return percentDecoded(authority->host);
+}
+
+std::optional<std::int64_t> URL::port() const {
+  const auto authority = authorityOf(text_);
+  if (!authority || !authority->port || authority->port->empty() || authority->port->size() > 5) return std::nullopt;
+  std::int64_t port = 0;
+  for (const char c : *authority->port) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + (c - '0');
+  }
+  if (port > 65535) return std::nullopt;
+  return port;
+}
+
+std::optional<std::string> URL::user() const {
+  const auto authority = authorityOf(text_);
+  if (!authority || !authority->userInfo) return std::nullopt;
+  return percentDecoded(authority->userInfo->substr(0, authority->userInfo->find(':')));
+}
+
+std::optional<std::string> URL::password() const {
+  const auto authority = authorityOf(text_);
+  if (!authority || !authority->userInfo) return std::nullopt;
+  const auto colon = authority->userInfo->find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  return percentDecoded(authority->userInfo->substr(colon + 1));
 }
 
 }  // namespace ns

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ class URL final : public objc::Object {
   bool isFileURL() const;
   // The percent-decoded path part (without authority, query and fragment).
   std::string path() const;
+  // The parts of the authority ("//user:password@host:port"), the texts percent-decoded; nothing
+  // where the URL has none. An IPv6 host comes without its brackets; a port that is not a number
+  // of at most 65535 is nothing.
+  std::optional<std::string> host() const;
+  std::optional<std::int64_t> port() const;
+  std::optional<std::string> user() const;
+  std::optional<std::string> password() const;
 
  private:
   std::string text_;

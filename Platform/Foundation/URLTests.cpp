@@ -37,6 +37,41 @@ TEST(URLTests, SchemePathAndFileURLs) {
   EXPECT_EQ(folder->path(), std::filesystem::canonical(std::filesystem::temp_directory_path()).string());
 }
 
+TEST(URLTests, TheAuthoritySplitsIntoUserPasswordHostAndPort) {
+  const struct {
+    const char* text;
+    std::optional<std::string> user, password, host;
+    std::optional<std::int64_t> port;
+  } cases[] = {
+      {"https://repo.example/x", std::nullopt, std::nullopt, "repo.example", std::nullopt},
+      {"https://repo.example@evil.test/x.pkz", "repo.example", std::nullopt, "evil.test", std::nullopt},
+      {"https://a:b%40c@h:8443?q", "a", "b@c", "h", 8443},
+      {"http://a@b@h.test:80#f", "a@b", std::nullopt, "h.test", 80},
+      {"http://[::1]:8080/", std::nullopt, std::nullopt, "::1", 8080},
+      {"http://[::1]/", std::nullopt, std::nullopt, "::1", std::nullopt},
+      {"http://h:99999/", std::nullopt, std::nullopt, "h", std::nullopt},
+      {"http://h:8x/", std::nullopt, std::nullopt, "h", std::nullopt},
+      {"http://h:/", std::nullopt, std::nullopt, "h", std::nullopt},
+      {"file:///tmp/x", std::nullopt, std::nullopt, "", std::nullopt},
+      {"//h.test/x", std::nullopt, std::nullopt, "h.test", std::nullopt},
+      {"mailto:a@b.c", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"relative/path@x:1", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto url = URL::withString(c.text);
+    ASSERT_NE(url, nullptr) << c.text;
+    EXPECT_EQ(url->user(), c.user) << c.text;
+    EXPECT_EQ(url->password(), c.password) << c.text;
+    EXPECT_EQ(url->host(), c.host) << c.text;
+    EXPECT_EQ(url->port(), c.port) << c.text;
+  }
+  const objc::Value url(URL::withString("https://u@h.test:8443/"));
+  EXPECT_EQ(objc::send<std::string>(url, "host"), "h.test");
+  EXPECT_EQ(objc::send<std::int64_t>(url, "port"), 8443);
+  EXPECT_EQ(objc::send<std::string>(url, "user"), "u");
+  EXPECT_TRUE(objc::send(url, "password").isNil());
+}
+
 TEST(URLTests, URLsWithTheSameTextAreEqualAndReachableBySelector) {
   const auto a = URL::withString("https://example.com");
   EXPECT_TRUE(a->isEqual(objc::Value(URL::withString("https://example.com"))));

@@ -37,6 +37,7 @@
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/pickers_scenario.h"
+#include "tests/bridge/plugin_records_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
 #include "tests/bridge/session_views_scenario.h"
@@ -154,6 +155,11 @@ TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
 TEST(BridgeFromCTests, PalettesTheColourManagerAndSelectionsAreReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(colors_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, PluginInstallAndUpdateInfosAreMadeAndReadFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(plugin_records_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {

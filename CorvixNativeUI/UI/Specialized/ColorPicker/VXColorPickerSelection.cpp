@@ -1,12 +1,12 @@
 #include "CorvixNativeUI/UI/Specialized/ColorPicker/VXColorPickerSelection.h"
 
-#include "CorvixNativeUI/Colors/ColorArguments.h"
+#include "CorvixNativeUI/Core/Extensions/ArgumentChecks.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace {
 
 using Selection = VXColorPickerSelection;
-using colorarguments::requiredObject;
+using arguments::requiredObject;
 
 constexpr const char* initWithColorSelector = "-[VXColorPickerSelection initWithColor:ofPalette:]";
 constexpr const char* withColorSelector = "+[VXColorPickerSelection selectionWithColor:ofPalette:]";

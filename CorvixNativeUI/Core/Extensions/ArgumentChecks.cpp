@@ -1,10 +1,10 @@
-#include "CorvixNativeUI/Colors/ColorArguments.h"
+#include "CorvixNativeUI/Core/Extensions/ArgumentChecks.h"
 
 #include <fmt/format.h>
 
 #include "Platform/ObjC/Exception.h"
 
-namespace colorarguments {
+namespace arguments {
 
 void invalidArgument(const char* selector, const char* argument) {
   throw ns::Exception("NSInvalidArgumentException",
@@ -16,4 +16,4 @@ std::string requiredString(const objc::Value& value, const char* selector, const
   invalidArgument(selector, argument);
 }
 
-}  // namespace colorarguments
+}  // namespace arguments

@@ -5,10 +5,10 @@
 
 #include "Platform/ObjC/Value.h"
 
-// The arguments the managed program hands the colour classes. Nil, or a value of another kind,
+// Arguments the managed program hands the framework's classes. Nil, or a value of another kind,
 // where an object is required raises NSInvalidArgumentException naming the selector and argument,
 // before anything is made.
-namespace colorarguments {
+namespace arguments {
 
 [[noreturn]] void invalidArgument(const char* selector, const char* argument);
 
@@ -40,4 +40,4 @@ std::vector<objc::Ref<T>> requiredObjects(const objc::Value& value, const char* 
   return typed;
 }
 
-}  // namespace colorarguments
+}  // namespace arguments
