@@ -69,4 +69,23 @@ Size TextFieldCell::cellSizeForBounds(Rect bounds) const {
   return {wrapped ? std::min(width, bounds.width()) : width, std::ceil(text.height) + verticalMargins};
 }
 
+Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  return {bounds.minX() + 2, bounds.minY() + 1, std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 2)};
+}
+
+objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
+  NS_MAIN_THREAD_ONLY();
+  auto text = AttributedString::make(stringValue());
+  const Range all{0, text->length()};
+  text->addAttribute("NSFont", objc::Value(font()), all);
+  text->addAttribute("NSColor", objc::Value(textColor()), all);
+  return text;
+}
+
+void TextFieldCell::drawInterior(Rect frame, const objc::Ref<View>&) {
+  NS_MAIN_THREAD_ONLY();
+  StringDrawing::draw(*attributedStringValue(), titleRectForBounds(frame), 0);
+}
+
 }  // namespace ns

@@ -6,8 +6,11 @@
 #include "Platform/AppKit/ActionCell.h"
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/Foundation/AttributedString.h"
 
 namespace ns {
+
+class View;
 
 // A text field's state: placeholder, editability, colours and border.
 class TextFieldCell : public ActionCell {
@@ -40,6 +43,12 @@ class TextFieldCell : public ActionCell {
   // The size the text needs in the cell's font, with its margins: wrapped at the width of the
   // bounds when the cell wraps and is not single-line, else on one line.
   Size cellSizeForBounds(Rect bounds) const;
+  // Where the text goes: the bounds less the margins (two points each side, one above and below).
+  virtual Rect titleRectForBounds(Rect bounds) const;
+  // The text in the cell's font and text colour.
+  objc::Ref<AttributedString> attributedStringValue() const;
+  // Draws the text into the current context at its title rectangle in the frame.
+  virtual void drawInterior(Rect frame, const objc::Ref<View>& view);
 
  private:
   std::optional<std::string> placeholder_;
