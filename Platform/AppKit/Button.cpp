@@ -10,6 +10,8 @@ std::vector<objc::MethodDef> buttonMethods() {
       {"setTitle:", [](B& b, const std::optional<std::string>& title) { b.setTitle(title.value_or("")); }},
       {"image", &B::image},
       {"setImage:", &B::setImage},
+      {"alternateImage", &B::alternateImage},
+      {"setAlternateImage:", &B::setAlternateImage},
       {"setButtonType:", &B::setButtonType},
       {"bezelStyle", &B::bezelStyle},
       {"setBezelStyle:", &B::setBezelStyle},

@@ -23,6 +23,8 @@ class Button : public Control {
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); cell()->setTitle(std::move(title)); }
   const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->image(); }
   void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); buttonCell()->setImage(image); }
+  const objc::Ref<Image>& alternateImage() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->alternateImage(); }
+  void setAlternateImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); buttonCell()->setAlternateImage(image); }
   void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); buttonCell()->setButtonType(type); }
   std::uint64_t bezelStyle() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->bezelStyle(); }
   void setBezelStyle(std::uint64_t style) { NS_MAIN_THREAD_ONLY(); buttonCell()->setBezelStyle(style); }

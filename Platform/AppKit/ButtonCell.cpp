@@ -13,6 +13,8 @@ std::vector<objc::MethodDef> buttonCellMethods() {
       {"setButtonType:", &C::setButtonType},
       {"image", &C::image},
       {"setImage:", &C::setImage},
+      {"alternateImage", &C::alternateImage},
+      {"setAlternateImage:", &C::setAlternateImage},
       {"alternateTitle", &C::alternateTitle},
       {"setAlternateTitle:", [](C& c, const std::optional<std::string>& title) { c.setAlternateTitle(title.value_or("")); }},
       {"keyEquivalent", &C::keyEquivalent},

@@ -51,6 +51,9 @@ class ButtonCell : public ActionCell {
   void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); type_ = type; }
   const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return image_; }
   void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); image_ = image; }
+  // Shown in the on state.
+  const objc::Ref<Image>& alternateImage() const { NS_MAIN_THREAD_ONLY(); return alternateImage_; }
+  void setAlternateImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); alternateImage_ = image; }
   const std::string& alternateTitle() const { NS_MAIN_THREAD_ONLY(); return alternateTitle_; }
   void setAlternateTitle(std::string title) { NS_MAIN_THREAD_ONLY(); alternateTitle_ = std::move(title); }
   const std::string& keyEquivalent() const { NS_MAIN_THREAD_ONLY(); return keyEquivalent_; }
@@ -67,6 +70,7 @@ class ButtonCell : public ActionCell {
  private:
   ButtonType type_ = ButtonType::momentaryPushIn;
   objc::Ref<Image> image_;
+  objc::Ref<Image> alternateImage_;
   std::string alternateTitle_;
   std::string keyEquivalent_;
   std::uint64_t modifierMask_ = 0;

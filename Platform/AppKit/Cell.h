@@ -80,6 +80,11 @@ class Cell : public objc::Object {
   void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); allowsMixedState_ = allows; }
   bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
   void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); enabled_ = enabled; }
+  bool isHighlighted() const { NS_MAIN_THREAD_ONLY(); return highlighted_; }
+  void setHighlighted(bool highlighted) { NS_MAIN_THREAD_ONLY(); highlighted_ = highlighted; }
+  // The platform's background styles: normal 0, emphasized 1, raised 2, lowered 3.
+  std::int64_t backgroundStyle() const { NS_MAIN_THREAD_ONLY(); return backgroundStyle_; }
+  void setBackgroundStyle(std::int64_t style) { NS_MAIN_THREAD_ONLY(); backgroundStyle_ = style; }
   std::uint64_t controlSize() const { NS_MAIN_THREAD_ONLY(); return controlSize_; }
   void setControlSize(std::uint64_t size) { NS_MAIN_THREAD_ONLY(); controlSize_ = size; }
   std::int64_t tag() const { NS_MAIN_THREAD_ONLY(); return tag_; }
@@ -118,6 +123,8 @@ class Cell : public objc::Object {
   bool scrollable_ = false;
   bool truncatesLastVisibleLine_ = false;
   std::weak_ptr<View> controlView_;
+  bool highlighted_ = false;
+  std::int64_t backgroundStyle_ = 0;
 };
 
 }  // namespace ns

@@ -10,6 +10,9 @@ OBJC_CLASS(ClipView, "NSClipView", .alloc = objc::allocate<ClipView>, .superclas
                {"setDocumentView:", &ClipView::setDocumentView},
                {"scrollToPoint:", &ClipView::scrollToPoint},
                {"documentVisibleRect", &ClipView::documentVisibleRect},
+               {"constrainBoundsRect:", &ClipView::constrainBoundsRect},
+               {"drawsBackground", &ClipView::drawsBackground},
+               {"setDrawsBackground:", &ClipView::setDrawsBackground},
            });
 
 objc::Ref<View> ClipView::documentView() const {
@@ -25,12 +28,17 @@ void ClipView::setDocumentView(const objc::Ref<View>& view) {
 
 void ClipView::scrollToPoint(Point point) {
   NS_MAIN_THREAD_ONLY();
+  setBoundsOrigin(constrainBoundsRect({point, bounds().size}).origin);
+}
+
+Rect ClipView::constrainBoundsRect(Rect proposed) const {
+  NS_MAIN_THREAD_ONLY();
   const auto document = documentView();
-  const Size visible = bounds().size;
   const Rect area = document ? document->frame() : Rect{};
-  const double maxX = std::max(area.minX(), area.maxX() - visible.width);
-  const double maxY = std::max(area.minY(), area.maxY() - visible.height);
-  setBoundsOrigin({std::clamp(point.x, area.minX(), maxX), std::clamp(point.y, area.minY(), maxY)});
+  const double maxX = std::max(area.minX(), area.maxX() - proposed.width());
+  const double maxY = std::max(area.minY(), area.maxY() - proposed.height());
+  return {std::clamp(proposed.minX(), area.minX(), maxX), std::clamp(proposed.minY(), area.minY(), maxY),
+          proposed.width(), proposed.height()};
 }
 
 Rect ClipView::documentVisibleRect() const {

@@ -17,6 +17,14 @@ class ClipView : public View {
   // Moves the visible area to the point, kept within the document.
   void scrollToPoint(Point point);
   Rect documentVisibleRect() const;
+  // The bounds the clip view takes for a proposed one: its origin kept within the document (at the
+  // document's origin on an axis where the document is smaller). Scrolling goes through it.
+  virtual Rect constrainBoundsRect(Rect proposed) const;
+  virtual bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return drawsBackground_; }
+  virtual void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); drawsBackground_ = draws; }
+
+ private:
+  bool drawsBackground_ = true;
 };
 
 }  // namespace ns

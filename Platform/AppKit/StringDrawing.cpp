@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns::StringDrawing {
@@ -59,6 +61,18 @@ Rect boundingRect(std::string_view text, Size bounds, std::uint64_t options, con
 
 Rect boundingRect(const AttributedString& text, Size bounds, std::uint64_t options) {
   return {{0, 0}, TextLayout::size(text.string(), TextLayout::fontRuns(text), wrapWidth(bounds, options))};
+}
+
+void draw(const AttributedString& text, Rect rect, std::uint64_t) {
+  auto* context = GraphicsContext::current();
+  if (!context) return;
+  context->drawText(text.string(), rect);
+  auto colour = Color::system("textColor");
+  if (const auto runs = text.attributeRuns(); !runs.empty())
+    if (const auto it = runs.front().attributes.find("NSColor"); it != runs.front().attributes.end())
+      if (const objc::Id* object = it->second.object())
+        if (auto given = std::dynamic_pointer_cast<Color>(*object)) colour = std::move(given);
+  context->record("textColor", rect, colour->resolved()->description());
 }
 
 }  // namespace ns::StringDrawing

@@ -61,7 +61,9 @@ objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
   NS_MAIN_THREAD_ONLY();
   if (attributed_) return attributed_;
   auto text = AttributedString::make(stringValue());
-  text->addAttribute("NSFont", objc::Value(font()), {0, text->length()});
+  const Range all{0, text->length()};
+  text->addAttribute("NSFont", objc::Value(font()), all);
+  text->addAttribute("NSColor", objc::Value(textColor()), all);
   return text;
 }
 
@@ -184,6 +186,11 @@ Size TextFieldCell::cellSizeForBounds(Rect bounds) const {
               : StringDrawing::size(stringValue(), attributes);
   const double width = std::ceil(text.width) + horizontalMargins;
   return {wrapped ? std::min(width, bounds.width()) : width, std::ceil(text.height) + verticalMargins};
+}
+
+Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  return {bounds.minX() + 2, bounds.minY() + 1, std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 2)};
 }
 
 }  // namespace ns

@@ -50,6 +50,8 @@ class TextFieldCell : public ActionCell {
   // The size the text needs in the cell's font, with its margins: wrapped at the width of the
   // bounds when the cell wraps and is not single-line, else on one line.
   Size cellSizeForBounds(Rect bounds) const;
+  // Where the text goes: the bounds less the margins (two points each side, one above and below).
+  virtual Rect titleRectForBounds(Rect bounds) const;
 
   // What the user sees of the text.
   virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }

@@ -118,6 +118,12 @@ class View : public Responder {
   Point convertPointFromView(Point point, const objc::Ref<View>& view) const;
   Rect convertRectToView(Rect rect, const objc::Ref<View>& view) const;
   Rect convertRectFromView(Rect rect, const objc::Ref<View>& view) const;
+  // The platform's focus-ring types: default 0, none 1, exterior 2.
+  std::uint64_t focusRingType() const { NS_MAIN_THREAD_ONLY(); return focusRingType_; }
+  void setFocusRingType(std::uint64_t type) { NS_MAIN_THREAD_ONLY(); focusRingType_ = type; }
+  // Whether a mouse location lies in the rectangle as the platform counts it (ViewInput.cpp): the
+  // left edge in and the right out; unflipped the bottom edge out and the top in, flipped the reverse.
+  bool mouseInRect(Point point, Rect rect) const;
   // The part of the bounds that no ancestor clips away; empty outside a window.
   Rect visibleRect() const;
   // Scrolls the nearest enclosing clip view the least so that the rectangle, in this view's own
@@ -239,6 +245,7 @@ class View : public Responder {
   KeyValueObservers observers_;
   bool needsDisplay_ = true;
   bool needsLayout_ = false;
+  std::uint64_t focusRingType_ = 0;
 };
 
 }  // namespace ns

@@ -110,6 +110,26 @@ int object_dialogs_scenario(const char *framework_library, char *failure, size_t
   send(sheet, "closeWindow", NULL);
   CHECK(vx_kind_of(send(window, "attachedSheet", NULL)) == VX_NIL, "the sheet is still attached");
 
+  vx_value *images[8];
+  for (size_t i = 0; i < 8; ++i) images[i] = send(keep(vx_class("NSImage")), "initWithSize:", keep(vx_array(image_size, 2)));
+  vx_value *todo_resources = sendv(keep(vx_class("VXToDoButtonResources")),
+                                   "initWithImageActive14:imageActive24:imageActiveHover14:imageActiveHover24:"
+                                   "imageCompleted14:imageCompleted24:imageCompletedHover14:imageCompletedHover24:",
+                                   images, 8);
+  CHECK(vx_kind_of(todo_resources) == VX_OBJECT, "no to-do images");
+  images[3] = keep(vx_nil());
+  vx_value *holey = sendv(keep(vx_class("VXToDoButtonResources")),
+                          "initWithImageActive14:imageActive24:imageActiveHover14:imageActiveHover24:"
+                          "imageCompleted14:imageCompleted24:imageCompletedHover14:imageCompletedHover24:",
+                          images, 8);
+  CHECK(vx_kind_of(holey) == VX_EXCEPTION, "a to-do image set with a hole was made");
+  vx_value *todo = send(keep(vx_class("VXToDoButton")), "new", NULL);
+  send(todo, "setResources:", todo_resources);
+  /* Zero points wide: the 14-point set. */
+  CHECK(vx_identical(send(todo, "image", NULL), images[0]), "a new to-do button does not show the open image");
+  send(todo, "mouseUp:", keep(vx_nil()));
+  CHECK(vx_int_value(send(todo, "state", NULL)) == 1, "a click did not complete the to-do");
+
   release_kept();
   return 0;
 }

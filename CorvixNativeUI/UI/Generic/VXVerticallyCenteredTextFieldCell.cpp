@@ -1,0 +1,31 @@
+#include "CorvixNativeUI/UI/Generic/VXVerticallyCenteredTextFieldCell.h"
+
+#include "Platform/AppKit/StringDrawing.h"
+#include "Platform/AppKit/View.h"
+
+using C = VXVerticallyCenteredTextFieldCell;
+
+VX_CLASS(VXVerticallyCenteredTextFieldCell, .superclass = "NSTextFieldCell",
+         .instanceMethods = {
+             {"initTextCell:", [](C& c, const std::string& text) { c.setStringValue(text); }},
+             {"titleRectForBounds:", &C::titleRectForBounds},
+             {"drawInteriorWithFrame:inView:", &C::drawInteriorWithFrame},
+         });
+
+ns::Rect C::titleRectForBounds(ns::Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  const ns::Rect title = ns::TextFieldCell::titleRectForBounds(bounds);
+  const double height = ns::StringDrawing::boundingRect(*attributedStringValue(), title.size, drawingOptions).height();
+  if (title.height() <= height) return title;
+  return {title.minX(), bounds.minY() + (bounds.height() - height) * 0.5, title.width(), height};
+}
+
+void C::drawInteriorWithFrame(ns::Rect frame, const objc::Ref<ns::View>&) {
+  NS_MAIN_THREAD_ONLY();
+  // A copy: the cell's own attributed text stays as it was set.
+  const auto own = attributedStringValue();
+  const auto text = ns::AttributedString::make(own->string(), own->attributeRuns());
+  if (isHighlighted() && backgroundStyle() == 1)
+    text->addAttribute("NSColor", objc::Value(ns::Color::makeSRGB(1, 1, 1, 1)), {0, text->length()});
+  ns::StringDrawing::draw(*text, titleRectForBounds(frame), drawingOptions);
+}
