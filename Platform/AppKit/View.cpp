@@ -89,6 +89,8 @@ std::vector<objc::MethodDef> viewMethods() {
       {"leadingAnchor", &View::leadingAnchor},
       {"trailingAnchor", &View::trailingAnchor},
       {"centerXAnchor", &View::centerXAnchor},
+      {"widthAnchor", &View::widthAnchor},
+      {"heightAnchor", &View::heightAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},

@@ -103,6 +103,8 @@ class View : public Responder {
   objc::Ref<LayoutAnchor> leadingAnchor() { return anchor(LayoutAnchor::Attribute::leading); }
   objc::Ref<LayoutAnchor> trailingAnchor() { return anchor(LayoutAnchor::Attribute::trailing); }
   objc::Ref<LayoutAnchor> centerXAnchor() { return anchor(LayoutAnchor::Attribute::centerX); }
+  objc::Ref<LayoutAnchor> widthAnchor() { return anchor(LayoutAnchor::Attribute::width); }
+  objc::Ref<LayoutAnchor> heightAnchor() { return anchor(LayoutAnchor::Attribute::height); }
   objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
