@@ -58,7 +58,7 @@ void ImageView::draw(Rect) {
   NS_MAIN_THREAD_ONLY();
   const Rect rect = imageRect();
   if (auto* context = GraphicsContext::current(); context && rect.width() > 0 && rect.height() > 0)
-    context->drawImage(image_->name().value_or(""), rect);
+    context->drawImage(image_, rect);
 }
 
 }  // namespace ns

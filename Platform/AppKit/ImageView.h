@@ -28,7 +28,7 @@ class ImageView : public Control {
   // Where the image is drawn in the bounds: its size fitted by the scaling, centred; the zero
   // rectangle without an image or with one of no area.
   Rect imageRect() const;
-  // Records the image over imageRect.
+  // Draws the image over imageRect.
   void draw(Rect dirtyRect) override;
 
  private:

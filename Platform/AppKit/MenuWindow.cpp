@@ -2,40 +2,45 @@
 
 #include <algorithm>
 
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Menu.h"
+
 namespace ns {
 
+OBJC_CLASS(MenuWindow, "NSMenuWindow", .superclass = "NSWindow");
+
 objc::Ref<MenuWindow> MenuWindow::open(const Menu& menu) {
-  NS_MAIN_THREAD_ONLY();
   std::vector<objc::Ref<View>> views;
-  double width = 0, height = 0;
-  for (const auto& item : menu.items()) {
-    const auto& view = item->view();
-    if (!view || item->isHidden()) continue;
-    views.push_back(view);
-    width = std::max(width, view->frame().width());
-    height += view->frame().height();
-  }
+  for (const auto& item : menu.items())
+    if (item->view() && !item->isHidden()) views.push_back(item->view());
   if (views.empty()) return nullptr;
+  double width = 0, height = 0;
+  for (const auto& view : views) {
+    width = std::max(width, view->frame().size.width);
+    height += view->frame().size.height;
+  }
   auto window = std::make_shared<MenuWindow>();
   window->initWithContentRect({0, 0, width, height}, borderless);
-  const auto& content = window->contentView();
+  window->setLevel(modalPanelLevel);
   double top = height;
   for (const auto& view : views) {
-    top -= view->frame().height();
+    top -= view->frame().size.height;
     view->setFrameOrigin({0, top});
-    content->addSubview(view);
+    window->contentView()->addSubview(view);
   }
   window->views_ = std::move(views);
+  window->previousKey_ = Application::shared()->keyWindow();
   window->makeKeyAndOrderFront();
   return window;
 }
 
 void MenuWindow::dismiss() {
   NS_MAIN_THREAD_ONLY();
-  const auto keep = self();
-  for (const auto& view : std::exchange(views_, {}))
+  for (const auto& view : views_)
     if (view->window().get() == this) view->removeFromSuperview();
+  views_.clear();
   close();
+  if (const auto previous = previousKey_.lock(); previous && previous->isVisible()) previous->makeKeyWindow();
 }
 
 }  // namespace ns

@@ -1,23 +1,31 @@
 #pragma once
 
-#include "Platform/AppKit/Menu.h"
+#include <vector>
+
 #include "Platform/AppKit/Window.h"
 
 namespace ns {
 
-// The window an open menu shows its items' views in, stacked from the top in item order. It is
-// the key window while the menu is open, so a view in it can take the keyboard.
+class Menu;
+
+// The window that the views of an open menu's items sit in, stacked from the top in item order.
+// It is the key window while the menu is open, so the views have a window to ask for the mouse
+// and to draw in; closing gives the key status back.
 class MenuWindow final : public Window {
  public:
-  // Shows the views of the menu's visible items; nothing when no item has a view.
+  MenuWindow() = default;
+  OBJC_OBJECT
+
+  // Nothing when no visible item of the menu has a view.
   static objc::Ref<MenuWindow> open(const Menu& menu);
-  // Gives the views back to their items (out of any window) and closes.
   void dismiss();
 
-  bool canBecomeKeyWindow() const override { NS_MAIN_THREAD_ONLY(); return true; }
+  bool canBecomeKeyWindow() const override { return true; }
+  bool canBecomeMainWindow() const override { return false; }
 
  private:
   std::vector<objc::Ref<View>> views_;
+  objc::Weak<Window> previousKey_;
 };
 
 }  // namespace ns

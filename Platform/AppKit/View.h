@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/AppKit/Layer.h"
@@ -84,10 +85,6 @@ class View : public Responder {
   void sortSubviews(const SubviewComparison& compare);
   // The nearest scroll view among the ancestors, or nothing.
   objc::Ref<ScrollView> enclosingScrollView() const;
-  // The menu item whose view is this view or one of its ancestors, or nothing.
-  objc::Ref<MenuItem> enclosingMenuItem() const;
-  // Called by the menu item that takes or gives up this view.
-  void setMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); menuItem_ = item; }
 
   // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors. A
   // subview whose four edges this view's constraints pin to its own (same edge, leading and left
@@ -109,6 +106,10 @@ class View : public Responder {
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
+
+  // The menu item this view is the view of, or nothing; set by the item.
+  objc::Ref<MenuItem> enclosingMenuItem() const { NS_MAIN_THREAD_ONLY(); return enclosingMenuItem_.lock(); }
+  void setEnclosingMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); enclosingMenuItem_ = item; }
 
   // Called before the view's context menu opens, for the view to change it; here it does nothing.
   virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
@@ -181,7 +182,13 @@ class View : public Responder {
   virtual void draw(Rect dirtyRect);
   // Draws this view and its visible subviews into a new recording context.
   objc::Ref<GraphicsContext> display();
-  void displayIn(GraphicsContext& context, Point origin);
+  void displayIn(GraphicsContext& context, const GraphicsContext::Placement& placement);
+  // A transparent bitmap for the rectangle (in the bounds' coordinates) at the scale of the
+  // window's screen, else the main screen's; its size is the rectangle's. Nothing for an empty one.
+  objc::Ref<BitmapImageRep> bitmapImageRepForCachingDisplayInRect(Rect rect) const;
+  // Paints the rectangle of this view and its visible subviews, as display draws them, over the
+  // bitmap's pixels, stretched to them.
+  void cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap);
 
   // Notifications of the hierarchy, as the platform sends them.
   virtual void viewWillMoveToWindow(const objc::Ref<Window>&) {}
@@ -217,10 +224,10 @@ class View : public Responder {
   }
 
   objc::Weak<View> superview_;
-  objc::Weak<MenuItem> menuItem_;
   std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;
+  objc::Weak<MenuItem> enclosingMenuItem_;
   bool hidden_ = false;
   double alphaValue_ = 1.0;
   std::optional<std::string> identifier_;
