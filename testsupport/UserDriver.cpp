@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "Platform/AppKit/Button.h"
-#include "Platform/AppKit/Clock.h"
 #include "Platform/AppKit/ColorPanel.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/NotificationCenter.h"

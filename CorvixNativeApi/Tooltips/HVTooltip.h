@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CorvixNativeApi/Tooltips/HVTooltipViewController.h"
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/AppKit/Popover.h"
 #include "Platform/Foundation/Notification.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/AppKit/Control.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"

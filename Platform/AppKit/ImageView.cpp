@@ -13,6 +13,8 @@ OBJC_CLASS(ImageView, "NSImageView",
            .instanceMethods = {{"image", &ImageView::image},
                                {"setImage:", &ImageView::setImage},
                                {"imageScaling", &ImageView::imageScaling},
+                               {"animates", &ImageView::animates},
+                               {"setAnimates:", &ImageView::setAnimates},
                                {"setImageScaling:",
                                 [](ImageView& view, std::uint64_t scaling) {
                                   // Values the platform does not name are ignored.

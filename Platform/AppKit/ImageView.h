@@ -21,6 +21,10 @@ class ImageView : public Control {
   ImageScaling imageScaling() const { NS_MAIN_THREAD_ONLY(); return scaling_; }
   void setImageScaling(ImageScaling scaling) { NS_MAIN_THREAD_ONLY(); scaling_ = scaling; setNeedsDisplay(true); }
 
+  // Whether an animated image plays; kept as data.
+  bool animates() const { NS_MAIN_THREAD_ONLY(); return animates_; }
+  void setAnimates(bool animates) { NS_MAIN_THREAD_ONLY(); animates_ = animates; }
+
   // Where the image is drawn in the bounds: its size fitted by the scaling, centred; the zero
   // rectangle without an image or with one of no area.
   Rect imageRect() const;
@@ -30,6 +34,7 @@ class ImageView : public Control {
  private:
   objc::Ref<Image> image_;
   ImageScaling scaling_ = ImageScaling::proportionallyDown;
+  bool animates_ = true;
 };
 
 }  // namespace ns

@@ -50,7 +50,6 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setBoundsOrigin:", &View::setBoundsOrigin},
       {"isFlipped", &View::isFlipped},
       {"enclosingScrollView", &View::enclosingScrollView},
-      {"enclosingMenuItem", &View::enclosingMenuItem},
       {"translatesAutoresizingMaskIntoConstraints", &View::translatesAutoresizingMaskIntoConstraints},
       {"setTranslatesAutoresizingMaskIntoConstraints:", &View::setTranslatesAutoresizingMaskIntoConstraints},
       {"autoresizingMask", &View::autoresizingMask},
@@ -92,6 +91,8 @@ std::vector<objc::MethodDef> viewMethods() {
       {"leadingAnchor", &View::leadingAnchor},
       {"trailingAnchor", &View::trailingAnchor},
       {"centerXAnchor", &View::centerXAnchor},
+      {"widthAnchor", &View::widthAnchor},
+      {"heightAnchor", &View::heightAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
@@ -641,13 +642,6 @@ void View::cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap) {
   canvas->drawBitmap(bitmap, {0, 0, area.width(), area.height()}, CompositingOperation::copy, 1);
   display()->render(*canvas, {-shown.minX(), -shown.minY()});
   canvas->storeInto(bitmap);
-}
-
-objc::Ref<MenuItem> View::enclosingMenuItem() const {
-  NS_MAIN_THREAD_ONLY();
-  if (auto item = menuItem_.lock()) return item;
-  const auto parent = superview();
-  return parent ? parent->enclosingMenuItem() : nullptr;
 }
 
 objc::Ref<ScrollView> View::enclosingScrollView() const {

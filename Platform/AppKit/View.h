@@ -85,10 +85,6 @@ class View : public Responder {
   void sortSubviews(const SubviewComparison& compare);
   // The nearest scroll view among the ancestors, or nothing.
   objc::Ref<ScrollView> enclosingScrollView() const;
-  // The menu item whose view is this view or one of its ancestors, or nothing.
-  objc::Ref<MenuItem> enclosingMenuItem() const;
-  // Called by the menu item that takes or gives up this view.
-  void setMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); menuItem_ = item; }
 
   // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors. A
   // subview whose four edges this view's constraints pin to its own (same edge, leading and left
@@ -104,6 +100,8 @@ class View : public Responder {
   objc::Ref<LayoutAnchor> leadingAnchor() { return anchor(LayoutAnchor::Attribute::leading); }
   objc::Ref<LayoutAnchor> trailingAnchor() { return anchor(LayoutAnchor::Attribute::trailing); }
   objc::Ref<LayoutAnchor> centerXAnchor() { return anchor(LayoutAnchor::Attribute::centerX); }
+  objc::Ref<LayoutAnchor> widthAnchor() { return anchor(LayoutAnchor::Attribute::width); }
+  objc::Ref<LayoutAnchor> heightAnchor() { return anchor(LayoutAnchor::Attribute::height); }
   objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
@@ -229,7 +227,6 @@ class View : public Responder {
   }
 
   objc::Weak<View> superview_;
-  objc::Weak<MenuItem> menuItem_;
   std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/WorkerPool.h"
@@ -121,8 +122,30 @@ std::vector<PortRef> RunLoop::ports(const std::string& mode) const {
   return watched;
 }
 
+namespace {
+
+// A timer of the main loop under virtual time: due when the clock is moved past its fire date, in
+// order with the clock's other work, then again every interval while it repeats and stays valid.
+void fireOnVirtualClock(const TimerRef& timer) {
+  ::ns::Clock::shared().schedule(timer->timeInterval(), [timer] {
+    if (!timer->isValid()) return;
+    timer->fire();
+    if (timer->repeats() && timer->isValid()) fireOnVirtualClock(timer);
+  });
+}
+
+}  // namespace
+
 void RunLoop::addTimer(const TimerRef& timer, const std::string& mode) {
   if (!timer || !timer->isValid()) return;
+  if (isMain_ && ::ns::Clock::shared().isVirtual()) {
+    fireOnVirtualClock(timer);
+    return;
+  }
+  addRealTimer(timer, mode);
+}
+
+void RunLoop::addRealTimer(const TimerRef& timer, const std::string& mode) {
   {
     std::lock_guard lock(mutex_);
     timers_.push_back({.mode = mode, .port = nullptr, .timer = timer, .work = nullptr});
@@ -161,7 +184,8 @@ void RunLoop::perform(std::function<void()> work, std::vector<std::string> modes
 }
 
 void RunLoop::performAfter(double delay, std::function<void()> work, const std::string& mode) {
-  addTimer(Timer::make(delay, false, [work = std::move(work)](const TimerRef&) { work(); }), mode);
+  // The loop's own delayed work keeps to real time.
+  addRealTimer(Timer::make(delay, false, [work = std::move(work)](const TimerRef&) { work(); }), mode);
 }
 
 void RunLoop::performAndWait(std::function<void()> work, std::vector<std::string> modes) {

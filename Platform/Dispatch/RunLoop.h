@@ -58,6 +58,7 @@ class RunLoop : public objc::Object {
   bool containsPort(const PortRef& port, const std::string& mode) const;
   // The ports a pass in the mode watches.
   std::vector<PortRef> ports(const std::string& mode) const;
+  // On the main loop while the clock runs on virtual time (tests), the timer follows that clock.
   void addTimer(const TimerRef& timer, const std::string& mode);
   // Serves the source in every pass of the mode, for as long as the loop lives.
   void addEventSource(std::shared_ptr<RunLoopEventSource> source, const std::string& mode);
@@ -81,6 +82,7 @@ class RunLoop : public objc::Object {
   std::string currentMode() const;
 
  private:
+  void addRealTimer(const TimerRef& timer, const std::string& mode);
   struct Registered {
     std::string mode;
     PortRef port;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/ObjC/Registration.h"
@@ -15,8 +16,14 @@ TimerRef scheduledWithTarget(double interval, objc::Value target, const std::str
   return Timer::scheduled(interval, std::move(target), selector, std::move(userInfo), repeats);
 }
 
-// Repeating at no interval would spin the run loop; the platform uses a tenth of a millisecond.
-constexpr double shortestRepeat = 0.0001;
+// Repeating at no interval (or one that is no number) would spin the run loop; the platform uses a
+// tenth of a millisecond. A one-off timer without a delay fires on the next pass.
+constexpr double shortestInterval = 0.0001;
+
+double usableInterval(double interval, bool repeats) {
+  if (interval > 0) return interval;
+  return repeats || std::isnan(interval) ? shortestInterval : 0.0;
+}
 
 Timer::Clock::duration seconds(double value) {
   return std::chrono::duration_cast<Timer::Clock::duration>(std::chrono::duration<double>(value));
@@ -41,7 +48,7 @@ OBJC_CLASS(Timer, "NSTimer",
           });
 
 Timer::Timer(double interval, bool repeats)
-    : interval_(repeats ? std::max(interval, shortestRepeat) : std::max(interval, 0.0)),
+    : interval_(usableInterval(interval, repeats)),
       repeats_(repeats),
       fireDate_(Clock::now() + seconds(interval_)) {}
 

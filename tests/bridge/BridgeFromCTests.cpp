@@ -20,6 +20,7 @@
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/controls_scenario.h"
 #include "tests/bridge/menus_scenario.h"
+#include "tests/bridge/previews_scenario.h"
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
@@ -88,6 +89,11 @@ TEST(BridgeFromCTests, TheColourAndFontPickersAreReachableFromCAndCallDelegatesW
 TEST(BridgeFromCTests, TheSearchableMenusComboBoxAndImageViewAreReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(menus_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TabPreviewsAndOverviewItemsAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(previews_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {

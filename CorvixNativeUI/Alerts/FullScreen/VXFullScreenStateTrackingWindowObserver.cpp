@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Exception.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"

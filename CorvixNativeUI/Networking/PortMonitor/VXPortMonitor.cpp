@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Base/Fatal.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/ObjC/Exception.h"

@@ -5,7 +5,7 @@
 #include "CorvixNativeUI/Alerts/FullScreen/VXFullScreenStateTrackingWindowObserver.h"
 #include "CorvixNativeUI/Core/Extensions/VXObjC.h"
 #include "Platform/AppKit/Application.h"
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/AppKit/KeyframeAnimation.h"
 #include "Platform/AppKit/TitlebarViews.h"
 #include "Platform/Dispatch/RunLoop.h"

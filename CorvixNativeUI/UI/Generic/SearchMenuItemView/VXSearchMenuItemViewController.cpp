@@ -1,7 +1,7 @@
 #include "CorvixNativeUI/UI/Generic/SearchMenuItemView/VXSearchMenuItemViewController.h"
 
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/MenuAdditions.h"
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/AppKit/InterfaceBuilders.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Window.h"

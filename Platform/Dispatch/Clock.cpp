@@ -1,4 +1,4 @@
-#include "Platform/AppKit/Clock.h"
+#include "Platform/Dispatch/Clock.h"
 
 #include <chrono>
 
