@@ -36,7 +36,18 @@ static vx_value *rect(double x, double y, double width, double height) {
   return keep(vx_array(numbers, 4));
 }
 
-int session_views_scenario(const char *framework_library, char *failure, size_t failure_size) {
+/* The placeholder's delegate: asked whether to monitor (no), told of Connect. */
+static vx_value *placeholder_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)args;
+  (void)nargs;
+  int *connects = context;
+  if (strcmp(selector, "disconnectedConnectionViewControllerDidRequestConnect:") == 0) ++*connects;
+  if (strcmp(selector, "disconnectedConnectionViewControllerShouldMonitorConnectionState:") == 0) return vx_bool(0);
+  return NULL;
+}
+
+int session_views_scenario(const char *framework_library, void (*run_main_queue)(void), char *failure,
+                           size_t failure_size) {
   owned_count = 0;
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
   CHECK(vx_protocol_exists("VXOverviewDashboardIntroControllerDelegate"), "no intro delegate protocol");
@@ -94,6 +105,23 @@ int session_views_scenario(const char *framework_library, char *failure, size_t 
     const int64_t got = vx_kind_of(value) == VX_BOOL ? vx_bool_value(value) : vx_int_value(value);
     CHECK(got == given[i], "%s reads %lld", fields[i], (long long)got);
   }
+
+  vx_value *placeholder_args[] = {localizer, keep(vx_foreign_object((const char *[]){"VXLogger"}, 1, localizer_call, NULL)),
+                                  keep(vx_string("C1")), keep(vx_string("Router")), keep(vx_nil()),
+                                  keep(vx_string("")), keep(vx_int(22))};
+  vx_value *placeholder = sendv(keep(vx_class("VXDisconnectedConnectionViewController")),
+                                "initWithLocalizer:logger:connectionID:connectionName:connectionIcon:connectionHostname:"
+                                "connectionPort:",
+                                placeholder_args, 7);
+  CHECK(vx_kind_of(placeholder) == VX_OBJECT, "no placeholder");
+  int connects = 0;
+  const char *placeholder_protocols[] = {"VXDisconnectedConnectionViewControllerDelegate"};
+  send(placeholder, "setDelegate:", keep(vx_foreign_object(placeholder_protocols, 1, placeholder_call, &connects)));
+  CHECK(vx_kind_of(send(placeholder, "view", NULL)) == VX_OBJECT, "the placeholder did not load");
+  send(placeholder, "buttonConnect_action:", keep(vx_nil()));
+  CHECK(connects == 0, "Connect was told at once");
+  run_main_queue();
+  CHECK(connects == 1, "Connect was told %d times", connects);
   release_kept();
   return 0;
 }
