@@ -55,6 +55,9 @@ class TextField : public Control {
 
   // The text on one line in the field's font, with the cell's margins.
   Size fittingSize() const override;
+  // The background when the cell draws one in its colour, then the text (the placeholder when there
+  // is none) inside the cell's margins from the top: wrapped when the cell wraps, else on one line.
+  void draw(Rect dirtyRect) override;
 
   // Held weakly; sent the NSTextFieldDelegate selectors it answers.
   objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }

@@ -28,10 +28,12 @@
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
+#include "tests/bridge/colors_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/notes_editor_scenario.h"
+#include "tests/bridge/object_dialogs_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
@@ -135,6 +137,11 @@ TEST(BridgeFromCTests, TheMainProgramsNotificationsCertificatesMenuItemAndLabelA
 TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   char failure[256] = "";
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, PalettesTheColourManagerAndSelectionsAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(colors_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
@@ -260,6 +267,11 @@ TEST(BridgeFromCTests, TheHTMLEditorAndTheNotesViewerAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(notes_editor_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ATokenPickedThroughAForeignPickerAndAMoveSheetWithAForeignContextAreDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(object_dialogs_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
