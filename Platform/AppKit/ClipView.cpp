@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/AppKit/TableView.h"
+
 namespace ns {
 
 OBJC_CLASS(ClipView, "NSClipView", .alloc = objc::allocate<ClipView>, .superclass = "NSView",
@@ -31,6 +33,8 @@ void ClipView::scrollToPoint(Point point) {
   const double maxX = std::max(area.minX(), area.maxX() - visible.width);
   const double maxY = std::max(area.minY(), area.maxY() - visible.height);
   setBoundsOrigin({std::clamp(point.x, area.minX(), maxX), std::clamp(point.y, area.minY(), maxY)});
+  // A table shows the rows now in sight.
+  if (const auto table = std::dynamic_pointer_cast<TableView>(document)) table->tile();
 }
 
 Rect ClipView::documentVisibleRect() const {

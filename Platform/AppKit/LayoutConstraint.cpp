@@ -6,7 +6,16 @@
 namespace ns {
 
 OBJC_CLASS(LayoutAnchor, "NSLayoutAnchor",
-           .instanceMethods = {objc::unavailableInit(), {"constraintEqualToAnchor:", &LayoutAnchor::constraintEqualToAnchor}});
+           .instanceMethods = {objc::unavailableInit(),
+                               {"constraintEqualToAnchor:",
+                                [](const LayoutAnchor& self, const objc::Ref<LayoutAnchor>& other) {
+                                  return self.constraintEqualToAnchor(other);
+                                }},
+                               {"constraintEqualToAnchor:constant:",
+                                [](const LayoutAnchor& self, const objc::Ref<LayoutAnchor>& other, double constant) {
+                                  return self.constraintEqualToAnchor(other, constant);
+                                }},
+                               {"constraintEqualToConstant:", &LayoutAnchor::constraintEqualToConstant}});
 OBJC_CLASS(LayoutConstraint, "NSLayoutConstraint",
            .instanceMethods = {
                objc::unavailableInit(),
@@ -29,6 +38,18 @@ OBJC_CLASS(LayoutGuide, "NSLayoutGuide",
 
 objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other) const {
   return std::make_shared<LayoutConstraint>(std::static_pointer_cast<LayoutAnchor>(self()), other);
+}
+
+objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other, double constant) const {
+  auto constraint = constraintEqualToAnchor(other);
+  constraint->setConstant(constant);
+  return constraint;
+}
+
+objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToConstant(double constant) const {
+  auto constraint = std::make_shared<LayoutConstraint>(std::static_pointer_cast<LayoutAnchor>(self()), nullptr);
+  constraint->setConstant(constant);
+  return constraint;
 }
 
 namespace {
@@ -54,8 +75,8 @@ void LayoutConstraint::setActive(bool active) {
   const auto former = holder_.lock();
   holder_.reset();
   if (former) former->removeConstraints({self});
-  if (!active || !first_ || !second_) return;
-  if (const auto holder = commonAncestor(viewOf(first_->item()), viewOf(second_->item()))) {
+  if (!active || !first_) return;
+  if (const auto holder = commonAncestor(viewOf(first_->item()), second_ ? viewOf(second_->item()) : nullptr)) {
     holder->addConstraint(self);
     holder_ = holder;
   }

@@ -12,7 +12,7 @@ class View;
 // An edge of a view or of a layout guide, as a constraint names it.
 class LayoutAnchor final : public objc::Object {
  public:
-  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4, trailing = 6, centerX = 9 };
+  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4, trailing = 6, width = 7, height = 8, centerX = 9 };
 
   LayoutAnchor(objc::Weak<objc::Object> item, Attribute attribute) : item_(std::move(item)), attribute_(attribute) {}
   OBJC_OBJECT
@@ -22,14 +22,19 @@ class LayoutAnchor final : public objc::Object {
   Attribute attribute() const { return attribute_; }
   // A new, inactive constraint making this edge equal to the other (constant 0).
   objc::Ref<class LayoutConstraint> constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other) const;
+  // The same with "+ constant".
+  objc::Ref<class LayoutConstraint> constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other, double constant) const;
+  // A new, inactive constraint fixing a dimension: "first = constant", without a second edge.
+  objc::Ref<class LayoutConstraint> constraintEqualToConstant(double constant) const;
 
  private:
   objc::Weak<objc::Object> item_;
   Attribute attribute_;
 };
 
-// "first = second + constant", kept as data; the model lays nothing out by constraints. Active
-// constraints are held by the closest view that holds both items.
+// "first = second + constant" (or "first = constant" without a second edge), kept as data; the
+// model lays nothing out by constraints. Active constraints are held by the closest view that holds
+// both items (the first one's view when there is no second).
 class LayoutConstraint final : public objc::Object {
  public:
   LayoutConstraint(objc::Ref<LayoutAnchor> first, objc::Ref<LayoutAnchor> second)

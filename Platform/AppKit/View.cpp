@@ -81,6 +81,7 @@ std::vector<objc::MethodDef> viewMethods() {
        }},
       {"constraints", &View::constraints},
       {"addConstraint:", &View::addConstraint},
+      {"addConstraints:", &View::addConstraints},
       {"removeConstraints:", &View::removeConstraints},
       {"topAnchor", &View::topAnchor},
       {"bottomAnchor", &View::bottomAnchor},
@@ -88,6 +89,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"rightAnchor", &View::rightAnchor},
       {"trailingAnchor", &View::trailingAnchor},
       {"centerXAnchor", &View::centerXAnchor},
+      {"heightAnchor", &View::heightAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
@@ -236,6 +238,11 @@ void View::addConstraint(const objc::Ref<LayoutConstraint>& constraint) {
   NS_MAIN_THREAD_ONLY();
   if (!constraint || std::ranges::find(constraints_, constraint) != constraints_.end()) return;
   constraints_.push_back(constraint);
+}
+
+void View::addConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {
+  NS_MAIN_THREAD_ONLY();
+  for (const auto& constraint : constraints) addConstraint(constraint);
 }
 
 void View::removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {

@@ -85,6 +85,7 @@ class View : public Responder {
   // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors.
   const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
   void addConstraint(const objc::Ref<LayoutConstraint>& constraint);
+  void addConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints);
   // Removes and deactivates those of the constraints this view holds.
   void removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints);
   objc::Ref<LayoutAnchor> topAnchor() { return anchor(LayoutAnchor::Attribute::top); }
@@ -93,6 +94,7 @@ class View : public Responder {
   objc::Ref<LayoutAnchor> rightAnchor() { return anchor(LayoutAnchor::Attribute::right); }
   objc::Ref<LayoutAnchor> trailingAnchor() { return anchor(LayoutAnchor::Attribute::trailing); }
   objc::Ref<LayoutAnchor> centerXAnchor() { return anchor(LayoutAnchor::Attribute::centerX); }
+  objc::Ref<LayoutAnchor> heightAnchor() { return anchor(LayoutAnchor::Attribute::height); }
   objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);

@@ -187,7 +187,7 @@ TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, TheIntroPopoverTheSortViewAndTheDisconnectedPlaceholderFromC) {
+TEST(BridgeFromCTests, TheIntroPopoverSortViewDisconnectedPlaceholderAndReconnectPromptFromC) {
   char failure[256] = "";
   const auto runMainQueue = [] {
     bool done = false;

@@ -46,6 +46,14 @@ static vx_value *placeholder_call(void *context, const char *selector, vx_value 
   return NULL;
 }
 
+/* The prompt's delegate keeps the last result. */
+static vx_value *prompt_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  vx_value **result = context;
+  if (strcmp(selector, "reconnectSessionsViewController:didFinishWithResult:") == 0 && nargs == 2)
+    *result = vx_retain(args[1]);
+  return NULL;
+}
+
 int session_views_scenario(const char *framework_library, void (*run_main_queue)(void), char *failure,
                            size_t failure_size) {
   owned_count = 0;
@@ -122,6 +130,32 @@ int session_views_scenario(const char *framework_library, void (*run_main_queue)
   CHECK(connects == 0, "Connect was told at once");
   run_main_queue();
   CHECK(connects == 1, "Connect was told %d times", connects);
+
+  vx_value *sessions[2];
+  for (size_t i = 0; i < 2; ++i) {
+    vx_value *session_args[] = {keep(vx_string(i ? "S1" : "S0")), keep(vx_string(i ? "Router" : "Server")), keep(vx_nil())};
+    sessions[i] = sendv(keep(vx_class("VXReconnectSession")), "initWithIdentifier:name:image:", session_args, 3);
+    CHECK(vx_kind_of(sessions[i]) == VX_OBJECT, "no session %zu", i);
+  }
+  vx_value *configuration_args[] = {keep(vx_int(1)), keep(vx_array(sessions, 2)), image};
+  vx_value *configuration = sendv(keep(vx_class("VXReconnectSessionsConfiguration")),
+                                  "initWithReason:sessions:headerImage:", configuration_args, 3);
+  CHECK(vx_kind_of(configuration) == VX_OBJECT, "no configuration");
+  vx_value *prompt_args[] = {configuration, localizer};
+  vx_value *prompt = sendv(keep(vx_class("VXReconnectSessionsViewController")), "initWithConfiguration:localizer:",
+                           prompt_args, 2);
+  vx_value *result = NULL;
+  const char *prompt_protocols[] = {"VXReconnectSessionsViewControllerDelegate"};
+  send(prompt, "setDelegate:", keep(vx_foreign_object(prompt_protocols, 1, prompt_call, &result)));
+  CHECK(vx_kind_of(send(prompt, "view", NULL)) == VX_OBJECT, "the prompt did not load");
+  send(prompt, "buttonYes_action:", keep(vx_nil()));
+  CHECK(result != NULL, "no result");
+  keep(result);
+  CHECK(!vx_bool_value(send(result, "wasCanceled", NULL)), "Yes was canceled");
+  vx_value *selected = send(result, "selectedSessions", NULL);
+  CHECK(vx_kind_of(selected) == VX_ARRAY && vx_count(selected) == 2, "%zu sessions selected", vx_count(selected));
+  for (size_t i = 0; i < 2; ++i)
+    CHECK(vx_identical(keep(vx_item(selected, i)), sessions[i]), "session %zu is another object", i);
   release_kept();
   return 0;
 }
