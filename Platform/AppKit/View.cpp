@@ -91,6 +91,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"centerXAnchor", &View::centerXAnchor},
       {"heightAnchor", &View::heightAnchor},
       {"window", &View::window},
+      {"enclosingMenuItem", &View::enclosingMenuItem},
       {"hitTest:", &View::hitTest},
       {"convertPoint:toView:", &View::convertPointToView},
       {"convertPoint:fromView:", &View::convertPointFromView},

@@ -20,6 +20,7 @@
 namespace ns {
 
 class Menu;
+class MenuItem;
 class ScrollView;
 class Window;
 
@@ -99,6 +100,10 @@ class View : public Responder {
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
+
+  // The menu item this view is the view of, or nothing; set by the item.
+  objc::Ref<MenuItem> enclosingMenuItem() const { NS_MAIN_THREAD_ONLY(); return enclosingMenuItem_.lock(); }
+  void setEnclosingMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); enclosingMenuItem_ = item; }
 
   // Called before the view's context menu opens, for the view to change it; here it does nothing.
   virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
@@ -214,6 +219,7 @@ class View : public Responder {
   std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;
+  objc::Weak<MenuItem> enclosingMenuItem_;
   bool hidden_ = false;
   double alphaValue_ = 1.0;
   std::optional<std::string> identifier_;
