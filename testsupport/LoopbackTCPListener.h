@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // A loopback TCP listener on a port of the system's choice that never accepts. Header-only, so the
@@ -25,6 +27,18 @@ class LoopbackTCPListener {
   LoopbackTCPListener& operator=(const LoopbackTCPListener&) = delete;
 
   std::uint16_t port() const { return port_; }
+  // Takes every connection waiting in the queue and closes it: how many reached the listener.
+  std::size_t takeWaitingConnections() {
+    std::size_t taken = 0;
+    pollfd waiting{fd_, POLLIN, 0};
+    while (fd_ >= 0 && ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) {
+      const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) break;
+      ::close(connection);
+      ++taken;
+    }
+    return taken;
+  }
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

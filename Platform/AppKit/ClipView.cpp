@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/AppKit/TableView.h"
+
 namespace ns {
 
 OBJC_CLASS(ClipView, "NSClipView", .alloc = objc::allocate<ClipView>, .superclass = "NSView",
@@ -29,6 +31,8 @@ void ClipView::setDocumentView(const objc::Ref<View>& view) {
 void ClipView::scrollToPoint(Point point) {
   NS_MAIN_THREAD_ONLY();
   setBoundsOrigin(constrainBoundsRect({point, bounds().size}).origin);
+  // A table shows the rows now in sight.
+  if (const auto table = std::dynamic_pointer_cast<TableView>(documentView())) table->tile();
 }
 
 Rect ClipView::constrainBoundsRect(Rect proposed) const {

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/CIImageRep.h"
 #include "Platform/AppKit/CairoCanvas.h"
 #include "Platform/AppKit/CustomImageRep.h"
+#include "Platform/AppKit/StatusImages.h"
 #include "Platform/AppKit/SystemImages.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileReading.h"
@@ -78,6 +79,11 @@ objc::Ref<Image> Image::makeWithData(const Data& data) {
 }
 
 objc::Ref<Image> Image::named(std::string_view name) {
+  if (auto status = drawStatusImage(name)) {
+    auto image = make(status->size());
+    image->addRepresentation(std::move(status));
+    return image;
+  }
   if (name != ImageNameFolder) return nullptr;
   auto folder = drawFolderImage();
   auto image = make(folder->size());

@@ -10,6 +10,7 @@
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/CIImageRep.h"
 #include "Platform/AppKit/Image.h"
+#include "Platform/AppKit/StatusImages.h"
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
@@ -279,6 +280,31 @@ TEST(ImageTests, TheFolderImageIsOurOwnAndCopiesDrawApart) {
   const auto decoded = Image::makeWithData(*tiff);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(onlyBitmap(*decoded).pixelAt(16, 16), pixels.pixelAt(16, 16));
+}
+
+TEST(ImageTests, TheStatusImagesAreASharedRingAndThreeColouredDots) {
+  struct Expected {
+    const char* name;
+    RGBAPixel centre;
+  };
+  const std::vector<Expected> table = {
+      {ImageNameStatusNone, {0, 0, 0, 0}},
+      {ImageNameStatusPartiallyAvailable, {255, 199, 0, 255}},
+      {ImageNameStatusAvailable, {40, 200, 64, 255}},
+      {ImageNameStatusUnavailable, {255, 59, 48, 255}},
+  };
+  for (const auto& [name, centre] : table) {
+    SCOPED_TRACE(name);
+    const auto image = Image::imageNamed(name);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(Image::imageNamed(name), image) << "shared";
+    EXPECT_EQ(image->size(), (Size{16, 16}));
+    const auto& pixels = onlyBitmap(*image);
+    EXPECT_EQ(pixels.pixelAt(8, 8), centre);
+    EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0);
+    EXPECT_EQ(pixels.pixelAt(8, 2).alpha, 255) << "the rim is drawn";
+  }
+  EXPECT_EQ(onlyBitmap(*Image::imageNamed(ImageNameStatusNone)).pixelAt(8, 2), (RGBAPixel{142, 142, 147, 255}));
 }
 
 }  // namespace

@@ -7,7 +7,14 @@ namespace ns {
 
 OBJC_CLASS(LayoutAnchor, "NSLayoutAnchor",
            .instanceMethods = {objc::unavailableInit(),
-                               {"constraintEqualToAnchor:", &LayoutAnchor::constraintEqualToAnchor},
+                               {"constraintEqualToAnchor:",
+                                [](const LayoutAnchor& self, const objc::Ref<LayoutAnchor>& other) {
+                                  return self.constraintEqualToAnchor(other);
+                                }},
+                               {"constraintEqualToAnchor:constant:",
+                                [](const LayoutAnchor& self, const objc::Ref<LayoutAnchor>& other, double constant) {
+                                  return self.constraintEqualToAnchor(other, constant);
+                                }},
                                {"constraintEqualToConstant:", &LayoutAnchor::constraintEqualToConstant}});
 OBJC_CLASS(LayoutConstraint, "NSLayoutConstraint",
            .instanceMethods = {
@@ -31,6 +38,12 @@ OBJC_CLASS(LayoutGuide, "NSLayoutGuide",
 
 objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other) const {
   return std::make_shared<LayoutConstraint>(std::static_pointer_cast<LayoutAnchor>(self()), other);
+}
+
+objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other, double constant) const {
+  auto constraint = constraintEqualToAnchor(other);
+  constraint->setConstant(constant);
+  return constraint;
 }
 
 objc::Ref<LayoutConstraint> LayoutAnchor::constraintEqualToConstant(double constant) const {

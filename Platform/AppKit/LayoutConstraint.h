@@ -24,7 +24,9 @@ class LayoutAnchor final : public objc::Object {
   Attribute attribute() const { return attribute_; }
   // A new, inactive constraint making this edge equal to the other (constant 0).
   objc::Ref<class LayoutConstraint> constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other) const;
-  // A new, inactive constraint making this dimension equal to the constant.
+  // The same with "+ constant".
+  objc::Ref<class LayoutConstraint> constraintEqualToAnchor(const objc::Ref<LayoutAnchor>& other, double constant) const;
+  // A new, inactive constraint fixing a dimension: "first = constant", without a second edge.
   objc::Ref<class LayoutConstraint> constraintEqualToConstant(double constant) const;
 
  private:

@@ -48,6 +48,11 @@ void TableView::reloadData() {
   if (!source.isNil() && objc::respondsToSelector(source, "numberOfRowsInTableView:"))
     rows_ = std::max<std::int64_t>(0, objc::send<std::int64_t>(source, "numberOfRowsInTableView:", objc::Value(self())));
   sizeToRows();
+  // Every row is asked anew.
+  for (auto& [row, views] : rowViews_) giveUpRowViews(views);
+  rowViews_.clear();
+  if (selectedRow_ >= rows_) selectedRow_ = -1;
+  tile();
 }
 
 void TableView::setRowHeight(double height) {

@@ -83,6 +83,7 @@ std::vector<objc::MethodDef> viewMethods() {
        }},
       {"constraints", &View::constraints},
       {"addConstraint:", &View::addConstraint},
+      {"addConstraints:", &View::addConstraints},
       {"removeConstraints:", &View::removeConstraints},
       {"topAnchor", &View::topAnchor},
       {"bottomAnchor", &View::bottomAnchor},
@@ -279,6 +280,11 @@ void View::fitPinnedSubviews() {
     const double y = isFlipped() ? own.minY() + *top : own.maxY() - *top - height;
     child->setFrame({own.minX() + *left, y, width, height});
   }
+}
+
+void View::addConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {
+  NS_MAIN_THREAD_ONLY();
+  for (const auto& constraint : constraints) addConstraint(constraint);
 }
 
 void View::removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {

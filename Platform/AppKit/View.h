@@ -91,6 +91,7 @@ class View : public Responder {
   // alike) fills it, offset by the constants, whenever a pin is added or this view is resized.
   const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
   void addConstraint(const objc::Ref<LayoutConstraint>& constraint);
+  void addConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints);
   // Removes and deactivates those of the constraints this view holds.
   void removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints);
   objc::Ref<LayoutAnchor> topAnchor() { return anchor(LayoutAnchor::Attribute::top); }

@@ -10,6 +10,8 @@
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/RunLoop.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/Security/KeychainItems.h"
 #include "tests/bridge/alert_scenario.h"
@@ -211,9 +213,14 @@ TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, TheIntroPopoverAndTheSortViewFromC) {
+TEST(BridgeFromCTests, TheIntroPopoverSortViewDisconnectedPlaceholderAndReconnectPromptFromC) {
   char failure[256] = "";
-  ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+  const auto runMainQueue = [] {
+    bool done = false;
+    dispatch::Queue::main().async([&] { done = true; });
+    ns::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20));
+  };
+  ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, runMainQueue, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheStrengthMetersColoursLabelsAndPasswordFieldFromC) {

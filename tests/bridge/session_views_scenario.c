@@ -36,7 +36,26 @@ static vx_value *rect(double x, double y, double width, double height) {
   return keep(vx_array(numbers, 4));
 }
 
-int session_views_scenario(const char *framework_library, char *failure, size_t failure_size) {
+/* The placeholder's delegate: asked whether to monitor (no), told of Connect. */
+static vx_value *placeholder_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  (void)args;
+  (void)nargs;
+  int *connects = context;
+  if (strcmp(selector, "disconnectedConnectionViewControllerDidRequestConnect:") == 0) ++*connects;
+  if (strcmp(selector, "disconnectedConnectionViewControllerShouldMonitorConnectionState:") == 0) return vx_bool(0);
+  return NULL;
+}
+
+/* The prompt's delegate keeps the last result. */
+static vx_value *prompt_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  vx_value **result = context;
+  if (strcmp(selector, "reconnectSessionsViewController:didFinishWithResult:") == 0 && nargs == 2)
+    *result = vx_retain(args[1]);
+  return NULL;
+}
+
+int session_views_scenario(const char *framework_library, void (*run_main_queue)(void), char *failure,
+                           size_t failure_size) {
   owned_count = 0;
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
   CHECK(vx_protocol_exists("VXOverviewDashboardIntroControllerDelegate"), "no intro delegate protocol");
@@ -94,6 +113,49 @@ int session_views_scenario(const char *framework_library, char *failure, size_t 
     const int64_t got = vx_kind_of(value) == VX_BOOL ? vx_bool_value(value) : vx_int_value(value);
     CHECK(got == given[i], "%s reads %lld", fields[i], (long long)got);
   }
+
+  vx_value *placeholder_args[] = {localizer, keep(vx_foreign_object((const char *[]){"VXLogger"}, 1, localizer_call, NULL)),
+                                  keep(vx_string("C1")), keep(vx_string("Router")), keep(vx_nil()),
+                                  keep(vx_string("")), keep(vx_int(22))};
+  vx_value *placeholder = sendv(keep(vx_class("VXDisconnectedConnectionViewController")),
+                                "initWithLocalizer:logger:connectionID:connectionName:connectionIcon:connectionHostname:"
+                                "connectionPort:",
+                                placeholder_args, 7);
+  CHECK(vx_kind_of(placeholder) == VX_OBJECT, "no placeholder");
+  int connects = 0;
+  const char *placeholder_protocols[] = {"VXDisconnectedConnectionViewControllerDelegate"};
+  send(placeholder, "setDelegate:", keep(vx_foreign_object(placeholder_protocols, 1, placeholder_call, &connects)));
+  CHECK(vx_kind_of(send(placeholder, "view", NULL)) == VX_OBJECT, "the placeholder did not load");
+  send(placeholder, "buttonConnect_action:", keep(vx_nil()));
+  CHECK(connects == 0, "Connect was told at once");
+  run_main_queue();
+  CHECK(connects == 1, "Connect was told %d times", connects);
+
+  vx_value *sessions[2];
+  for (size_t i = 0; i < 2; ++i) {
+    vx_value *session_args[] = {keep(vx_string(i ? "S1" : "S0")), keep(vx_string(i ? "Router" : "Server")), keep(vx_nil())};
+    sessions[i] = sendv(keep(vx_class("VXReconnectSession")), "initWithIdentifier:name:image:", session_args, 3);
+    CHECK(vx_kind_of(sessions[i]) == VX_OBJECT, "no session %zu", i);
+  }
+  vx_value *configuration_args[] = {keep(vx_int(1)), keep(vx_array(sessions, 2)), image};
+  vx_value *configuration = sendv(keep(vx_class("VXReconnectSessionsConfiguration")),
+                                  "initWithReason:sessions:headerImage:", configuration_args, 3);
+  CHECK(vx_kind_of(configuration) == VX_OBJECT, "no configuration");
+  vx_value *prompt_args[] = {configuration, localizer};
+  vx_value *prompt = sendv(keep(vx_class("VXReconnectSessionsViewController")), "initWithConfiguration:localizer:",
+                           prompt_args, 2);
+  vx_value *result = NULL;
+  const char *prompt_protocols[] = {"VXReconnectSessionsViewControllerDelegate"};
+  send(prompt, "setDelegate:", keep(vx_foreign_object(prompt_protocols, 1, prompt_call, &result)));
+  CHECK(vx_kind_of(send(prompt, "view", NULL)) == VX_OBJECT, "the prompt did not load");
+  send(prompt, "buttonYes_action:", keep(vx_nil()));
+  CHECK(result != NULL, "no result");
+  keep(result);
+  CHECK(!vx_bool_value(send(result, "wasCanceled", NULL)), "Yes was canceled");
+  vx_value *selected = send(result, "selectedSessions", NULL);
+  CHECK(vx_kind_of(selected) == VX_ARRAY && vx_count(selected) == 2, "%zu sessions selected", vx_count(selected));
+  for (size_t i = 0; i < 2; ++i)
+    CHECK(vx_identical(keep(vx_item(selected, i)), sessions[i]), "session %zu is another object", i);
   release_kept();
   return 0;
 }

@@ -8,9 +8,13 @@ extern "C" {
 #endif
 
 /* Loads the framework and, through vx_bridge.h alone, shows the overview's intro popover next to a
-   view, acknowledges it to a delegate of its own, then sets a sort record on the sort settings
-   view and reads it back. Returns 0 on success, otherwise 1 with what went wrong in `failure`. */
-int session_views_scenario(const char *framework_library, char *failure, size_t failure_size);
+   view, acknowledges it to a delegate of its own, sets a sort record on the sort settings view and
+   reads it back, and clicks Connect on a disconnected session's placeholder, whose delegate hears
+   of it once `run_main_queue` has let the main queue work, and answers a quit prompt, reading its
+   sessions back. Returns 0 on success, otherwise 1 with
+   what went wrong in `failure`. */
+int session_views_scenario(const char *framework_library, void (*run_main_queue)(void), char *failure,
+                           size_t failure_size);
 
 #ifdef __cplusplus
 }
