@@ -95,10 +95,10 @@ void MenuItem::setView(const objc::Ref<View>& view) {
   if (view_ == view) return;
   if (view_) {
     view_->removeFromSuperview();
-    view_->setMenuItem(nullptr);
+    view_->setEnclosingMenuItem(nullptr);
   }
   view_ = view;
-  if (view) view->setMenuItem(std::static_pointer_cast<MenuItem>(self()));
+  if (view) view->setEnclosingMenuItem(std::static_pointer_cast<MenuItem>(self()));
 }
 
 void MenuItem::setMenu(const objc::Ref<Menu>& menu) {

@@ -63,16 +63,17 @@ Rect boundingRect(const AttributedString& text, Size bounds, std::uint64_t optio
   return {{0, 0}, TextLayout::size(text.string(), TextLayout::fontRuns(text), wrapWidth(bounds, options))};
 }
 
-void draw(const AttributedString& text, Rect rect, std::uint64_t) {
+void draw(const AttributedString& text, Rect rect, std::uint64_t options) {
   auto* context = GraphicsContext::current();
   if (!context) return;
-  context->drawText(text.string(), rect);
   auto colour = Color::system("textColor");
   if (const auto runs = text.attributeRuns(); !runs.empty())
     if (const auto it = runs.front().attributes.find("NSColor"); it != runs.front().attributes.end())
       if (const objc::Id* object = it->second.object())
         if (auto given = std::dynamic_pointer_cast<Color>(*object)) colour = std::move(given);
-  context->record("textColor", rect, colour->resolved()->description());
+  const auto fonts = TextLayout::fontRuns(text);
+  context->drawText(text.string(), rect, fonts.empty() ? TextLayout::defaultFont() : fonts.front().font, colour,
+                    wrapWidth(rect.size, options));
 }
 
 }  // namespace ns::StringDrawing

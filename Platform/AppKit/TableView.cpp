@@ -13,19 +13,12 @@ const objc::ProtocolRegistration dataSourceProtocol{{
     .selectors = {"numberOfRowsInTableView:"},
 }};
 
-const objc::ProtocolRegistration delegateProtocol{{
-    .name = "NSTableViewDelegate",
-    .selectors = {"tableView:heightOfRow:", "tableView:shouldSelectRow:", "tableViewSelectionDidChange:"},
-}};
-
 }  // namespace
 
 OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superclass = "NSView",
            .instanceMethods = {
                {"dataSource", &TableView::dataSource},
                {"setDataSource:", &TableView::setDataSource},
-               {"delegate", &TableView::delegate},
-               {"setDelegate:", &TableView::setDelegate},
                {"reloadData", &TableView::reloadData},
                {"numberOfRows", &TableView::numberOfRows},
                {"rowHeight", &TableView::rowHeight},

@@ -27,9 +27,6 @@ class TableView : public View {
   // Held weakly.
   objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
   void setDataSource(const objc::Id& source);
-  // Held weakly; the owner's say over rows (NSTableViewDelegate).
-  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
   // Reads the number of rows again and sizes the table to them.
   void reloadData();
   // How many times the data was reloaded, for those who watch it.
@@ -84,7 +81,6 @@ class TableView : public View {
   std::int64_t selectedRow_ = -1;
 
   objc::Weak<objc::Object> dataSource_;
-  objc::Weak<objc::Object> delegate_;
   std::uint64_t reloads_ = 0;
   std::int64_t rows_ = 0;
   double rowHeight_ = 17;

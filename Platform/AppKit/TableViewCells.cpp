@@ -15,7 +15,8 @@ namespace {
 
 const objc::ProtocolRegistration delegateProtocol{{
     .name = "NSTableViewDelegate",
-    .selectors = {"tableView:viewForTableColumn:row:", "tableView:shouldSelectRow:"},
+    .selectors = {"tableView:viewForTableColumn:row:", "tableView:heightOfRow:", "tableView:shouldSelectRow:",
+                  "tableViewSelectionDidChange:"},
 }};
 
 const objc::CategoryRegistration cellSelectors{{

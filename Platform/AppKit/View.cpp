@@ -50,6 +50,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setBoundsOrigin:", &View::setBoundsOrigin},
       {"isFlipped", &View::isFlipped},
       {"enclosingScrollView", &View::enclosingScrollView},
+      {"enclosingMenuItem", &View::enclosingMenuItem},
       {"translatesAutoresizingMaskIntoConstraints", &View::translatesAutoresizingMaskIntoConstraints},
       {"setTranslatesAutoresizingMaskIntoConstraints:", &View::setTranslatesAutoresizingMaskIntoConstraints},
       {"autoresizingMask", &View::autoresizingMask},
@@ -648,6 +649,13 @@ void View::cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap) {
   canvas->drawBitmap(bitmap, {0, 0, area.width(), area.height()}, CompositingOperation::copy, 1);
   display()->render(*canvas, {-shown.minX(), -shown.minY()});
   canvas->storeInto(bitmap);
+}
+
+objc::Ref<MenuItem> View::enclosingMenuItem() const {
+  NS_MAIN_THREAD_ONLY();
+  if (auto item = enclosingMenuItem_.lock()) return item;
+  const auto parent = superview();
+  return parent ? parent->enclosingMenuItem() : nullptr;
 }
 
 objc::Ref<ScrollView> View::enclosingScrollView() const {

@@ -108,6 +108,10 @@ class View : public Responder {
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
 
+  // The menu item whose view is this view or one of its ancestors, or nothing.
+  objc::Ref<MenuItem> enclosingMenuItem() const;
+  // Called by the menu item that takes or gives up this view.
+  void setEnclosingMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); enclosingMenuItem_ = item; }
 
   // Called before the view's context menu opens, for the view to change it; here it does nothing.
   virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
@@ -231,6 +235,7 @@ class View : public Responder {
   std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;
+  objc::Weak<MenuItem> enclosingMenuItem_;
   bool hidden_ = false;
   double alphaValue_ = 1.0;
   std::optional<std::string> identifier_;

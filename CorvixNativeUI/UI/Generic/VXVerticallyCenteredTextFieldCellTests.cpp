@@ -31,7 +31,7 @@ TEST(VXVerticallyCenteredTextFieldCellTests, HighlightedOnAnEmphasizedBackground
     const auto context = ns::GraphicsContext::make();
     const ns::GraphicsContext::Scope scope(*context, {});
     cell->drawInteriorWithFrame({0, 0, 200, 40}, nullptr);
-    return context->operations().back().detail;
+    return context->operations().back().color->description();
   };
   cell->setHighlighted(true);
   EXPECT_EQ(colourDrawn(), red->resolved()->description());
