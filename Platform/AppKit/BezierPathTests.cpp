@@ -13,7 +13,10 @@ namespace {
 TEST(BezierPathTests, FillAndStrokeRecordTheShapesWithTheColoursSetForThem) {
   const auto context = GraphicsContext::make();
   {
-    const GraphicsContext::Scope scope(*context, {10, 20});
+    GraphicsContext::Placement placement;
+    placement.dx = 10;
+    placement.dy = 20;
+    const GraphicsContext::Scope scope(*context, placement);
     const auto ring = BezierPath::oval({0, 0, 16, 16});
     ring->append(BezierPath::oval({1, 1, 14, 14}));
     ring->setWindingRule(BezierPath::WindingRule::evenOdd);
@@ -43,7 +46,7 @@ TEST(BezierPathTests, DynamicColoursAreRecordedAsTheVariantOfTheDrawingAppearanc
   const auto context = GraphicsContext::make();
   const auto red = Color::system("systemRedColor");
   Appearance::darkAqua()->performAsCurrentDrawingAppearance([&] {
-    const GraphicsContext::Scope scope(*context, {});
+    const GraphicsContext::Scope scope(*context, GraphicsContext::Placement{});
     red->setFill();
     BezierPath::rect({0, 0, 4, 4})->fill();
   });

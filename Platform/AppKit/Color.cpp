@@ -200,6 +200,12 @@ objc::Ref<Color> Color::system(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string> Color::systemColorNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : systemColors) names.emplace_back(entry.name);
+  return names;
+}
+
 const objc::Ref<Color>& Color::black() {
   static const auto color = makeWhite(0, 1);
   return color;

@@ -32,6 +32,8 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"usesSingleLineMode", &C::usesSingleLineMode},
       {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
       {"cellSizeForBounds:", &C::cellSizeForBounds},
+      {"attributedStringValue", &C::attributedStringValue},
+      {"setAttributedStringValue:", &C::setAttributedStringValue},
   };
 }
 
@@ -41,6 +43,26 @@ OBJC_CLASS(TextFieldCell, "NSTextFieldCell",
            .alloc = objc::allocate<TextFieldCell>,
            .superclass = "NSActionCell",
            .instanceMethods = textFieldCellMethods());
+
+void TextFieldCell::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
+  attributed_.reset();
+  ActionCell::setStringValue(std::move(value));
+}
+
+objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
+  NS_MAIN_THREAD_ONLY();
+  if (attributed_) return attributed_;
+  auto text = AttributedString::make(stringValue());
+  text->addAttribute("NSFont", objc::Value(font()), {0, text->length()});
+  return text;
+}
+
+void TextFieldCell::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::setStringValue(text ? text->string() : "");
+  attributed_ = text;
+}
 
 void TextFieldCell::setEditable(bool editable) {
   NS_MAIN_THREAD_ONLY();
