@@ -13,10 +13,7 @@ namespace {
 TEST(BezierPathTests, FillAndStrokeRecordTheShapesWithTheColoursSetForThem) {
   const auto context = GraphicsContext::make();
   {
-    GraphicsContext::Placement placement;
-    placement.dx = 10;
-    placement.dy = 20;
-    const GraphicsContext::Scope scope(*context, placement);
+    const GraphicsContext::Scope scope(*context, {10, 20, false, {0, 0, 100, 100}, 1});
     const auto ring = BezierPath::oval({0, 0, 16, 16});
     ring->append(BezierPath::oval({1, 1, 14, 14}));
     ring->setWindingRule(BezierPath::WindingRule::evenOdd);
@@ -46,7 +43,7 @@ TEST(BezierPathTests, DynamicColoursAreRecordedAsTheVariantOfTheDrawingAppearanc
   const auto context = GraphicsContext::make();
   const auto red = Color::system("systemRedColor");
   Appearance::darkAqua()->performAsCurrentDrawingAppearance([&] {
-    const GraphicsContext::Scope scope(*context, GraphicsContext::Placement{});
+    const GraphicsContext::Scope scope(*context, {});
     red->setFill();
     BezierPath::rect({0, 0, 4, 4})->fill();
   });

@@ -39,15 +39,15 @@ class CairoCanvas {
   void drawBitmapMasked(const BitmapImageRep& bitmap, const BitmapImageRep& mask);
   // Fills the rectangle (within the clip) with the colour, in sRGB.
   void fill(Rect rect, const Color& color, CompositingOperation operation);
-  // The path's shapes filled by the rule, or stroked at the line width, in the colour (sRGB).
-  void fillPath(const std::vector<PathPart>& parts, bool evenOdd, const Color& color);
-  void strokePath(const std::vector<PathPart>& parts, double lineWidth, const Color& color);
   // A one-point outline of the rectangle in the colour; without height or width, a line.
   void stroke(Rect rect, const Color& color);
   // The text in the font (the default one for nothing) and colour, its first line's top-left at the
   // rectangle's top-left corner, wrapped at the width when given.
   void drawText(std::string_view text, const objc::Ref<Font>& font, const Color& color, Rect rect,
                 std::optional<double> wrapWidth);
+  // The path's shapes filled by the rule, or stroked at the line width, in the colour (sRGB).
+  void fillPath(const std::vector<PathPart>& parts, bool evenOdd, const Color& color);
+  void strokePath(const std::vector<PathPart>& parts, double lineWidth, const Color& color);
   // Limits later drawing to the rectangle.
   void clipToRect(Rect rect);
   // Limits later drawing to a rounded rectangle of the radius on both axes (even-odd rule).

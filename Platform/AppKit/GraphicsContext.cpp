@@ -89,28 +89,25 @@ const objc::Ref<Color>& GraphicsContext::fillColor() const { return fillColor_ ?
 
 const objc::Ref<Color>& GraphicsContext::strokeColor() const { return strokeColor_ ? strokeColor_ : Color::black(); }
 
-GraphicsContext::Operation& GraphicsContext::recordPath(std::string kind, const std::vector<PathPart>& parts,
+GraphicsContext::Operation& GraphicsContext::recordPath(std::string kind, std::vector<PathPart> parts,
                                                         const objc::Ref<Color>& color) {
-  std::vector<PathPart> mapped;
   Rect bounds;
-  for (const auto& part : parts) {
-    mapped.push_back({part.kind, placement_.map(part.rect)});
-    bounds = bounds.isEmpty() ? mapped.back().rect : bounds.unionWith(mapped.back().rect);
-  }
+  for (const auto& part : parts) bounds = bounds.isEmpty() ? part.rect : bounds.unionWith(part.rect);
+  // Resolved now: a dynamic colour shows the variant of the appearance it is drawn in.
   const auto resolved = color->resolved();
-  auto& operation = record(std::move(kind), {}, resolved->description());
-  operation.rect = bounds;
-  operation.path = std::move(mapped);
+  auto& operation = record(std::move(kind), bounds, resolved->description());
+  for (auto& part : parts) part.rect = placement_.map(part.rect);
+  operation.path = std::move(parts);
   operation.color = resolved;
   return operation;
 }
 
-void GraphicsContext::fillPath(const std::vector<PathPart>& parts, bool evenOdd) {
-  recordPath("fillPath", parts, fillColor()).evenOdd = evenOdd;
+void GraphicsContext::fillPath(std::vector<PathPart> parts, bool evenOdd) {
+  recordPath("fillPath", std::move(parts), fillColor()).evenOdd = evenOdd;
 }
 
-void GraphicsContext::strokePath(const std::vector<PathPart>& parts, double lineWidth) {
-  recordPath("strokePath", parts, strokeColor()).lineWidth = lineWidth;
+void GraphicsContext::strokePath(std::vector<PathPart> parts, double lineWidth) {
+  recordPath("strokePath", std::move(parts), strokeColor()).lineWidth = lineWidth;
 }
 
 void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {

@@ -38,7 +38,7 @@ class GraphicsContext final : public objc::Object {
     objc::Ref<Font> font{};
     objc::Ref<Image> image{};
     std::optional<double> wrapWidth{};
-    // A path's shapes, its rule when filled and its width when stroked.
+    // A path filled or stroked: its shapes, rule and line width.
     std::vector<PathPart> path{};
     bool evenOdd = false;
     double lineWidth = 0;
@@ -46,7 +46,8 @@ class GraphicsContext final : public objc::Object {
     Rect clip{};
     double alpha = 1;
     friend bool operator==(const Operation& a, const Operation& b) {
-      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius;
+      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius &&
+             a.path == b.path && a.evenOdd == b.evenOdd && a.lineWidth == b.lineWidth;
     }
   };
 
@@ -87,8 +88,8 @@ class GraphicsContext final : public objc::Object {
   void setFillColor(const objc::Ref<Color>& color) { fillColor_ = color; }
   const objc::Ref<Color>& strokeColor() const;
   void setStrokeColor(const objc::Ref<Color>& color) { strokeColor_ = color; }
-  void fillPath(const std::vector<PathPart>& parts, bool evenOdd);
-  void strokePath(const std::vector<PathPart>& parts, double lineWidth);
+  void fillPath(std::vector<PathPart> parts, bool evenOdd);
+  void strokePath(std::vector<PathPart> parts, double lineWidth);
 
   const std::vector<Operation>& operations() const { return operations_; }
 
@@ -110,7 +111,7 @@ class GraphicsContext final : public objc::Object {
 
  private:
   Operation& record(std::string kind, Rect rect, std::string detail);
-  Operation& recordPath(std::string kind, const std::vector<PathPart>& parts, const objc::Ref<Color>& color);
+  Operation& recordPath(std::string kind, std::vector<PathPart> parts, const objc::Ref<Color>& color);
 
   std::vector<Operation> operations_;
   Placement placement_;

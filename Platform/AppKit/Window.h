@@ -287,8 +287,8 @@ class Window : public Responder {
   bool isSheet_ = false;
   objc::Weak<Window> sheetParent_;
   objc::Ref<Appearance> appearance_;
-  std::optional<Point> mouseLocation_;
   std::deque<objc::Ref<Event>> events_;
+  std::optional<Point> mouseLocation_;
 };
 
 }  // namespace ns
