@@ -1,8 +1,11 @@
 // Keyed archives: opening one on any bytes and decoding from it never aborts, and an archive that
-// opens reads the same values again once written out and read back.
+// opens reads the same values again once written out and read back. A secure text field decodes
+// itself and its cell from any archive and archives itself again.
 #include <cstddef>
 #include <cstdint>
 
+#include "Platform/AppKit/SecureTextField.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -17,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)u->decodeInteger(key);
     (void)u->decodeDouble(key);
   }
+  const auto field = ns::SecureTextField::make();
+  field->initWithCoder(*u);
+  FUZZ_CHECK(field->textFieldCell() != nullptr);
+  const auto again = ns::KeyedArchiver::make();
+  field->encodeWithCoder(*again);
+  again->finishEncoding();
   u->finishDecoding();
   FUZZ_CHECK(u->decodeObject("root").isNil());
   return 0;

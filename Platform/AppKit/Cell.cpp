@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Platform/AppKit/CellArchiving.h"
+#include "Platform/AppKit/View.h"
+
 namespace ns {
 namespace {
 
@@ -46,12 +49,95 @@ std::vector<objc::MethodDef> cellMethods() {
          if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
            c.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
        }},
+      {"truncatesLastVisibleLine", &Cell::truncatesLastVisibleLine},
+      {"setTruncatesLastVisibleLine:", &Cell::setTruncatesLastVisibleLine},
+      {"isScrollable", &Cell::isScrollable},
+      {"setScrollable:", &Cell::setScrollable},
+      {"initTextCell:", [](Cell& c, const std::optional<std::string>& text) { c.initTextCell(text.value_or("")); }},
+      {"encodeWithCoder:",
+       [](const Cell& c, const objc::Ref<KeyedArchiver>& coder) {
+         if (coder) c.encodeWithCoder(*coder);
+       }},
+      {"initWithCoder:",
+       [](Cell& c, const objc::Ref<KeyedUnarchiver>& coder) {
+         if (coder) c.initWithCoder(*coder);
+       }},
+      {"controlView", &Cell::controlView},
+      {"setControlView:", &Cell::setControlView},
+      {"drawWithFrame:inView:", &Cell::drawWithFrame},
+      {"drawInteriorWithFrame:inView:", &Cell::drawInteriorWithFrame},
+      {"drawingRectForBounds:", &Cell::drawingRectForBounds},
   };
 }
 
 }  // namespace
 
 OBJC_CLASS(Cell, "NSCell", .alloc = objc::allocate<Cell>, .instanceMethods = cellMethods());
+
+namespace {
+
+constexpr const char* contentsKey = "NSContents";
+constexpr const char* titleKey = "NSTitle";
+constexpr const char* stateKey = "NSState";
+constexpr const char* mixedKey = "NSAllowsMixedState";
+constexpr const char* enabledKey = "NSEnabled";
+constexpr const char* tagKey = "NSTag";
+constexpr const char* controlSizeKey = "NSControlSize";
+constexpr const char* actionKey = "NSAction";
+constexpr const char* fontKey = "NSFont";
+constexpr const char* alignmentKey = "NSAlignment";
+constexpr const char* scrollableKey = "NSScrollable";
+constexpr const char* lineBreakKey = "NSLineBreakMode";
+constexpr const char* truncatesKey = "NSTruncatesLastVisibleLine";
+
+}  // namespace
+
+void Cell::encodeWithCoder(KeyedArchiver& coder) const {
+  NS_MAIN_THREAD_ONLY();
+  if (archivesContents()) coder.encodeObject(objc::Value(stringValue_), contentsKey);
+  coder.encodeObject(objc::Value(title_), titleKey);
+  coder.encodeInteger(state_, stateKey);
+  coder.encodeBool(allowsMixedState_, mixedKey);
+  coder.encodeBool(enabled_, enabledKey);
+  coder.encodeInteger(tag_, tagKey);
+  coder.encodeInteger(static_cast<std::int64_t>(controlSize_), controlSizeKey);
+  if (action_) coder.encodeObject(objc::Value(*action_), actionKey);
+  CellArchiving::encodeFont(coder, font_, fontKey);
+  coder.encodeInteger(static_cast<std::int64_t>(alignment_), alignmentKey);
+  coder.encodeBool(scrollable_, scrollableKey);
+  coder.encodeInteger(static_cast<std::int64_t>(lineBreakMode_), lineBreakKey);
+  coder.encodeBool(truncatesLastVisibleLine_, truncatesKey);
+}
+
+void Cell::initWithCoder(KeyedUnarchiver& coder) {
+  NS_MAIN_THREAD_ONLY();
+  if (auto text = CellArchiving::decodeString(coder, contentsKey)) stringValue_ = std::move(*text);
+  if (auto title = CellArchiving::decodeString(coder, titleKey)) title_ = std::move(*title);
+  allowsMixedState_ = coder.decodeBool(mixedKey);
+  setState(coder.decodeInteger(stateKey));
+  if (coder.containsValueForKey(enabledKey)) enabled_ = coder.decodeBool(enabledKey);
+  tag_ = coder.decodeInteger(tagKey);
+  if (const auto size = coder.decodeInteger(controlSizeKey); size >= 0 && size <= 2)
+    controlSize_ = static_cast<std::uint64_t>(size);
+  if (auto action = CellArchiving::decodeString(coder, actionKey)) action_ = std::move(*action);
+  font_ = CellArchiving::decodeFont(coder, fontKey);
+  if (coder.containsValueForKey(alignmentKey))
+    alignment_ = makeTextAlignment(coder.decodeInteger(alignmentKey)).value_or(TextAlignment::natural);
+  scrollable_ = coder.decodeBool(scrollableKey);
+  if (const auto mode = coder.decodeInteger(lineBreakKey); mode >= 0 && mode <= 5)
+    lineBreakMode_ = static_cast<ParagraphStyle::LineBreakMode>(mode);
+  truncatesLastVisibleLine_ = coder.decodeBool(truncatesKey);
+}
+
+objc::Ref<View> Cell::controlView() const { NS_MAIN_THREAD_ONLY(); return controlView_.lock(); }
+
+void Cell::setControlView(const objc::Ref<View>& view) { NS_MAIN_THREAD_ONLY(); controlView_ = view; }
+
+bool Cell::isControlView(const View* view) const {
+  NS_MAIN_THREAD_ONLY();
+  const auto current = controlView_.lock();
+  return current.get() == view;
+}
 
 std::int64_t Cell::integerValue() const {
   NS_MAIN_THREAD_ONLY();

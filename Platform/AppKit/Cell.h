@@ -5,11 +5,18 @@
 #include <string>
 
 #include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/Geometry.h"
 #include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/AppKit/ParagraphStyle.h"
+#include "Platform/AppKit/TextAlignment.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
+
+class KeyedArchiver;
+class KeyedUnarchiver;
+class Text;
+class View;
 
 // The platform's control states.
 namespace ControlState {
@@ -25,12 +32,31 @@ inline constexpr std::uint64_t small = 1;
 inline constexpr std::uint64_t mini = 2;
 }  // namespace ControlSize
 
-// The value, title, state and action of a control.
+// The value, title, state and action of a control, and how the control's content is drawn.
 class Cell : public objc::Object {
  public:
   Cell() = default;
   static objc::Ref<Cell> make() { return std::make_shared<Cell>(); }
   OBJC_OBJECT
+
+  // A cell showing the text.
+  virtual void initTextCell(std::string text) { NS_MAIN_THREAD_ONLY(); setStringValue(std::move(text)); }
+  // Archiving writes every attribute the cell holds but its target, a live object that an archive
+  // of values cannot carry; decoding reads them back over the defaults. Subclasses extend both.
+  virtual void encodeWithCoder(KeyedArchiver& coder) const;
+  virtual void initWithCoder(KeyedUnarchiver& coder);
+
+  // The control showing the cell, held weakly; set by the control that takes the cell.
+  objc::Ref<View> controlView() const;
+  void setControlView(const objc::Ref<View>& view);
+  bool isControlView(const View* view) const;
+  // Drawing, into the current graphics context: the frame, then the interior inside it.
+  virtual void drawWithFrame(Rect frame, const objc::Ref<View>& view) { NS_MAIN_THREAD_ONLY(); drawInteriorWithFrame(frame, view); }
+  virtual void drawInteriorWithFrame(Rect, const objc::Ref<View>&) { NS_MAIN_THREAD_ONLY(); }
+  // Where the content goes inside the bounds.
+  virtual Rect drawingRectForBounds(Rect bounds) const { NS_MAIN_THREAD_ONLY(); return bounds; }
+  // Prepares the window's field editor for editing this cell's text.
+  virtual void setUpFieldEditorAttributes(Text&) const { NS_MAIN_THREAD_ONLY(); }
 
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
@@ -67,7 +93,14 @@ class Cell : public objc::Object {
   void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); alignment_ = alignment; }
   ParagraphStyle::LineBreakMode lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
   void setLineBreakMode(ParagraphStyle::LineBreakMode mode) { NS_MAIN_THREAD_ONLY(); lineBreakMode_ = mode; }
+  bool truncatesLastVisibleLine() const { NS_MAIN_THREAD_ONLY(); return truncatesLastVisibleLine_; }
+  void setTruncatesLastVisibleLine(bool truncates) { NS_MAIN_THREAD_ONLY(); truncatesLastVisibleLine_ = truncates; }
+  bool isScrollable() const { NS_MAIN_THREAD_ONLY(); return scrollable_; }
+  void setScrollable(bool scrollable) { NS_MAIN_THREAD_ONLY(); scrollable_ = scrollable; }
 
+ protected:
+  // Whether the archive holds the cell's text; a cell holding a secret leaves it out.
+  virtual bool archivesContents() const { return true; }
 
  private:
   std::string title_;
@@ -82,6 +115,9 @@ class Cell : public objc::Object {
   objc::Ref<Font> font_;
   TextAlignment alignment_ = TextAlignment::natural;
   ParagraphStyle::LineBreakMode lineBreakMode_ = ParagraphStyle::LineBreakMode::byWordWrapping;
+  bool scrollable_ = false;
+  bool truncatesLastVisibleLine_ = false;
+  std::weak_ptr<View> controlView_;
 };
 
 }  // namespace ns

@@ -53,7 +53,28 @@ std::vector<objc::MethodDef> controlMethods() {
 OBJC_CLASS(Control, "NSControl",
          .alloc = objc::allocate<Control>,
          .superclass = "NSView",
-         .instanceMethods = controlMethods());
+         .instanceMethods = controlMethods(),
+         .classMethods = {{"cellClass", []() { return objc::Value(objc::getClass("NSCell")); }}});
+
+void Control::setCell(objc::Ref<Cell> cell) {
+  NS_MAIN_THREAD_ONLY();
+  if (cell_ && cell_->isControlView(this)) cell_->setControlView(nullptr);
+  cell_ = cell ? std::move(cell) : Cell::make();
+  adoptCell();
+}
+
+void Control::adoptCell() const {
+  if (cell_->isControlView(this)) return;
+  const auto shared = weak_from_this().lock();
+  if (!shared) return;
+  cell_->setControlView(std::static_pointer_cast<View>(std::const_pointer_cast<objc::Object>(shared)));
+}
+
+void Control::draw(Rect) {
+  NS_MAIN_THREAD_ONLY();
+  const auto& c = cell();
+  c->drawWithFrame(bounds(), std::static_pointer_cast<View>(self()));
+}
 
 bool Control::sendAction(const std::optional<std::string>& action, const objc::Id& target) {
   NS_MAIN_THREAD_ONLY();

@@ -12,8 +12,9 @@ class Control : public View {
   static objc::Ref<Control> make(Rect frame = {}) { return std::make_shared<Control>(frame); }
   OBJC_OBJECT
 
-  const objc::Ref<Cell>& cell() const { NS_MAIN_THREAD_ONLY(); return cell_; }
-  virtual void setCell(objc::Ref<Cell> cell) { NS_MAIN_THREAD_ONLY(); cell_ = cell ? std::move(cell) : Cell::make(); }
+  // The cell's control view is this control.
+  const objc::Ref<Cell>& cell() const { NS_MAIN_THREAD_ONLY(); adoptCell(); return cell_; }
+  virtual void setCell(objc::Ref<Cell> cell);
 
   const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return cell_->stringValue(); }
   virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); cell_->setStringValue(std::move(value)); }
@@ -24,7 +25,7 @@ class Control : public View {
   double doubleValue() const { NS_MAIN_THREAD_ONLY(); return cell_->doubleValue(); }
   virtual void setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); cell_->setDoubleValue(value); }
   objc::Ref<Font> font() const { NS_MAIN_THREAD_ONLY(); return cell_->font(); }
-  void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); cell_->setFont(font); }
+  virtual void setFont(const objc::Ref<Font>& font) { NS_MAIN_THREAD_ONLY(); cell_->setFont(font); }
   std::int64_t state() const { NS_MAIN_THREAD_ONLY(); return cell_->state(); }
   virtual void setState(std::int64_t state) { NS_MAIN_THREAD_ONLY(); cell_->setState(state); }
   bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return cell_->isEnabled(); }
@@ -52,9 +53,12 @@ class Control : public View {
   // What a click does: nothing when disabled, else the control's action.
   virtual void performClick();
   bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return isEnabled(); }
-
+  // Draws the cell over the bounds.
+  void draw(Rect dirtyRect) override;
 
  private:
+  void adoptCell() const;
+
   objc::Ref<Cell> cell_;
 };
 

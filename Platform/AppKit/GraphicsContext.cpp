@@ -4,6 +4,7 @@
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/Image.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -15,6 +16,13 @@ thread_local GraphicsContext* currentContext = nullptr;
 
 OBJC_CLASS(GraphicsContext, "NSGraphicsContext",
          .alloc = objc::allocate<GraphicsContext>,
+         .instanceMethods = {{"compositingOperation",
+                              [](const GraphicsContext& c) { return static_cast<std::uint64_t>(c.compositingOperation()); }},
+                             {"setCompositingOperation:",
+                              [](GraphicsContext& c, std::uint64_t raw) {
+                                if (const auto operation = compositingOperationFromRawValue(raw))
+                                  c.setCompositingOperation(*operation);
+                              }}},
          .classMethods = {{"currentContext",
                         []() -> objc::Id { return GraphicsContext::current() ? GraphicsContext::current()->self() : nullptr; }}});
 
@@ -59,6 +67,13 @@ void GraphicsContext::fill(Rect rect, const objc::Ref<Color>& colour) {
   record("fill", rect, resolved->description()).color = resolved;
 }
 
+void GraphicsContext::fill(Rect rect, const objc::Ref<Color>& colour, CompositingOperation operation) {
+  const auto resolved = colour ? colour->resolved() : Color::clear();
+  auto& recorded = record("fill", rect, resolved->description());
+  recorded.color = resolved;
+  recorded.compositing = operation;
+}
+
 void GraphicsContext::fillRounded(Rect rect, const objc::Ref<Color>& colour, double cornerRadius) {
   const auto resolved = colour ? colour->resolved() : Color::clear();
   auto& operation = record("roundedFill", rect, resolved->description());
@@ -78,6 +93,12 @@ void GraphicsContext::drawText(std::string text, Rect rect, const objc::Ref<Font
   operation.color = resolved;
   operation.font = font;
   operation.wrapWidth = wrapWidth;
+}
+
+void GraphicsContext::drawText(std::string text, Rect rect, const objc::Ref<Font>& font, const objc::Ref<Color>& colour,
+                               const objc::Ref<ParagraphStyle>& style) {
+  drawText(std::move(text), rect, font, colour, std::nullopt);
+  operations_.back().paragraphStyle = style;
 }
 
 void GraphicsContext::drawImage(const objc::Ref<Image>& image, Rect rect) {
@@ -116,7 +137,7 @@ void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {
     if (operation.clip.isEmpty() || !(operation.alpha > 0)) continue;
     const auto paint = [&] {
       if (operation.kind == "fill") {
-        canvas.fill(rect, *operation.color, CompositingOperation::sourceOver);
+        canvas.fill(rect, *operation.color, operation.compositing);
       } else if (operation.kind == "roundedFill") {
         canvas.clipToRoundedRect(rect, operation.cornerRadius);
         canvas.fill(rect, *operation.color, CompositingOperation::sourceOver);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/ObjC/Object.h"
 
@@ -13,6 +14,7 @@ class CairoCanvas;
 class Color;
 class Font;
 class Image;
+class ParagraphStyle;
 
 // One closed shape of a path.
 struct PathPart {
@@ -42,6 +44,9 @@ class GraphicsContext final : public objc::Object {
     std::vector<PathPart> path{};
     bool evenOdd = false;
     double lineWidth = 0;
+    // How a fill combines with what is there; the alignment and line breaks of a text.
+    CompositingOperation compositing = CompositingOperation::sourceOver;
+    objc::Ref<ParagraphStyle> paragraphStyle{};
     // The part of the drawing view that shows, and the opacity of its view and ancestors.
     Rect clip{};
     double alpha = 1;
@@ -75,12 +80,16 @@ class GraphicsContext final : public objc::Object {
 
   // Colours are kept as resolved for the current drawing appearance.
   void fill(Rect rect, const objc::Ref<Color>& colour);
+  void fill(Rect rect, const objc::Ref<Color>& colour, CompositingOperation operation);
   void fillRounded(Rect rect, const objc::Ref<Color>& colour, double cornerRadius);
   // A one-point outline; a rectangle without height or width is a line.
   void stroke(Rect rect, const objc::Ref<Color>& colour);
   // The text with its top-left corner at the rectangle's, wrapped at the width when given.
   void drawText(std::string text, Rect rect, const objc::Ref<Font>& font, const objc::Ref<Color>& colour,
                 std::optional<double> wrapWidth);
+  // The same laid out by a paragraph style.
+  void drawText(std::string text, Rect rect, const objc::Ref<Font>& font, const objc::Ref<Color>& colour,
+                const objc::Ref<ParagraphStyle>& style);
   void drawImage(const objc::Ref<Image>& image, Rect rect);
   // The colours that paths are filled and stroked with, as NSColor's set, setFill and setStroke
   // choose them (black until then).
@@ -90,6 +99,10 @@ class GraphicsContext final : public objc::Object {
   void setStrokeColor(const objc::Ref<Color>& color) { strokeColor_ = color; }
   void fillPath(std::vector<PathPart> parts, bool evenOdd);
   void strokePath(std::vector<PathPart> parts, double lineWidth);
+
+  // The operation fills combine with where the drawing code asks for it, source-over until set.
+  CompositingOperation compositingOperation() const { return compositing_; }
+  void setCompositingOperation(CompositingOperation operation) { compositing_ = operation; }
 
   const std::vector<Operation>& operations() const { return operations_; }
 
@@ -117,6 +130,7 @@ class GraphicsContext final : public objc::Object {
   Placement placement_;
   objc::Ref<Color> fillColor_;
   objc::Ref<Color> strokeColor_;
+  CompositingOperation compositing_ = CompositingOperation::sourceOver;
 };
 
 }  // namespace ns

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AppKit/Cell.h"
 #include "Platform/AppKit/View.h"
 
 namespace ns {
@@ -7,6 +8,8 @@ namespace ns {
 // A progress bar or spinner, kept as data: its range, value, style and whether it animates.
 class ProgressIndicator final : public View {
  public:
+  enum class Style : std::uint64_t { bar = 0, spinning = 1 };
+
   explicit ProgressIndicator(Rect frame = {}) : View(frame) {}
   static objc::Ref<ProgressIndicator> make(Rect frame = {}) { return std::make_shared<ProgressIndicator>(frame); }
   OBJC_OBJECT
@@ -21,6 +24,15 @@ class ProgressIndicator final : public View {
   void setMaxValue(double value) { NS_MAIN_THREAD_ONLY(); maxValue_ = value; }
   double doubleValue() const { NS_MAIN_THREAD_ONLY(); return value_; }
   void setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); value_ = value; setNeedsDisplay(true); }
+  Style style() const { NS_MAIN_THREAD_ONLY(); return style_; }
+  void setStyle(Style style) { NS_MAIN_THREAD_ONLY(); style_ = style; }
+  bool isDisplayedWhenStopped() const { NS_MAIN_THREAD_ONLY(); return displayedWhenStopped_; }
+  void setDisplayedWhenStopped(bool displayed) { NS_MAIN_THREAD_ONLY(); displayedWhenStopped_ = displayed; }
+  std::uint64_t controlSize() const { NS_MAIN_THREAD_ONLY(); return controlSize_; }
+  void setControlSize(std::uint64_t size) { NS_MAIN_THREAD_ONLY(); controlSize_ = size; }
+  // The platform's sizes at the control size: a spinner 32, 16 or 10 points square; a bar keeps its
+  // width and is 20, 12 or 10 points high. The origin stays.
+  void sizeToFit();
   bool isAnimating() const { NS_MAIN_THREAD_ONLY(); return animating_; }
   void startAnimation(const objc::Value&) { NS_MAIN_THREAD_ONLY(); animating_ = true; }
   void stopAnimation(const objc::Value&) { NS_MAIN_THREAD_ONLY(); animating_ = false; }
@@ -32,6 +44,9 @@ class ProgressIndicator final : public View {
   double maxValue_ = 100;
   double value_ = 0;
   bool animating_ = false;
+  Style style_ = Style::bar;
+  bool displayedWhenStopped_ = true;
+  std::uint64_t controlSize_ = ControlSize::regular;
 };
 
 }  // namespace ns

@@ -13,6 +13,13 @@ class SecureTextFieldCell : public TextFieldCell {
   bool echosBullets() const { NS_MAIN_THREAD_ONLY(); return echosBullets_; }
   void setEchosBullets(bool echos) { NS_MAIN_THREAD_ONLY(); echosBullets_ = echos; }
 
+  // One bullet per character, or nothing when the cell echoes no bullets.
+  std::string displayedString() const override;
+  // The field editor conceals the text: it refuses to copy or cut it.
+  void setUpFieldEditorAttributes(Text& editor) const override;
+  void encodeWithCoder(KeyedArchiver& coder) const override;
+  void initWithCoder(KeyedUnarchiver& coder) override;
+
  private:
   bool echosBullets_ = true;
 };

@@ -30,6 +30,9 @@ class Text : public View {
   void setSelectable(bool selectable);
   bool isFieldEditor() const { NS_MAIN_THREAD_ONLY(); return fieldEditor_; }
   void setFieldEditor(bool fieldEditor) { NS_MAIN_THREAD_ONLY(); fieldEditor_ = fieldEditor; }
+  // Concealed text (a secure field's, in the field editor) is never copied or cut.
+  bool isConcealed() const { NS_MAIN_THREAD_ONLY(); return concealed_; }
+  void setConcealed(bool concealed) { NS_MAIN_THREAD_ONLY(); concealed_ = concealed; }
   // The text colour, the system's text colour until one is set.
   objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textColor_ ? textColor_ : Color::system("textColor"); }
   void setTextColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textColor_ = color; }
@@ -48,6 +51,19 @@ class Text : public View {
   void insertText(const std::string& text);
   // Raises NSRangeException for a range past the text.
   void replaceCharacters(Range range, const std::string& text);
+  // The selected text onto the general pasteboard as plain text; cutting also removes it when the
+  // text is editable. Refused (false, the pasteboard untouched) for concealed text or an empty
+  // selection.
+  bool copy();
+  bool cut();
+
+  // A command of the key bindings, as a key press becomes one. A field editor first offers it to
+  // its delegate (textView:doCommandBySelector:, answering whether it took it); what nobody takes
+  // the text does itself: deleteBackward: removes the selection or the character before the caret,
+  // moveUp: and moveDown: put the caret at the start or end, insertNewline: ends a field editor's
+  // edit (elsewhere it types a line break), cancelOperation: travels the responder chain; others
+  // do nothing.
+  void doCommandBySelector(const std::string& command);
 
   bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return editable_ || selectable_; }
   // A field editor ends its edit when it gives up the focus.
@@ -72,6 +88,7 @@ class Text : public View {
   bool editable_ = true;
   bool selectable_ = true;
   bool fieldEditor_ = false;
+  bool concealed_ = false;
   bool began_ = false;
   objc::Ref<Color> textColor_;
   objc::Ref<Font> font_;

@@ -7,6 +7,8 @@
 #include "Platform/AppKit/TextLayout.h"
 #include "Platform/AppKit/TextTruncation.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
@@ -15,7 +17,8 @@ namespace {
 
 const objc::ProtocolRegistration delegateProtocol{{
     .name = "NSTextFieldDelegate",
-    .selectors = {"controlTextDidBeginEditing:", "controlTextDidChange:", "controlTextDidEndEditing:"},
+    .selectors = {"controlTextDidBeginEditing:", "controlTextDidChange:", "controlTextDidEndEditing:",
+                  "control:textView:doCommandBySelector:"},
 }};
 
 // The field editor that posted the notification.
@@ -29,7 +32,20 @@ std::vector<objc::MethodDef> textFieldMethods() {
   return {
       {"setStringValue:", [](F& f, const std::optional<std::string>& text) { f.setStringValue(text.value_or("")); }},
       {"placeholderString", &F::placeholderString},
-      {"setPlaceholderString:", &F::setPlaceholderString},
+      {"setPlaceholderString:", [](F& f, const std::optional<std::string>& text) { f.setPlaceholderString(text); }},
+      {"placeholderAttributedString", &F::placeholderAttributedString},
+      {"setPlaceholderAttributedString:",
+       [](F& f, const objc::Ref<AttributedString>& text) { f.setPlaceholderAttributedString(text); }},
+      {"usesSingleLineMode", &F::usesSingleLineMode},
+      {"setUsesSingleLineMode:", &F::setUsesSingleLineMode},
+      {"encodeWithCoder:",
+       [](const F& f, const objc::Ref<KeyedArchiver>& coder) {
+         if (coder) f.encodeWithCoder(*coder);
+       }},
+      {"initWithCoder:",
+       [](F& f, const objc::Ref<KeyedUnarchiver>& coder) {
+         if (coder) f.initWithCoder(*coder);
+       }},
       {"isEditable", &F::isEditable},
       {"setEditable:", &F::setEditable},
       {"isSelectable", &F::isSelectable},
@@ -52,11 +68,13 @@ std::vector<objc::MethodDef> textFieldMethods() {
       {"textDidBeginEditing:", &F::textDidBeginEditing},
       {"textDidChange:", &F::textDidChange},
       {"textDidEndEditing:", &F::textDidEndEditing},
+      {"textView:doCommandBySelector:", &F::textViewDoCommandBySelector},
   };
 }
 
 std::vector<objc::ClassMethodDef> textFieldClassMethods() {
   return {
+      {"cellClass", []() { return objc::Value(objc::getClass("NSTextFieldCell")); }},
       {"labelWithString:", [](const std::optional<std::string>& text) { return TextField::makeLabel(text.value_or("")); }},
       {"textFieldWithString:",
        [](const std::optional<std::string>& text) { return TextField::makeWithString(text.value_or("")); }},
@@ -93,6 +111,34 @@ void TextField::setCell(objc::Ref<Cell> cell) {
   Control::setCell(std::move(cell));
 }
 
+namespace {
+
+constexpr const char* frameKey = "NSFrame";
+constexpr const char* cellKey = "NSCell";
+
+}  // namespace
+
+void TextField::encodeWithCoder(KeyedArchiver& coder) const {
+  NS_MAIN_THREAD_ONLY();
+  const Rect f = frame();
+  coder.encodeObject(objc::Value(objc::Array{f.origin.x, f.origin.y, f.size.width, f.size.height}), frameKey);
+  coder.encodeObject(objc::Value(cell()), cellKey);
+}
+
+void TextField::initWithCoder(KeyedUnarchiver& coder) {
+  NS_MAIN_THREAD_ONLY();
+  const auto frameValue = coder.decodeObject(frameKey);
+  if (const auto* numbers = frameValue.array();
+      numbers && numbers->size() == 4 &&
+      std::ranges::all_of(*numbers, [](const objc::Value& n) { return n.isNumber() && std::isfinite(n.doubleValue()); }))
+    setFrame({(*numbers)[0].doubleValue(), (*numbers)[1].doubleValue(), (*numbers)[2].doubleValue(),
+              (*numbers)[3].doubleValue()});
+  const auto decoded = coder.decodeObject(cellKey);
+  const objc::Id* object = decoded.object();
+  auto cell = object ? std::dynamic_pointer_cast<TextFieldCell>(*object) : nullptr;
+  setCell(cell ? cell : TextFieldCell::make());
+}
+
 void TextField::setStringValue(std::string value) {
   NS_MAIN_THREAD_ONLY();
   if (const auto editor = currentEditor()) editor->setString(value);
@@ -109,9 +155,9 @@ std::string TextField::displayedString() const {
   NS_MAIN_THREAD_ONLY();
   const auto cell = textFieldCell();
   const bool oneLine = cell->usesSingleLineMode() || !cell->wraps();
-  if (!oneLine || cell->lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail) return stringValue();
+  if (!oneLine || cell->lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail) return cell->displayedString();
   // The cell's two-point margins on each side, as in the fitting size.
-  return truncatingTail(stringValue(), font(), frame().width() - 4);
+  return truncatingTail(cell->displayedString(), font(), frame().width() - 4);
 }
 
 objc::Ref<Text> TextField::currentEditor() const {
@@ -131,6 +177,7 @@ void TextField::beginEditing(const objc::Ref<Text>& editor) {
   editor->setTextColor(textColor());
   editor->setEditable(isEditable());
   editor->setSelectable(isSelectable());
+  textFieldCell()->setUpFieldEditorAttributes(*editor);
   editor->selectAll();
 }
 
@@ -151,6 +198,13 @@ void TextField::textDidEndEditing(const objc::Ref<Notification>& notification) {
   notify(didEndEditingNotification, "controlTextDidEndEditing:", editor);
 }
 
+bool TextField::textViewDoCommandBySelector(const objc::Ref<Text>& editor, const std::string& command) {
+  NS_MAIN_THREAD_ONLY();
+  const auto d = delegate();
+  if (!d || !objc::respondsToSelector(objc::Value(d), "control:textView:doCommandBySelector:")) return false;
+  return objc::send<bool>(objc::Value(d), "control:textView:doCommandBySelector:", self(), editor, command);
+}
+
 void TextField::notify(const char* notification, const char* delegateSelector, const objc::Ref<Text>& editor) {
   NS_MAIN_THREAD_ONLY();
   objc::Dictionary info;
@@ -165,28 +219,6 @@ void TextField::notify(const char* notification, const char* delegateSelector, c
 
 namespace ns {
 
-void TextField::draw(Rect) {
-  NS_MAIN_THREAD_ONLY();
-  auto* context = GraphicsContext::current();
-  if (!context) return;
-  const auto cell = textFieldCell();
-  const Rect b = bounds();
-  if (cell->drawsBackground() && cell->backgroundColor()) context->fill(b, cell->backgroundColor());
-  std::string text = displayedString();
-  auto colour = isEnabled() ? textColor() : Color::system("disabledControlTextColor");
-  if (text.empty() && placeholderString()) {
-    text = *placeholderString();
-    colour = Color::system("placeholderTextColor");
-  }
-  if (text.empty()) return;
-  // The cell's margins: two points at each side, one at the top.
-  const Rect area{b.minX() + 2, b.minY(), std::max(0.0, b.width() - 4), std::max(0.0, b.height() - 1)};
-  const bool wrapped = cell->wraps() && !cell->usesSingleLineMode();
-  const Size size = TextLayout::size(text, font(), wrapped ? std::optional(area.width()) : std::nullopt);
-  const double top = isFlipped() ? b.minY() + 1 : b.maxY() - 1;
-  const Rect textRect{area.minX(), isFlipped() ? top : top - size.height, size.width, size.height};
-  context->drawText(std::move(text), textRect, font(), colour, wrapped ? std::optional(area.width()) : std::nullopt);
-}
 
 Size TextField::fittingSize() const {
   NS_MAIN_THREAD_ONLY();

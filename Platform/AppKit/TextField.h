@@ -7,6 +7,9 @@
 
 namespace ns {
 
+class KeyedArchiver;
+class KeyedUnarchiver;
+
 // A one-line text field or label (NSTextField). Its state lives in its NSTextFieldCell; while it
 // is being edited, the window's field editor holds the text and is the first responder, with the
 // field as its delegate; the text comes back to the field when the edit ends.
@@ -37,7 +40,11 @@ class TextField : public Control {
   // its tail and the text is wider than the field within the cell's margins.
   virtual std::string displayedString() const;
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->placeholderString(); }
-  void setPlaceholderString(std::optional<std::string> text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderString(std::move(text)); }
+  virtual void setPlaceholderString(std::optional<std::string> text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderString(std::move(text)); }
+  const objc::Ref<AttributedString>& placeholderAttributedString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->placeholderAttributedString(); }
+  virtual void setPlaceholderAttributedString(const objc::Ref<AttributedString>& text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderAttributedString(text); }
+  bool usesSingleLineMode() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->usesSingleLineMode(); }
+  void setUsesSingleLineMode(bool single) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setUsesSingleLineMode(single); }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isEditable(); }
   void setEditable(bool editable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setEditable(editable); }
   bool isSelectable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isSelectable(); }
@@ -53,11 +60,13 @@ class TextField : public Control {
   bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->drawsBackground(); }
   void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setDrawsBackground(draws); }
 
+  // Archiving keeps the frame and the cell; decoding takes both, a missing or foreign cell giving a
+  // plain text field cell.
+  virtual void encodeWithCoder(KeyedArchiver& coder) const;
+  virtual void initWithCoder(KeyedUnarchiver& coder);
+
   // The text on one line in the field's font, with the cell's margins.
   Size fittingSize() const override;
-  // The background when the cell draws one in its colour, then the text (the placeholder when there
-  // is none) inside the cell's margins from the top: wrapped when the cell wraps, else on one line.
-  void draw(Rect dirtyRect) override;
 
   // Held weakly; sent the NSTextFieldDelegate selectors it answers.
   objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
@@ -73,6 +82,9 @@ class TextField : public Control {
   void textDidBeginEditing(const objc::Ref<Notification>& notification);
   void textDidChange(const objc::Ref<Notification>& notification);
   void textDidEndEditing(const objc::Ref<Notification>& notification);
+  // Offers the field editor's command to the delegate (control:textView:doCommandBySelector:);
+  // whether it took it.
+  bool textViewDoCommandBySelector(const objc::Ref<Text>& editor, const std::string& command);
 
  private:
   void notify(const char* notification, const char* delegateSelector, const objc::Ref<Text>& editor);

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/AppKit/CellArchiving.h"
+#include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/StringDrawing.h"
+#include "Platform/AppKit/Text.h"
+#include "Platform/AppKit/TextField.h"
+#include "Platform/AppKit/TextLayout.h"
 
 namespace ns {
 namespace {
@@ -32,6 +37,8 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"usesSingleLineMode", &C::usesSingleLineMode},
       {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
       {"cellSizeForBounds:", &C::cellSizeForBounds},
+      {"placeholderAttributedString", &C::placeholderAttributedString},
+      {"setPlaceholderAttributedString:", &C::setPlaceholderAttributedString},
       {"attributedStringValue", &C::attributedStringValue},
       {"setAttributedStringValue:", &C::setAttributedStringValue},
   };
@@ -74,6 +81,94 @@ void TextFieldCell::setSelectable(bool selectable) {
   NS_MAIN_THREAD_ONLY();
   selectable_ = selectable;
   if (!selectable) editable_ = false;
+}
+
+namespace {
+
+constexpr const char* placeholderKey = "NSPlaceholderString";
+constexpr const char* editableKey = "NSEditable";
+constexpr const char* selectableKey = "NSSelectable";
+constexpr const char* textColorKey = "NSTextColor";
+constexpr const char* backgroundColorKey = "NSBackgroundColor";
+constexpr const char* bezeledKey = "NSBezeled";
+constexpr const char* drawsBackgroundKey = "NSDrawsBackground";
+constexpr const char* borderedKey = "NSBordered";
+constexpr const char* wrapsKey = "NSWraps";
+constexpr const char* singleLineKey = "NSUsesSingleLineMode";
+
+}  // namespace
+
+void TextFieldCell::encodeWithCoder(KeyedArchiver& coder) const {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::encodeWithCoder(coder);
+  if (placeholder_) coder.encodeObject(objc::Value(*placeholder_), placeholderKey);
+  coder.encodeBool(editable_, editableKey);
+  coder.encodeBool(selectable_, selectableKey);
+  CellArchiving::encodeColor(coder, textColor_, textColorKey);
+  CellArchiving::encodeColor(coder, backgroundColor_, backgroundColorKey);
+  coder.encodeBool(bezeled_, bezeledKey);
+  coder.encodeBool(drawsBackground_, drawsBackgroundKey);
+  coder.encodeBool(bordered_, borderedKey);
+  coder.encodeBool(wraps_, wrapsKey);
+  coder.encodeBool(usesSingleLineMode_, singleLineKey);
+}
+
+void TextFieldCell::initWithCoder(KeyedUnarchiver& coder) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::initWithCoder(coder);
+  if (auto placeholder = CellArchiving::decodeString(coder, placeholderKey)) placeholder_ = std::move(*placeholder);
+  const auto flag = [&](const char* key, bool fallback) { return coder.containsValueForKey(key) ? coder.decodeBool(key) : fallback; };
+  selectable_ = flag(selectableKey, selectable_);
+  editable_ = flag(editableKey, editable_) && selectable_;
+  textColor_ = CellArchiving::decodeColor(coder, textColorKey);
+  backgroundColor_ = CellArchiving::decodeColor(coder, backgroundColorKey);
+  bezeled_ = flag(bezeledKey, bezeled_);
+  drawsBackground_ = flag(drawsBackgroundKey, drawsBackground_);
+  bordered_ = flag(borderedKey, bordered_);
+  wraps_ = flag(wrapsKey, wraps_);
+  usesSingleLineMode_ = flag(singleLineKey, usesSingleLineMode_);
+}
+
+Rect TextFieldCell::drawingRectForBounds(Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  // The cell's margins: two points at each side, one at the top.
+  return {bounds.minX() + 2, bounds.minY(), std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 1)};
+}
+
+void TextFieldCell::drawWithFrame(Rect frame, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  auto* context = GraphicsContext::current();
+  if (!context) return;
+  if (drawsBackground_ && backgroundColor_) context->fill(frame, backgroundColor_);
+  drawInteriorWithFrame(frame, view);
+}
+
+void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  auto* context = GraphicsContext::current();
+  if (!context) return;
+  // A text field shows its text as it displays it (cut at the tail where it truncates).
+  const auto field = std::dynamic_pointer_cast<TextField>(view);
+  std::string text = field ? field->displayedString() : displayedString();
+  auto colour = isEnabled() ? textColor() : Color::system("disabledControlTextColor");
+  if (text.empty() && placeholder_) {
+    text = *placeholder_;
+    colour = Color::system("placeholderTextColor");
+  }
+  if (text.empty()) return;
+  const Rect area = drawingRectForBounds(frame);
+  const bool flipped = view && view->isFlipped();
+  const bool wrapped = wraps_ && !usesSingleLineMode_;
+  const auto wrapWidth = wrapped ? std::optional(area.width()) : std::nullopt;
+  const Size size = TextLayout::size(text, font(), wrapWidth);
+  const double top = flipped ? frame.minY() + 1 : area.maxY();
+  const Rect textRect{area.minX(), flipped ? top : top - size.height, size.width, size.height};
+  context->drawText(std::move(text), textRect, font(), colour, wrapWidth);
+}
+
+void TextFieldCell::setUpFieldEditorAttributes(Text& editor) const {
+  NS_MAIN_THREAD_ONLY();
+  editor.setConcealed(false);
 }
 
 Size TextFieldCell::cellSizeForBounds(Rect bounds) const {

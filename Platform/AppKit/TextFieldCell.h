@@ -25,6 +25,8 @@ class TextFieldCell : public ActionCell {
   void setAttributedStringValue(const objc::Ref<AttributedString>& text);
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return placeholder_; }
   void setPlaceholderString(std::optional<std::string> placeholder) { NS_MAIN_THREAD_ONLY(); placeholder_ = std::move(placeholder); }
+  const objc::Ref<AttributedString>& placeholderAttributedString() const { NS_MAIN_THREAD_ONLY(); return placeholderAttributed_; }
+  void setPlaceholderAttributedString(const objc::Ref<AttributedString>& placeholder) { NS_MAIN_THREAD_ONLY(); placeholderAttributed_ = placeholder; }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return editable_; }
   // Editable text is selectable too; unselectable text is not editable.
   void setEditable(bool editable);
@@ -49,9 +51,24 @@ class TextFieldCell : public ActionCell {
   // bounds when the cell wraps and is not single-line, else on one line.
   Size cellSizeForBounds(Rect bounds) const;
 
+  // What the user sees of the text.
+  virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }
+  // The bounds less the cell's margins: two points left and right, one at the top.
+  Rect drawingRectForBounds(Rect bounds) const override;
+  // The background when the cell draws one in its colour, then the interior.
+  void drawWithFrame(Rect frame, const objc::Ref<View>& view) override;
+  // The displayed text (the placeholder when there is none) from the top of the drawing
+  // rectangle: wrapped when the cell wraps, else on one line.
+  void drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) override;
+  void setUpFieldEditorAttributes(Text& editor) const override;
+  // The placeholder is archived as text only.
+  void encodeWithCoder(KeyedArchiver& coder) const override;
+  void initWithCoder(KeyedUnarchiver& coder) override;
+
  private:
   objc::Ref<AttributedString> attributed_;
   std::optional<std::string> placeholder_;
+  objc::Ref<AttributedString> placeholderAttributed_;
   bool editable_ = true;
   bool selectable_ = true;
   objc::Ref<Color> textColor_;

@@ -7,6 +7,9 @@
 #include "Platform/AppKit/TextLayout.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -179,6 +182,112 @@ TEST(TextFieldTests, TextViewsAreTextButNoControls) {
   EXPECT_THROW(view->replaceCharacters({18, 0}, "x"), Exception);
   view->replaceCharacters({0, 4}, "LINE");
   EXPECT_EQ(view->string(), "LINE one\nline two");
+}
+
+// Takes moveDown: and lists the commands it is offered.
+class CommandTaker final : public objc::Object {
+ public:
+  const objc::Class& objcClass() const override;
+  std::vector<std::string> offered;
+};
+
+const objc::ClassRegistration commandTaker{{
+    .name = "TestCommandTaker",
+    .protocols = {"NSTextFieldDelegate"},
+    .instanceMethods = {{"control:textView:doCommandBySelector:",
+                         [](CommandTaker& t, const objc::Value&, const objc::Value&, const std::string& command) {
+                           t.offered.push_back(command);
+                           return command == "moveDown:";
+                         }}},
+}};
+
+const objc::Class& CommandTaker::objcClass() const { return commandTaker.cls(); }
+
+TEST_F(TextFieldEditingTests, KeyCommandsGoToTheDelegateFirstThenTheEditorDoesThem) {
+  const auto taker = std::make_shared<CommandTaker>();
+  field->setDelegate(taker);
+  ASSERT_TRUE(window->makeFirstResponder(field));
+  const auto editor = field->currentEditor();
+  editor->insertText("x\U0001F600");
+  editor->doCommandBySelector("deleteBackward:");
+  EXPECT_EQ(editor->string(), "x") << "one character, a surrogate pair";
+  editor->doCommandBySelector("moveDown:");
+  editor->doCommandBySelector("moveUp:");
+  EXPECT_EQ(editor->selectedRange(), Range(0, 0));
+  editor->doCommandBySelector("deleteBackward:");
+  EXPECT_EQ(editor->string(), "x") << "nothing before the caret";
+  editor->doCommandBySelector("insertNewline:");
+  EXPECT_EQ(taker->offered, (std::vector<std::string>{"deleteBackward:", "moveDown:", "moveUp:", "deleteBackward:",
+                                                      "insertNewline:"}));
+  EXPECT_EQ(field->stringValue(), "x") << "Return ended the edit";
+}
+
+TEST(TextFieldTests, AFieldArchivesItsFrameAndCellWithEveryAttributeButTheTarget) {
+  const auto field = SecureTextField::make({3, 4, 120, 22});
+  const auto cell = field->textFieldCell();
+  field->setStringValue("shown");
+  field->setFont(Font::systemFont(16));
+  field->setTextColor(Color::makeCalibrated(0.1, 0.2, 0.3, 0.5));
+  cell->setBackgroundColor(Color::system("controlBackgroundColor"));
+  cell->setAlignment(TextAlignment::center);
+  cell->setScrollable(true);
+  cell->setEditable(false);
+  field->setPlaceholderString("Hint");
+  field->setAction("act:");
+  field->setTag(7);
+  const auto archiver = KeyedArchiver::make();
+  field->encodeWithCoder(*archiver);
+  archiver->finishEncoding();
+  const auto unarchiver = KeyedUnarchiver::make(archiver->encodedData());
+  ASSERT_TRUE(unarchiver);
+  const auto decoded = objc::from<objc::Ref<TextField>>(
+      objc::send(objc::Value(objc::getClass("NSTextField")), "initWithCoder:", objc::Value(*unarchiver)));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->frame(), (Rect{3, 4, 120, 22}));
+  const auto copy = std::dynamic_pointer_cast<SecureTextFieldCell>(decoded->cell());
+  ASSERT_TRUE(copy) << "the cell keeps its class";
+  EXPECT_EQ(copy->controlView(), decoded);
+  EXPECT_EQ(decoded->stringValue(), "shown");
+  EXPECT_EQ(decoded->font()->pointSize(), 16);
+  EXPECT_TRUE(decoded->textColor()->isEqual(objc::Value(Color::makeCalibrated(0.1, 0.2, 0.3, 0.5))));
+  EXPECT_EQ(copy->backgroundColor(), Color::system("controlBackgroundColor"));
+  EXPECT_EQ(copy->alignment(), TextAlignment::center);
+  EXPECT_TRUE(copy->isScrollable());
+  EXPECT_FALSE(copy->isEditable());
+  EXPECT_EQ(decoded->placeholderString(), "Hint");
+  EXPECT_EQ(decoded->action(), "act:");
+  EXPECT_EQ(decoded->tag(), 7);
+
+  const auto hostile = KeyedArchiver::make();
+  hostile->encodeObject(objc::Value(objc::Array{"x", 1, 2}), "NSFrame");
+  hostile->encodeObject(objc::Value("not a cell"), "NSCell");
+  hostile->finishEncoding();
+  const auto odd = TextField::make({1, 1, 10, 10});
+  odd->initWithCoder(**KeyedUnarchiver::make(hostile->encodedData()));
+  EXPECT_EQ(odd->frame(), (Rect{1, 1, 10, 10})) << "a malformed frame is ignored";
+  EXPECT_EQ(odd->cell()->objcClass().name(), "NSTextFieldCell") << "a missing cell gives a plain one";
+}
+
+TEST(TextFieldTests, ASecureFieldsEditorRefusesToCopyWhatAPlainOneCopies) {
+  const auto window = Window::make({0, 0, 300, 100});
+  const auto plain = TextField::make({0, 0, 100, 22});
+  const auto secure = SecureTextField::make({0, 30, 100, 22});
+  window->contentView()->addSubview(plain);
+  window->contentView()->addSubview(secure);
+  for (const auto& field : {objc::Ref<TextField>(plain), objc::Ref<TextField>(secure)}) {
+    field->setStringValue("secret");
+    Pasteboard::general()->clearContents();
+    ASSERT_TRUE(window->makeFirstResponder(field));
+    const auto editor = field->currentEditor();
+    const bool concealed = field == secure;
+    EXPECT_EQ(editor->isConcealed(), concealed);
+    EXPECT_EQ(editor->copy(), !concealed);
+    EXPECT_EQ(editor->cut(), !concealed);
+    EXPECT_EQ(Pasteboard::general()->stringForType(PasteboardTypeString),
+              concealed ? std::nullopt : std::optional<std::string>("secret"));
+    EXPECT_EQ(editor->string(), concealed ? "secret" : "");
+  }
+  Application::shared()->reset();
 }
 
 }  // namespace
