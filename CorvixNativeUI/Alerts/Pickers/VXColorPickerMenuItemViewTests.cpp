@@ -132,6 +132,25 @@ TEST(VXColorPickerMenuItemViewTests, TheDrawingHighlightsTheHoveredDotRingsEvery
   EXPECT_TRUE(paths(view, "strokePath").empty()) << "an answer that is no colour marks nothing";
 }
 
+TEST(VXColorPickerMenuItemViewTests, AScreenshotShowsTheDotsFillsAndRings) {
+  const auto view = VXColorPickerMenuItemView::make({0, 0, 192, 26});
+  view->setAppearance(ns::Appearance::aqua());
+  const auto bitmap = view->bitmapImageRepForCachingDisplayInRect(view->bounds());
+  ASSERT_TRUE(bitmap);
+  view->cacheDisplayInRect(view->bounds(), *bitmap);
+  // At the screen's scale; rows count from the top.
+  const auto scale = double(bitmap->pixelsWide()) / 192;
+  const auto at = [&](double x, double y) {
+    return bitmap->pixelAt(std::int64_t(x * scale), std::int64_t((26 - y) * scale));
+  };
+  EXPECT_EQ(at(52, 16).red, 255) << "the red dot";
+  EXPECT_LT(at(52, 16).green, 80);
+  EXPECT_EQ(at(28, 16), (ns::RGBAPixel{255, 255, 255, 255})) << "the mark on None is white";
+  EXPECT_EQ(at(23, 16).alpha, 0) << "None has no fill inside its ring";
+  EXPECT_GT(at(21.5, 16).alpha, 0) << "its ring is drawn";
+  EXPECT_EQ(at(40, 16).alpha, 0) << "nothing between the dots";
+}
+
 class VXColorPickerMenuItemViewMenuTests : public testing::Test {
  protected:
   void SetUp() override {
