@@ -10,6 +10,7 @@
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -109,6 +110,48 @@ void UserDriver::type(const objc::Ref<ns::Control>& control, const std::string& 
   objc::send<void>(objc::Value(control), "setStringValue:", text);
   if (field && !editor) ns::NotificationCenter::defaultCenter()->post(ns::TextField::didChangeNotification, objc::Value(field));
   control->sendAction(control->action(), control->target());
+}
+
+void UserDriver::typeKeys(const objc::Ref<ns::TextField>& field, const std::string& characters) {
+  const auto window = field ? field->window() : nullptr;
+  if (!window || !field->isEnabled()) {
+    ADD_FAILURE() << "The user cannot type into a missing, disabled or window-less field";
+    return;
+  }
+  if (!field->currentEditor()) window->makeFirstResponder(field);
+  for (const auto key : ns::text::graphemeClusters(characters)) {
+    const auto editor = field->currentEditor();
+    if (!editor) {
+      ADD_FAILURE() << "The field lost the focus while typing";
+      return;
+    }
+    editor->insertText(std::string(key));
+  }
+}
+
+void UserDriver::sendCommand(const objc::Ref<ns::TextField>& field, const std::string& command) {
+  const auto editor = field ? field->currentEditor() : nullptr;
+  if (!editor) {
+    ADD_FAILURE() << "The field is not being edited";
+    return;
+  }
+  editor->doCommandBySelector(command);
+}
+
+void UserDriver::openComboBoxList(const objc::Ref<ns::ComboBox>& comboBox) {
+  if (!comboBox || !comboBox->isEnabled()) {
+    ADD_FAILURE() << "The user cannot open a missing or disabled combo box";
+    return;
+  }
+  comboBox->popUpList();
+}
+
+void UserDriver::closeComboBoxList(const objc::Ref<ns::ComboBox>& comboBox, std::int64_t pickedIndex) {
+  if (!comboBox || !comboBox->isListOpen()) {
+    ADD_FAILURE() << "The combo box's list is not open";
+    return;
+  }
+  comboBox->dismissList(pickedIndex);
 }
 
 objc::Ref<ns::Control> UserDriver::findControl(const objc::Ref<ns::View>& view, const std::string& title) {

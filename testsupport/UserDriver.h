@@ -5,6 +5,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/ComboBox.h"
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/FontManager.h"
 #include "Platform/AppKit/Menu.h"
@@ -43,6 +44,18 @@ class UserDriver {
   void type(const objc::Ref<ns::Control>& control, const std::string& text);
   // Types into a text view at its selection, as the keyboard does, after making it first responder.
   void type(const objc::Ref<ns::TextView>& textView, const std::string& text);
+  // Types into the field as a keyboard does, one key (user-perceived character) at a time: the
+  // field takes the focus when its field editor does not stand in for it yet, then each key is
+  // inserted, each one text-did-change. A field out of a window fails the test.
+  void typeKeys(const objc::Ref<ns::TextField>& field, const std::string& characters);
+  // A key of the key bindings, on the field being edited: "deleteBackward:" (Backspace),
+  // "moveUp:", "moveDown:", "insertNewline:" (Return), "cancelOperation:" (Escape). A field not
+  // being edited fails the test.
+  void sendCommand(const objc::Ref<ns::TextField>& field, const std::string& command);
+  // Opens the combo box's list, as a click on its arrow does; closes it by picking the entry of
+  // the index, or (with -1) without picking.
+  void openComboBoxList(const objc::Ref<ns::ComboBox>& comboBox);
+  void closeComboBoxList(const objc::Ref<ns::ComboBox>& comboBox, std::int64_t pickedIndex = -1);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
   // Sends a key press to the window's first responder.

@@ -12,7 +12,9 @@ class View;
 // An edge of a view or of a layout guide, as a constraint names it.
 class LayoutAnchor final : public objc::Object {
  public:
-  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4, trailing = 6, width = 7, height = 8, centerX = 9 };
+  enum class Attribute : std::int64_t {
+    left = 1, right = 2, top = 3, bottom = 4, leading = 5, trailing = 6, width = 7, height = 8, centerX = 9
+  };
 
   LayoutAnchor(objc::Weak<objc::Object> item, Attribute attribute) : item_(std::move(item)), attribute_(attribute) {}
   OBJC_OBJECT
@@ -33,8 +35,9 @@ class LayoutAnchor final : public objc::Object {
 };
 
 // "first = second + constant" (or "first = constant" without a second edge), kept as data; the
-// model lays nothing out by constraints. Active constraints are held by the closest view that holds
-// both items (the first one's view when there is no second).
+// model lays out only edge pins (a view's four edges held to its superview's, see View). Active
+// constraints are held by the closest view that holds both items (the first one's view when there
+// is no second).
 class LayoutConstraint final : public objc::Object {
  public:
   LayoutConstraint(objc::Ref<LayoutAnchor> first, objc::Ref<LayoutAnchor> second)

@@ -93,9 +93,12 @@ void MenuItem::setSubmenu(const objc::Ref<Menu>& submenu) {
 void MenuItem::setView(const objc::Ref<View>& view) {
   NS_MAIN_THREAD_ONLY();
   if (view_ == view) return;
-  if (view_) view_->setEnclosingMenuItem(nullptr);
+  if (view_) {
+    view_->removeFromSuperview();
+    view_->setMenuItem(nullptr);
+  }
   view_ = view;
-  if (view) view->setEnclosingMenuItem(std::static_pointer_cast<MenuItem>(self()));
+  if (view) view->setMenuItem(std::static_pointer_cast<MenuItem>(self()));
 }
 
 void MenuItem::setMenu(const objc::Ref<Menu>& menu) {

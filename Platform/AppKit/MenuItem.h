@@ -55,8 +55,8 @@ class MenuItem : public objc::Object {
   const std::optional<std::string>& toolTip() const { NS_MAIN_THREAD_ONLY(); return toolTip_; }
   void setToolTip(std::optional<std::string> toolTip) { NS_MAIN_THREAD_ONLY(); toolTip_ = std::move(toolTip); }
   bool isSeparatorItem() const { NS_MAIN_THREAD_ONLY(); return separator_; }
-
-  // A view shown in place of the title; it knows the item it belongs to.
+  // A view shown in place of the title, owned by the item; it sits in the menu's window while the
+  // menu is open.
   const objc::Ref<View>& view() const { NS_MAIN_THREAD_ONLY(); return view_; }
   void setView(const objc::Ref<View>& view);
 

@@ -36,6 +36,7 @@ objc::Ref<MenuWindow> MenuWindow::open(const Menu& menu) {
 
 void MenuWindow::dismiss() {
   NS_MAIN_THREAD_ONLY();
+  const auto keep = self();
   for (const auto& view : views_)
     if (view->window().get() == this) view->removeFromSuperview();
   views_.clear();

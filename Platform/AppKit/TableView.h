@@ -27,8 +27,13 @@ class TableView : public View {
   // Held weakly.
   objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
   void setDataSource(const objc::Id& source);
+  // Held weakly; the owner's say over rows (NSTableViewDelegate).
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
   // Reads the number of rows again and sizes the table to them.
   void reloadData();
+  // How many times the data was reloaded, for those who watch it.
+  std::uint64_t reloadCount() const { NS_MAIN_THREAD_ONLY(); return reloads_; }
   std::int64_t numberOfRows() const { NS_MAIN_THREAD_ONLY(); return rows_; }
 
   double rowHeight() const { NS_MAIN_THREAD_ONLY(); return rowHeight_; }
@@ -39,10 +44,8 @@ class TableView : public View {
   // Scrolls the enclosing clip view so that the row is in sight.
   void scrollRowToVisible(std::int64_t row);
 
-  // View-based rows (TableViewCells.cpp). The delegate is held weakly.
+  // View-based rows (TableViewCells.cpp).
   using ViewMaker = std::function<objc::Ref<View>()>;
-  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate);
   const std::vector<objc::Ref<TableColumn>>& tableColumns() const { NS_MAIN_THREAD_ONLY(); return columns_; }
   void addTableColumn(const objc::Ref<TableColumn>& column);
   // The interface file's cell view of the identifier, which makeViewWithIdentifier:owner: copies
@@ -79,6 +82,7 @@ class TableView : public View {
   std::int64_t selectedRow_ = -1;
 
   objc::Weak<objc::Object> dataSource_;
+  std::uint64_t reloads_ = 0;
   std::int64_t rows_ = 0;
   double rowHeight_ = 17;
 };

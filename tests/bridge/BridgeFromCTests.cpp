@@ -21,6 +21,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/controls_scenario.h"
+#include "tests/bridge/menus_scenario.h"
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
@@ -83,6 +84,11 @@ TEST(BridgeFromCTests, TheColourAndFontPickersAreReachableFromCAndCallDelegatesW
   const int status = pickers_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
   ns::Application::shared()->reset();
   ASSERT_EQ(status, 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheSearchableMenusComboBoxAndImageViewAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(menus_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
