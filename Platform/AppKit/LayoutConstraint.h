@@ -34,9 +34,10 @@ class LayoutAnchor final : public objc::Object {
   Attribute attribute_;
 };
 
-// "first = second + constant" (or "first = constant" without a second), kept as data; the model lays out only edge pins (a view's four
-// edges held to its superview's, see View). Active constraints are held by the closest view that
-// holds both items.
+// "first = second + constant" (or "first = constant" without a second edge), kept as data; the
+// model lays out only edge pins (a view's four edges held to its superview's, see View). Active
+// constraints are held by the closest view that holds both items (the first one's view when there
+// is no second).
 class LayoutConstraint final : public objc::Object {
  public:
   LayoutConstraint(objc::Ref<LayoutAnchor> first, objc::Ref<LayoutAnchor> second)

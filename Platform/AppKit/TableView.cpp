@@ -13,6 +13,12 @@ const objc::ProtocolRegistration dataSourceProtocol{{
     .selectors = {"numberOfRowsInTableView:"},
 }};
 
+const objc::ProtocolRegistration delegateProtocol{{
+    .name = "NSTableViewDelegate",
+    .selectors = {"tableView:heightOfRow:", "tableView:shouldSelectRow:", "tableViewSelectionDidChange:",
+                  "tableView:viewForTableColumn:row:"},
+}};
+
 }  // namespace
 
 OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superclass = "NSView",

@@ -41,10 +41,8 @@ class TableView : public View {
   // Scrolls the enclosing clip view so that the row is in sight.
   void scrollRowToVisible(std::int64_t row);
 
-  // View-based rows (TableViewCells.cpp). The delegate is held weakly.
+  // View-based rows (TableViewCells.cpp).
   using ViewMaker = std::function<objc::Ref<View>()>;
-  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
-  void setDelegate(const objc::Id& delegate);
   const std::vector<objc::Ref<TableColumn>>& tableColumns() const { NS_MAIN_THREAD_ONLY(); return columns_; }
   void addTableColumn(const objc::Ref<TableColumn>& column);
   // The interface file's cell view of the identifier, which makeViewWithIdentifier:owner: copies

@@ -13,18 +13,10 @@
 namespace ns {
 namespace {
 
-const objc::ProtocolRegistration delegateProtocol{{
-    .name = "NSTableViewDelegate",
-    .selectors = {"tableView:viewForTableColumn:row:", "tableView:heightOfRow:", "tableView:shouldSelectRow:",
-                  "tableViewSelectionDidChange:"},
-}};
-
 const objc::CategoryRegistration cellSelectors{{
     .className = "NSTableView",
     .instanceMethods =
         {
-            {"delegate", &TableView::delegate},
-            {"setDelegate:", &TableView::setDelegate},
             {"tableColumns", &TableView::tableColumns},
             {"addTableColumn:", &TableView::addTableColumn},
             {"makeViewWithIdentifier:owner:",
@@ -40,11 +32,6 @@ const objc::CategoryRegistration cellSelectors{{
 }};
 
 }  // namespace
-
-void TableView::setDelegate(const objc::Id& delegate) {
-  NS_MAIN_THREAD_ONLY();
-  delegate_ = delegate;
-}
 
 void TableView::addTableColumn(const objc::Ref<TableColumn>& column) {
   NS_MAIN_THREAD_ONLY();
