@@ -13,6 +13,8 @@ std::vector<objc::MethodDef> buttonMethods() {
       {"alternateImage", &B::alternateImage},
       {"setAlternateImage:", &B::setAlternateImage},
       {"setButtonType:", &B::setButtonType},
+      {"bezelStyle", &B::bezelStyle},
+      {"setBezelStyle:", &B::setBezelStyle},
       {"hasDestructiveAction", &B::hasDestructiveAction},
       {"setHasDestructiveAction:", &B::setHasDestructiveAction},
       {"allowsMixedState", &B::allowsMixedState},

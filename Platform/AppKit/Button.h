@@ -26,6 +26,8 @@ class Button : public Control {
   const objc::Ref<Image>& alternateImage() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->alternateImage(); }
   void setAlternateImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); buttonCell()->setAlternateImage(image); }
   void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); buttonCell()->setButtonType(type); }
+  std::uint64_t bezelStyle() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->bezelStyle(); }
+  void setBezelStyle(std::uint64_t style) { NS_MAIN_THREAD_ONLY(); buttonCell()->setBezelStyle(style); }
   bool allowsMixedState() const { NS_MAIN_THREAD_ONLY(); return cell()->allowsMixedState(); }
   void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); cell()->setAllowsMixedState(allows); }
   const std::string& keyEquivalent() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalent(); }

@@ -22,6 +22,8 @@ std::vector<objc::MethodDef> buttonCellMethods() {
       {"keyEquivalentModifierMask", &C::keyEquivalentModifierMask},
       {"setKeyEquivalentModifierMask:", &C::setKeyEquivalentModifierMask},
       {"nextState", &C::nextState},
+      {"bezelStyle", &C::bezelStyle},
+      {"setBezelStyle:", &C::setBezelStyle},
   };
 }
 

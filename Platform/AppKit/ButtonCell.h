@@ -22,6 +22,17 @@ enum class ButtonType : std::int64_t {
   multiLevelAccelerator = 9,
 };
 
+// The platform's bezel styles; a button is rounded until told otherwise.
+namespace BezelStyle {
+inline constexpr std::uint64_t rounded = 1;
+inline constexpr std::uint64_t regularSquare = 2;
+inline constexpr std::uint64_t shadowlessSquare = 6;
+inline constexpr std::uint64_t texturedRounded = 11;
+inline constexpr std::uint64_t roundRect = 12;
+inline constexpr std::uint64_t recessed = 13;
+inline constexpr std::uint64_t inlineStyle = 15;
+}  // namespace BezelStyle
+
 // The platform's modifier flags of key equivalents.
 namespace ModifierFlag {
 inline constexpr std::uint64_t shift = 1 << 17;
@@ -49,6 +60,8 @@ class ButtonCell : public ActionCell {
   void setKeyEquivalent(std::string key) { NS_MAIN_THREAD_ONLY(); keyEquivalent_ = std::move(key); }
   std::uint64_t keyEquivalentModifierMask() const { NS_MAIN_THREAD_ONLY(); return modifierMask_; }
   void setKeyEquivalentModifierMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); modifierMask_ = mask; }
+  std::uint64_t bezelStyle() const { NS_MAIN_THREAD_ONLY(); return bezelStyle_; }
+  void setBezelStyle(std::uint64_t style) { NS_MAIN_THREAD_ONLY(); bezelStyle_ = style; }
 
   // The state after a click: momentary types keep theirs, a radio button turns on, the others
   // step on, off and, when allowed, mixed.
@@ -61,6 +74,7 @@ class ButtonCell : public ActionCell {
   std::string alternateTitle_;
   std::string keyEquivalent_;
   std::uint64_t modifierMask_ = 0;
+  std::uint64_t bezelStyle_ = BezelStyle::rounded;
 };
 
 }  // namespace ns

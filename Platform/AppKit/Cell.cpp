@@ -39,6 +39,17 @@ std::vector<objc::MethodDef> cellMethods() {
       {"setTarget:", &Cell::setTarget},
       {"action", &Cell::action},
       {"setAction:", &Cell::setAction},
+      {"alignment", [](const Cell& c) { return static_cast<std::int64_t>(c.alignment()); }},
+      {"setAlignment:",
+       [](Cell& c, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) c.setAlignment(*known);
+       }},
+      {"lineBreakMode", [](const Cell& c) { return static_cast<std::uint64_t>(c.lineBreakMode()); }},
+      {"setLineBreakMode:",
+       [](Cell& c, std::uint64_t mode) {
+         if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
+           c.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
+       }},
   };
 }
 

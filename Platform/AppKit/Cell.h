@@ -6,6 +6,7 @@
 
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -67,6 +68,10 @@ class Cell : public objc::Object {
   void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
+  TextAlignment alignment() const { NS_MAIN_THREAD_ONLY(); return alignment_; }
+  void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); alignment_ = alignment; }
+  ParagraphStyle::LineBreakMode lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
+  void setLineBreakMode(ParagraphStyle::LineBreakMode mode) { NS_MAIN_THREAD_ONLY(); lineBreakMode_ = mode; }
 
 
  private:
@@ -82,6 +87,8 @@ class Cell : public objc::Object {
   objc::Ref<Font> font_;
   bool highlighted_ = false;
   std::int64_t backgroundStyle_ = 0;
+  TextAlignment alignment_ = TextAlignment::natural;
+  ParagraphStyle::LineBreakMode lineBreakMode_ = ParagraphStyle::LineBreakMode::byWordWrapping;
 };
 
 }  // namespace ns

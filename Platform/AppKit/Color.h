@@ -44,6 +44,8 @@ class Color final : public objc::Object {
   static const objc::Ref<Color>& clear();
   // The shared dynamic system colour of that name ("controlTextColor"…), or nothing.
   static objc::Ref<Color> system(std::string_view name);
+  // The names of the system catalog's colours, in the catalog's order.
+  static std::vector<std::string> systemColorNames();
 
   Type type() const { return type_; }
   // The space of a component colour; raises for catalog and pattern colours.
@@ -63,6 +65,10 @@ class Color final : public objc::Object {
   // A dynamic colour's variant for the current drawing appearance; any other colour itself.
   objc::Ref<Color> resolved() const;
   objc::Ref<Color> withAlphaComponent(double alpha) const;
+  // Makes this the colour the current drawing fills and strokes paths with (set), or one of them.
+  void set() const;
+  void setFill() const;
+  void setStroke() const;
 
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/MenuWindow.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Exception.h"
@@ -240,7 +241,9 @@ objc::Ref<MenuItem> Menu::track(const objc::Ref<MenuItem>& positioningItem, Poin
   closed_ = false;
   chosen_ = nullptr;
   NotificationCenter::defaultCenter()->post(didBeginTrackingNotification, objc::Value(self()));
+  const auto itemViews = MenuWindow::open(*this);
   Application::shared()->trackMenu(std::static_pointer_cast<Menu>(self()), [this] { return closed_; });
+  if (itemViews) itemViews->dismiss();
   tracking_ = false;
   NotificationCenter::defaultCenter()->post(didEndTrackingNotification, objc::Value(self()));
   send("menuDidClose:");

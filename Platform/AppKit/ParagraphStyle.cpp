@@ -14,6 +14,11 @@ std::vector<objc::MethodDef> methods() {
          if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
            self.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
        }},
+      {"alignment", [](const ParagraphStyle& self) { return static_cast<std::int64_t>(self.alignment()); }},
+      {"setAlignment:",
+       [](ParagraphStyle& self, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) self.setAlignment(*known);
+       }},
   };
 }
 

@@ -40,7 +40,7 @@ Rect SplitView::dividerRect(std::size_t index) const {
 
 void SplitView::drawDividerInRect(Rect rect) {
   NS_MAIN_THREAD_ONLY();
-  if (auto* context = GraphicsContext::current()) context->fill(rect, dividerColor()->resolved()->description());
+  if (auto* context = GraphicsContext::current()) context->fill(rect, dividerColor());
 }
 
 void SplitView::draw(Rect) {

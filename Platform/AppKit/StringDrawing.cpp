@@ -63,16 +63,20 @@ Rect boundingRect(const AttributedString& text, Size bounds, std::uint64_t optio
   return {{0, 0}, TextLayout::size(text.string(), TextLayout::fontRuns(text), wrapWidth(bounds, options))};
 }
 
-void draw(const AttributedString& text, Rect rect, std::uint64_t) {
+void draw(const AttributedString& text, Rect rect, std::uint64_t options) {
   auto* context = GraphicsContext::current();
   if (!context) return;
-  context->drawText(text.string(), rect);
   auto colour = Color::system("textColor");
-  if (const auto runs = text.attributeRuns(); !runs.empty())
-    if (const auto it = runs.front().attributes.find("NSColor"); it != runs.front().attributes.end())
+  objc::Ref<Font> font = Font::systemFont(0);
+  if (const auto runs = text.attributeRuns(); !runs.empty()) {
+    const auto& attributes = runs.front().attributes;
+    font = fontOf(attributes);
+    if (const auto it = attributes.find("NSColor"); it != attributes.end())
       if (const objc::Id* object = it->second.object())
         if (auto given = std::dynamic_pointer_cast<Color>(*object)) colour = std::move(given);
-  context->record("textColor", rect, colour->resolved()->description());
+  }
+  context->drawText(text.string(), rect, font, colour,
+                    (options & usesLineFragmentOrigin) ? std::optional(rect.width()) : std::nullopt);
 }
 
 }  // namespace ns::StringDrawing

@@ -32,6 +32,8 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"usesSingleLineMode", &C::usesSingleLineMode},
       {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
       {"cellSizeForBounds:", &C::cellSizeForBounds},
+      {"attributedStringValue", &C::attributedStringValue},
+      {"setAttributedStringValue:", &C::setAttributedStringValue},
   };
 }
 
@@ -41,6 +43,26 @@ OBJC_CLASS(TextFieldCell, "NSTextFieldCell",
            .alloc = objc::allocate<TextFieldCell>,
            .superclass = "NSActionCell",
            .instanceMethods = textFieldCellMethods());
+
+void TextFieldCell::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
+  attributed_.reset();
+  ActionCell::setStringValue(std::move(value));
+}
+
+objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
+  NS_MAIN_THREAD_ONLY();
+  if (attributed_) return attributed_;
+  auto text = AttributedString::make(stringValue());
+  text->addAttribute("NSFont", objc::Value(font()), {0, text->length()});
+  return text;
+}
+
+void TextFieldCell::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::setStringValue(text ? text->string() : "");
+  attributed_ = text;
+}
 
 void TextFieldCell::setEditable(bool editable) {
   NS_MAIN_THREAD_ONLY();
@@ -72,15 +94,6 @@ Size TextFieldCell::cellSizeForBounds(Rect bounds) const {
 Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
   NS_MAIN_THREAD_ONLY();
   return {bounds.minX() + 2, bounds.minY() + 1, std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 2)};
-}
-
-objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
-  NS_MAIN_THREAD_ONLY();
-  auto text = AttributedString::make(stringValue());
-  const Range all{0, text->length()};
-  text->addAttribute("NSFont", objc::Value(font()), all);
-  text->addAttribute("NSColor", objc::Value(textColor()), all);
-  return text;
 }
 
 void TextFieldCell::drawInterior(Rect frame, const objc::Ref<View>&) {

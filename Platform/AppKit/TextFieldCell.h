@@ -12,12 +12,19 @@ namespace ns {
 
 class View;
 
-// A text field's state: placeholder, editability, colours and border.
+// A text field's state: placeholder, editability, colours and border, and the attributed form of
+// its text when one was given.
 class TextFieldCell : public ActionCell {
  public:
   static objc::Ref<TextFieldCell> make() { return std::make_shared<TextFieldCell>(); }
   OBJC_OBJECT
 
+  // A plain text drops the attributed form.
+  void setStringValue(std::string value) override;
+  // The attributed text given, else the plain text in the cell's font.
+  objc::Ref<AttributedString> attributedStringValue() const;
+  // Also sets the plain text; nil empties both.
+  void setAttributedStringValue(const objc::Ref<AttributedString>& text);
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return placeholder_; }
   void setPlaceholderString(std::optional<std::string> placeholder) { NS_MAIN_THREAD_ONLY(); placeholder_ = std::move(placeholder); }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return editable_; }
@@ -45,12 +52,11 @@ class TextFieldCell : public ActionCell {
   Size cellSizeForBounds(Rect bounds) const;
   // Where the text goes: the bounds less the margins (two points each side, one above and below).
   virtual Rect titleRectForBounds(Rect bounds) const;
-  // The text in the cell's font and text colour.
-  objc::Ref<AttributedString> attributedStringValue() const;
   // Draws the text into the current context at its title rectangle in the frame.
   virtual void drawInterior(Rect frame, const objc::Ref<View>& view);
 
  private:
+  objc::Ref<AttributedString> attributed_;
   std::optional<std::string> placeholder_;
   bool editable_ = true;
   bool selectable_ = true;

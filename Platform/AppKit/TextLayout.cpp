@@ -1,6 +1,7 @@
 #include "Platform/AppKit/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 #include <pango/pangoft2.h>
 
 #include <limits>
@@ -18,6 +19,13 @@ std::mutex& layoutLock() {
 
 PangoFontMap* fontMap() {
   static PangoFontMap* const map = pango_ft2_font_map_new();
+  return map;
+}
+
+// Drawing goes through cairo's own font map, on the same fontconfig faces, unhinted so that the
+// glyphs take the places the measurements give them.
+PangoFontMap* cairoFontMap() {
+  static PangoFontMap* const map = pango_cairo_font_map_new();
   return map;
 }
 
@@ -90,14 +98,23 @@ namespace {
 // the font map's lock.
 template <class Use>
 auto withLayout(std::string_view original, const std::vector<TextLayout::Run>& runs, std::optional<double> wrapWidth,
-                Use&& use) {
+                Use&& use, cairo_t* cairo = nullptr) {
   // Pango takes valid UTF-8 only; anything else is laid out with replacement characters.
   std::unique_ptr<gchar, Deleter<gchar, freeString>> valid(
       g_utf8_make_valid(original.data(), static_cast<gssize>(original.size())));
   const std::string_view text(valid.get());
   const std::lock_guard lock(layoutLock());
-  std::unique_ptr<GObject, Deleter<GObject, unrefObject>> context(G_OBJECT(pango_font_map_create_context(fontMap())));
+  std::unique_ptr<GObject, Deleter<GObject, unrefObject>> context(
+      G_OBJECT(pango_font_map_create_context(cairo ? cairoFontMap() : fontMap())));
   pango_context_set_round_glyph_positions(PANGO_CONTEXT(context.get()), false);
+  if (cairo) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(PANGO_CONTEXT(context.get()), options);
+    cairo_font_options_destroy(options);
+    pango_cairo_update_context(cairo, PANGO_CONTEXT(context.get()));
+  }
   std::unique_ptr<GObject, Deleter<GObject, unrefObject>> layout(G_OBJECT(pango_layout_new(PANGO_CONTEXT(context.get()))));
   auto* pango = PANGO_LAYOUT(layout.get());
 
@@ -138,6 +155,13 @@ Size TextLayout::size(std::string_view text, const std::vector<Run>& runs, std::
     pango_layout_get_extents(pango, nullptr, &logical);
     return Size{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
   });
+}
+
+void TextLayout::draw(cairo_t* cairo, std::string_view text, const std::vector<Run>& runs,
+                      std::optional<double> wrapWidth) {
+  withLayout(
+      text, runs, wrapWidth, [&](PangoLayout* pango, std::string_view) { pango_cairo_show_layout(cairo, pango); },
+      cairo);
 }
 
 std::vector<Rect> TextLayout::rangeRects(std::string_view text, const std::vector<Run>& runs,

@@ -8,6 +8,8 @@
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/Foundation/AttributedString.h"
 
+typedef struct _cairo cairo_t;
+
 namespace ns {
 
 // Lays text out with Pango on the fontconfig faces of the fonts, so that labels, tooltips, tables
@@ -27,6 +29,10 @@ class TextLayout {
   // top to bottom with y growing downwards; none for an empty range or one past the text.
   static std::vector<Rect> rangeRects(std::string_view text, const std::vector<Run>& runs,
                                       std::optional<double> wrapWidth, Range range);
+  // Paints the text laid out as above with the cairo context's source, its top-left corner at the
+  // origin of the context's user space, y downwards.
+  static void draw(cairo_t* cairo, std::string_view text, const std::vector<Run>& runs,
+                   std::optional<double> wrapWidth);
   // The runs of an attributed string's "NSFont" attributes; text without one is in the default
   // font, the system font at 12 points.
   static std::vector<Run> fontRuns(const AttributedString& text);

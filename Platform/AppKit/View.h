@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/AppKit/Layer.h"
@@ -19,6 +20,7 @@
 namespace ns {
 
 class Menu;
+class MenuItem;
 class ScrollView;
 class Window;
 
@@ -97,6 +99,10 @@ class View : public Responder {
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
 
+  // The menu item this view is the view of, or nothing; set by the item.
+  objc::Ref<MenuItem> enclosingMenuItem() const { NS_MAIN_THREAD_ONLY(); return enclosingMenuItem_.lock(); }
+  void setEnclosingMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); enclosingMenuItem_ = item; }
+
   // Called before the view's context menu opens, for the view to change it; here it does nothing.
   virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
 
@@ -174,7 +180,13 @@ class View : public Responder {
   virtual void draw(Rect dirtyRect);
   // Draws this view and its visible subviews into a new recording context.
   objc::Ref<GraphicsContext> display();
-  void displayIn(GraphicsContext& context, Point origin);
+  void displayIn(GraphicsContext& context, const GraphicsContext::Placement& placement);
+  // A transparent bitmap for the rectangle (in the bounds' coordinates) at the scale of the
+  // window's screen, else the main screen's; its size is the rectangle's. Nothing for an empty one.
+  objc::Ref<BitmapImageRep> bitmapImageRepForCachingDisplayInRect(Rect rect) const;
+  // Paints the rectangle of this view and its visible subviews, as display draws them, over the
+  // bitmap's pixels, stretched to them.
+  void cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap);
 
   // Notifications of the hierarchy, as the platform sends them.
   virtual void viewWillMoveToWindow(const objc::Ref<Window>&) {}
@@ -211,6 +223,7 @@ class View : public Responder {
   std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;
+  objc::Weak<MenuItem> enclosingMenuItem_;
   bool hidden_ = false;
   double alphaValue_ = 1.0;
   std::optional<std::string> identifier_;

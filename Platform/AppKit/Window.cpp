@@ -41,6 +41,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"setFrameOrigin:", &W::setFrameOrigin},
       {"setContentSize:", &W::setContentSize},
       {"center", &W::center},
+      {"screen", &W::screen},
       {"contentRectForFrameRect:", &W::contentRectForFrameRect},
       {"frameRectForContentRect:", &W::frameRectForContentRect},
       {"convertRectToScreen:", &W::convertRectToScreen},
@@ -89,6 +90,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"makeMainWindow", &W::makeMainWindow},
       {"performClose:", [](W& w, const objc::Value&) { w.performClose(); }},
       {"close", &W::close},
+      {"mouseLocationOutsideOfEventStream", &W::mouseLocationOutsideOfEventStream},
       {"delegate", &W::delegate},
       {"setDelegate:", &W::setDelegate},
       {"firstResponder", &W::firstResponder},
@@ -184,6 +186,21 @@ void Window::center() {
                   roundHalfAwayFromZero(area.midY() - frame_.size.height / 2)});
 }
 
+objc::Ref<Screen> Window::screen() const {
+  NS_MAIN_THREAD_ONLY();
+  objc::Ref<Screen> best;
+  double bestArea = 0;
+  for (const auto& candidate : Screen::screens()) {
+    const Rect common = candidate->frame().intersection(frame_.standardized());
+    const double area = common.isEmpty() ? 0 : common.width() * common.height();
+    if (area > bestArea) {
+      best = candidate;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
 void Window::setContentSize(Size size) {
   NS_MAIN_THREAD_ONLY();
   const Rect content = contentRectForFrameRect(frame_);
@@ -238,8 +255,10 @@ void Window::layOutFrameView() {
 
 void Window::setContentView(const objc::Ref<View>& view) {
   NS_MAIN_THREAD_ONLY();
-  if (view == contentView_) return;
-  if (contentView_) {
+  if (view == contentView_) {
+    // A content view lent to another view comes back; one in place stays.
+    if (!view || view->superview() == frameView_) return;
+  } else if (contentView_) {
     makeFirstResponder(nullptr);
     contentView_->removeFromSuperview();
     contentView_->setWindow(nullptr);

@@ -26,6 +26,7 @@
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
+#include "tests/bridge/colors_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
@@ -34,8 +35,10 @@
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
+#include "tests/bridge/pickers_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/session_views_scenario.h"
 #include "tests/bridge/tab_bar_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
@@ -71,6 +74,13 @@ TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
 TEST(BridgeFromCTests, TheSmallControlsAreMadeFromCOverAContainerWrittenInC) {
   char failure[256] = "";
   ASSERT_EQ(controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheColourAndFontPickersAreReachableFromCAndCallDelegatesWrittenInC) {
+  char failure[256] = "";
+  const int status = pickers_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  ns::Application::shared()->reset();
+  ASSERT_EQ(status, 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
@@ -135,6 +145,11 @@ TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, PalettesTheColourManagerAndSelectionsAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(colors_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
   LoopbackTCPListener listener;
   char failure[256] = "";
@@ -176,6 +191,11 @@ TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
 TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   char failure[256] = "";
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheIntroPopoverAndTheSortViewFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {

@@ -41,5 +41,5 @@ void V::draw(ns::Rect dirtyRect) {
   NS_MAIN_THREAD_ONLY();
   const auto color = ns::Application::shared()->isActive() ? vx_activeLineColor(*this) : vx_inactiveLineColor(*this);
   if (auto* context = ns::GraphicsContext::current(); context && color)
-    context->fill(dirtyRect, color->resolved()->description());
+    context->fill(dirtyRect, color);
 }

@@ -35,5 +35,5 @@ void S::drawDividerInRect(ns::Rect rect) {
   const ns::Rect line = isVertical() ? ns::Rect{rect.minX(), rect.minY(), thickness, rect.height()}
                                      : ns::Rect{rect.minX(), rect.minY(), rect.width(), thickness};
   if (line.width() <= 0 || line.height() <= 0) return;
-  if (auto* context = ns::GraphicsContext::current()) context->fill(line, color->resolved()->description());
+  if (auto* context = ns::GraphicsContext::current()) context->fill(line, color);
 }

@@ -63,7 +63,8 @@ TEST_F(VXSplitViewTests, AHorizontalSplitDrawsAHorizontalLineAndDarkKeepsOneColo
   split_->setVertical(false);
   auto drawn = fills(split_);
   ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].rect, (ns::Rect{0, 20, 200, 1}));
+  // The split view is flipped and the recording is not: the line below the 20-point pane.
+  EXPECT_EQ(drawn[0].rect, (ns::Rect{0, 50 - 20 - 1, 200, 1}));
 
   window_->setAppearance(ns::Appearance::darkAqua());
   const auto active = fills(split_)[0].detail;

@@ -22,8 +22,13 @@ ns::Rect C::titleRectForBounds(ns::Rect bounds) const {
 
 void C::drawInterior(ns::Rect frame, const objc::Ref<ns::View>&) {
   NS_MAIN_THREAD_ONLY();
-  auto text = attributedStringValue();
+  // A copy: the cell's own attributed text stays as it was given.
+  const auto given = attributedStringValue();
+  auto text = ns::AttributedString::make(given->string(), given->attributeRuns());
+  const ns::Range all{0, text->length()};
   if (isHighlighted() && backgroundStyle() == 1)
-    text->addAttribute("NSColor", objc::Value(ns::Color::makeSRGB(1, 1, 1, 1)), {0, text->length()});
+    text->addAttribute("NSColor", objc::Value(ns::Color::makeSRGB(1, 1, 1, 1)), all);
+  else if (const auto runs = text->attributeRuns(); !runs.empty() && !runs.front().attributes.contains("NSColor"))
+    text->addAttribute("NSColor", objc::Value(textColor()), all);
   ns::StringDrawing::draw(*text, titleRectForBounds(frame), drawingOptions);
 }

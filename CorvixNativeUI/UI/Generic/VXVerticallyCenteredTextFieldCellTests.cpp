@@ -29,9 +29,9 @@ TEST(VXVerticallyCenteredTextFieldCellTests, HighlightedOnAnEmphasizedBackground
   cell->setTextColor(red);
   const auto colourDrawn = [&] {
     const auto context = ns::GraphicsContext::make();
-    const ns::GraphicsContext::Scope scope(*context, {});
+    const ns::GraphicsContext::Scope scope(*context, ns::GraphicsContext::Placement::root({0, 0, 200, 40}, false, 1));
     cell->drawInterior({0, 0, 200, 40}, nullptr);
-    return context->operations().back().detail;
+    return context->operations().back().color->description();
   };
   cell->setHighlighted(true);
   EXPECT_EQ(colourDrawn(), red->resolved()->description());
