@@ -67,13 +67,15 @@ void draw(const AttributedString& text, Rect rect, std::uint64_t options) {
   auto* context = GraphicsContext::current();
   if (!context) return;
   auto colour = Color::system("textColor");
-  if (const auto runs = text.attributeRuns(); !runs.empty())
-    if (const auto it = runs.front().attributes.find("NSColor"); it != runs.front().attributes.end())
+  objc::Ref<Font> font = Font::systemFont(0);
+  if (const auto runs = text.attributeRuns(); !runs.empty()) {
+    const auto& attributes = runs.front().attributes;
+    font = fontOf(attributes);
+    if (const auto it = attributes.find("NSColor"); it != attributes.end())
       if (const objc::Id* object = it->second.object())
         if (auto given = std::dynamic_pointer_cast<Color>(*object)) colour = std::move(given);
-  const auto fonts = TextLayout::fontRuns(text);
-  context->drawText(text.string(), rect, fonts.empty() ? TextLayout::defaultFont() : fonts.front().font, colour,
-                    wrapWidth(rect.size, options));
+  }
+  context->drawText(text.string(), rect, font, colour, wrapWidth(rect.size, options));
 }
 
 }  // namespace ns::StringDrawing

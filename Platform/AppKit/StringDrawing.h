@@ -20,8 +20,9 @@ Size size(std::string_view text, const objc::Dictionary& attributes);
 // Its bounds: wrapped at the width with usesLineFragmentOrigin, else one line.
 Rect boundingRect(std::string_view text, Size size, std::uint64_t options, const objc::Dictionary& attributes);
 Rect boundingRect(const AttributedString& text, Size size, std::uint64_t options);
-// Draws the text into the current context (nothing outside a drawing pass): the recording holds the
-// text and, after it, the colour of its first character ("NSColor", the text colour without one).
+// Draws the text into the current context (nothing outside a drawing pass) in the font and colour
+// ("NSColor", the text colour without one) of its first character; wrapped at the rectangle's width
+// with usesLineFragmentOrigin.
 void draw(const AttributedString& text, Rect rect, std::uint64_t options);
 
 }  // namespace StringDrawing

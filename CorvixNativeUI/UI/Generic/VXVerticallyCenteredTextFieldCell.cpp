@@ -25,7 +25,10 @@ void C::drawInteriorWithFrame(ns::Rect frame, const objc::Ref<ns::View>&) {
   // A copy: the cell's own attributed text stays as it was set.
   const auto own = attributedStringValue();
   const auto text = ns::AttributedString::make(own->string(), own->attributeRuns());
+  const ns::Range all{0, text->length()};
   if (isHighlighted() && backgroundStyle() == 1)
-    text->addAttribute("NSColor", objc::Value(ns::Color::makeSRGB(1, 1, 1, 1)), {0, text->length()});
+    text->addAttribute("NSColor", objc::Value(ns::Color::makeSRGB(1, 1, 1, 1)), all);
+  else if (const auto runs = text->attributeRuns(); !runs.empty() && !runs.front().attributes.contains("NSColor"))
+    text->addAttribute("NSColor", objc::Value(textColor()), all);
   ns::StringDrawing::draw(*text, titleRectForBounds(frame), drawingOptions);
 }
