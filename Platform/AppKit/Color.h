@@ -65,6 +65,10 @@ class Color final : public objc::Object {
   // A dynamic colour's variant for the current drawing appearance; any other colour itself.
   objc::Ref<Color> resolved() const;
   objc::Ref<Color> withAlphaComponent(double alpha) const;
+  // Makes this the colour the current drawing fills and strokes paths with (set), or one of them.
+  void set() const;
+  void setFill() const;
+  void setStroke() const;
 
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override;

@@ -16,6 +16,14 @@ class Font;
 class Image;
 class ParagraphStyle;
 
+// One closed shape of a path.
+struct PathPart {
+  enum class Kind { rect, oval };
+  Kind kind = Kind::rect;
+  Rect rect;
+  friend bool operator==(const PathPart&, const PathPart&) = default;
+};
+
 // Drawing without a display: every operation is recorded, with the colour, font or image it uses,
 // so tests can check what would have been painted and a bitmap can show it. Rectangles are in the
 // coordinates of the view that was asked to display, unflipped, with the origin at the bottom left
@@ -23,7 +31,7 @@ class ParagraphStyle;
 class GraphicsContext final : public objc::Object {
  public:
   struct Operation {
-    std::string kind;    // "fill", "roundedFill", "stroke", "text" or "image"
+    std::string kind;    // "fill", "roundedFill", "stroke", "text", "image", "fillPath" or "strokePath"
     Rect rect;
     std::string detail;  // the colour's description, the text, or the image's name
     double cornerRadius = 0;
@@ -35,11 +43,16 @@ class GraphicsContext final : public objc::Object {
     // How a fill combines with what is there; the alignment and line breaks of a text.
     CompositingOperation compositing = CompositingOperation::sourceOver;
     objc::Ref<ParagraphStyle> paragraphStyle{};
+    // A path filled or stroked: its shapes, rule and line width.
+    std::vector<PathPart> path{};
+    bool evenOdd = false;
+    double lineWidth = 0;
     // The part of the drawing view that shows, and the opacity of its view and ancestors.
     Rect clip{};
     double alpha = 1;
     friend bool operator==(const Operation& a, const Operation& b) {
-      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius;
+      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius &&
+             a.path == b.path && a.evenOdd == b.evenOdd && a.lineWidth == b.lineWidth;
     }
   };
 
@@ -78,6 +91,14 @@ class GraphicsContext final : public objc::Object {
   void drawText(std::string text, Rect rect, const objc::Ref<Font>& font, const objc::Ref<Color>& colour,
                 const objc::Ref<ParagraphStyle>& style);
   void drawImage(const objc::Ref<Image>& image, Rect rect);
+  // The colours that paths are filled and stroked with, as NSColor's set, setFill and setStroke
+  // choose them (black until then).
+  const objc::Ref<Color>& fillColor() const;
+  void setFillColor(const objc::Ref<Color>& color) { fillColor_ = color; }
+  const objc::Ref<Color>& strokeColor() const;
+  void setStrokeColor(const objc::Ref<Color>& color) { strokeColor_ = color; }
+  void fillPath(std::vector<PathPart> parts, bool evenOdd);
+  void strokePath(std::vector<PathPart> parts, double lineWidth);
 
   // The operation fills combine with where the drawing code asks for it, source-over until set.
   CompositingOperation compositingOperation() const { return compositing_; }
@@ -103,10 +124,13 @@ class GraphicsContext final : public objc::Object {
 
  private:
   Operation& record(std::string kind, Rect rect, std::string detail);
+  Operation& recordPath(std::string kind, std::vector<PathPart> parts, const objc::Ref<Color>& color);
 
   std::vector<Operation> operations_;
   Placement placement_;
   CompositingOperation compositing_ = CompositingOperation::sourceOver;
+  objc::Ref<Color> fillColor_;
+  objc::Ref<Color> strokeColor_;
 };
 
 }  // namespace ns

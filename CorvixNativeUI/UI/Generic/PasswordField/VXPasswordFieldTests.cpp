@@ -91,7 +91,7 @@ struct VXPasswordFieldTests : testing::Test {
 };
 
 TEST_F(VXPasswordFieldTests, TypingRatesEveryKeystrokeOnlyWhileStrengthIsShown) {
-  driver.typeCharacters(field, "abc");
+  driver.typeKeys(field, "abc");
   EXPECT_TRUE(rated.empty()) << "no rating without showStrength";
   EXPECT_FALSE(field->strength());
   EXPECT_EQ(field->strengthLabel(), "");
@@ -103,7 +103,7 @@ TEST_F(VXPasswordFieldTests, TypingRatesEveryKeystrokeOnlyWhileStrengthIsShown) 
   field->setStringValue("");
   field->setShowStrength(true);
   rated.clear();
-  driver.typeCharacters(field, "abc");
+  driver.typeKeys(field, "abc");
   EXPECT_EQ(rated, (std::vector<std::string>{"a", "ab", "abc"}));
   EXPECT_EQ(field->strength(), VXPasswordStrength::weak);
   EXPECT_EQ(field->strengthLabel(), "Weak");
@@ -222,10 +222,10 @@ TEST_F(VXPasswordFieldTests, VariableWidthReplacesTheEditorKeepingItsSelection) 
   field->setShowStrength(true);
   field->setShowStrengthLabel(true);
   field->setUsesVariableStrengthLabelWidth(true);
-  driver.typeCharacters(field, "abc");
+  driver.typeKeys(field, "abc");
   EXPECT_EQ(field->strengthLabel(), "Weak");
   EXPECT_DOUBLE_EQ(field->adjustedCellDrawingRect({0, 0, 300, 22}).size.width, 300 - labelWidth("Weak") - 16);
-  driver.typeCharacters(field, "d");
+  driver.typeKeys(field, "d");
   EXPECT_EQ(field->strengthLabel(), "Great");
   EXPECT_DOUBLE_EQ(field->adjustedCellDrawingRect({0, 0, 300, 22}).size.width, 300 - labelWidth("Great") - 16);
   const auto editor = field->currentEditor();
@@ -275,7 +275,7 @@ TEST_F(VXPasswordFieldTests, ShowingAndHidingSwapsTheCellKeepingItsAttributesAnd
 }
 
 TEST_F(VXPasswordFieldTests, ASwapWhileEditingKeepsFocusSelectionAndTypedText) {
-  driver.typeCharacters(field, "pass");
+  driver.typeKeys(field, "pass");
   field->currentEditor()->setSelectedRange({1, 2});
   field->setShowsText(true);
   const auto editor = field->currentEditor();
@@ -298,7 +298,7 @@ TEST_F(VXPasswordFieldTests, ASwapWhileEditingKeepsFocusSelectionAndTypedText) {
 }
 
 TEST_F(VXPasswordFieldTests, TogglingBesideAnEditedSiblingTakesTheFocusOnlyWhenAsked) {
-  driver.typeCharacters(sibling, "x");
+  driver.typeKeys(sibling, "x");
   field->setBecomesFirstResponderWhenToggled(false);
   field->setShowsText(true);
   EXPECT_TRUE(sibling->currentEditor());
