@@ -59,6 +59,9 @@ class UserDriver {
   void closeComboBoxList(const objc::Ref<ns::ComboBox>& comboBox, std::int64_t pickedIndex = -1);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
+  // Turns the scroll wheel over the view by that many lines (positive scrolls up): the view gets
+  // the event and passes it along its responder chain when it does not handle it.
+  void scrollWheel(const objc::Ref<ns::View>& view, double deltaY);
   // Sends a key press to the window's first responder.
   void pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
   // Mouse over a view: entered, moved and exited reach the owners of its tracking areas.

@@ -19,6 +19,7 @@ OBJC_CLASS(Event, "NSEvent",
               {"timestamp", &Event::timestamp},
               {"windowNumber", &Event::windowNumber},
               {"pressure", &Event::pressure},
+              {"scrollingDeltaY", &Event::scrollingDeltaY},
               {"buttonNumber", &Event::buttonNumber},
           },
          .classMethods = {

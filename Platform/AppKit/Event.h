@@ -24,6 +24,7 @@ class Event final : public objc::Object {
     mouseExited = 9,
     keyDown = 10,
     keyUp = 11,
+    scrollWheel = 22,
     otherMouseDown = 25,
     otherMouseUp = 26,
   };
@@ -42,6 +43,8 @@ class Event final : public objc::Object {
     double pressure = 0;
     // The mouse button: none (-1) means the type's own (0 left, 1 right, 2 for other buttons).
     std::int64_t buttonNumber = -1;
+    // A scroll-wheel event's vertical movement, in lines; positive when scrolling up.
+    double scrollingDeltaY = 0;
   };
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
@@ -63,6 +66,7 @@ class Event final : public objc::Object {
   double timestamp() const { return f_.timestamp; }
   std::int64_t windowNumber() const { return f_.windowNumber; }
   double pressure() const { return f_.pressure; }
+  double scrollingDeltaY() const { return f_.scrollingDeltaY; }
   std::int64_t buttonNumber() const;
 
  private:

@@ -24,6 +24,7 @@ std::vector<objc::MethodDef> responderMethods() {
       {"mouseExited:", &Responder::mouseExited},
       {"keyDown:", &Responder::keyDown},
       {"keyUp:", &Responder::keyUp},
+      {"scrollWheel:", &Responder::scrollWheel},
       {"tryToPerform:with:", [](Responder& self, const std::string& action, const objc::Value& argument) {
          return self.tryToPerform(objc::Selector(action), argument);
        }},

@@ -31,6 +31,7 @@ class Responder : public objc::Object {
   virtual void mouseExited(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("mouseExited:", event); }
   virtual void keyDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("keyDown:", event); }
   virtual void keyUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("keyUp:", event); }
+  virtual void scrollWheel(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("scrollWheel:", event); }
 
   // Sends the action to this responder when it answers it, else along the chain; whether one did.
   bool tryToPerform(objc::Selector action, const objc::Value& argument);

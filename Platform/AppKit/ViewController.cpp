@@ -61,6 +61,12 @@ void ViewController::loadView() {
       awakeFromNib();
       return;
     }
+  if (const auto name = nibName())
+    if (const auto view = InterfaceBuilders::buildView(*name, self())) {
+      setView(view);
+      awakeFromNib();
+      return;
+    }
   setView(View::make());
 }
 

@@ -20,7 +20,8 @@ class ViewController : public Responder {
   bool isViewLoaded() const { NS_MAIN_THREAD_ONLY(); return view_ != nullptr; }
   // The interface file the view comes from; none by default.
   virtual std::optional<std::string> nibName() const { return std::nullopt; }
-  // Builds the view: the interface file's when a builder has it, else an empty one.
+  // Builds the view: the interface file's when a builder has it (a window's content view, or the
+  // view a view builder makes), else an empty one.
   virtual void loadView();
   // After the interface file's objects are connected.
   virtual void awakeFromNib() {}
