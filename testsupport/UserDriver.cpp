@@ -112,6 +112,18 @@ void UserDriver::type(const objc::Ref<ns::Control>& control, const std::string& 
   control->sendAction(control->action(), control->target());
 }
 
+void UserDriver::scrollWheel(const objc::Ref<ns::View>& view, double deltaY) {
+  if (!view) {
+    ADD_FAILURE() << "The user cannot scroll over a missing view";
+    return;
+  }
+  ns::Event::Fields fields;
+  fields.type = ns::Event::Type::scrollWheel;
+  fields.window = view->window();
+  fields.scrollingDeltaY = deltaY;
+  objc::send<void>(objc::Value(view), "scrollWheel:", ns::Event::make(std::move(fields)));
+}
+
 void UserDriver::typeKeys(const objc::Ref<ns::TextField>& field, const std::string& characters) {
   const auto window = field ? field->window() : nullptr;
   if (!window || !field->isEnabled()) {

@@ -25,6 +25,8 @@ OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superc
            .instanceMethods = {
                {"dataSource", &TableView::dataSource},
                {"setDataSource:", &TableView::setDataSource},
+               {"delegate", &TableView::delegate},
+               {"setDelegate:", &TableView::setDelegate},
                {"reloadData", &TableView::reloadData},
                {"numberOfRows", &TableView::numberOfRows},
                {"rowHeight", &TableView::rowHeight},

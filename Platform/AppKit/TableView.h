@@ -27,6 +27,9 @@ class TableView : public View {
   // Held weakly.
   objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
   void setDataSource(const objc::Id& source);
+  // Held weakly; the owner's say over rows and their views (NSTableViewDelegate).
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
   // Reads the number of rows again and sizes the table to them.
   void reloadData();
   // How many times the data was reloaded, for those who watch it.
