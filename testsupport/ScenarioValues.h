@@ -2,6 +2,7 @@
 #define CORVIX_SCENARIO_VALUES_H
 
 #include <stddef.h>
+#include <string.h>
 
 #include "Platform/ObjC/vx_bridge.h"
 
@@ -24,6 +25,26 @@ static inline vx_value *sendv(vx_value *receiver, const char *selector, vx_value
 static inline vx_value *send(vx_value *receiver, const char *selector, vx_value *argument) {
   vx_value *args[] = {argument};
   return sendv(receiver, selector, args, argument != NULL);
+}
+
+/* A new instance of the class from the initializer; not kept. */
+static inline vx_value *made_by(const char *class_name, const char *selector, vx_value *const *args, size_t nargs,
+                                vx_value **error) {
+  vx_value *cls = vx_class(class_name);
+  vx_value *instance = vx_send(cls, "alloc", NULL, 0, NULL);
+  vx_value *made = vx_send(instance, selector, args, nargs, error);
+  vx_release(instance);
+  vx_release(cls);
+  return made;
+}
+
+/* Whether the receiver answers the selector with exactly the text. */
+static inline int answers_text(vx_value *receiver, const char *selector, const char *expected) {
+  vx_value *answer = vx_send(receiver, selector, NULL, 0, NULL);
+  const char *text = vx_string_value(answer);
+  int same = text != NULL && strcmp(text, expected) == 0;
+  vx_release(answer);
+  return same;
 }
 
 static inline void release_kept(void) {

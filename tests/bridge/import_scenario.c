@@ -6,6 +6,7 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
+#include "testsupport/ScenarioValues.h"
 
 #define PLIST_HEAD "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">"
 
@@ -17,15 +18,6 @@ static const char location_xml[] = PLIST_HEAD
     "<dict><key>URL</key><string>VNC://Mac.example:5901</string>"
     "<key>restorationAttributes</key><dict><key>quality</key><integer>3</integer></dict></dict></plist>";
 static const char web_xml[] = PLIST_HEAD "<dict><key>URL</key><string>https://example.com/</string></dict></plist>";
-
-/* The text a selector answers, compared and released. */
-static int answers_text(vx_value *receiver, const char *selector, const char *expected) {
-  vx_value *answer = vx_send(receiver, selector, NULL, 0, NULL);
-  const char *text = vx_string_value(answer);
-  int same = text != NULL && strcmp(text, expected) == 0;
-  vx_release(answer);
-  return same;
-}
 
 static vx_value *from_data(const char *class_name, const char *selector, vx_value *first, const char *bytes) {
   vx_value *cls = vx_class(class_name);
@@ -81,9 +73,9 @@ int import_scenario(const char *framework_library, char *failure, size_t failure
   vx_value *none = vx_send(web_class, "webLocationWithFileURL:data:", nil_data, 2, NULL);
   CHECK(vx_kind_of(none) == VX_NIL, "nil data gave a location");
 
-  vx_value *owned[] = {url_class, path, file_url, preferences, bookmarks, bookmark, screen, cursor, font, size,
+  vx_value *all[] = {url_class, path, file_url, preferences, bookmarks, bookmark, screen, cursor, font, size,
                        not_plist, location_path, location, attributes, quality, location_class, stored, plain,
                        web, web_url, nil_data[1], web_class, none};
-  for (size_t i = 0; i < sizeof owned / sizeof owned[0]; ++i) vx_release(owned[i]);
+  for (size_t i = 0; i < sizeof all / sizeof all[0]; ++i) vx_release(all[i]);
   return 0;
 }

@@ -6,29 +6,13 @@
 
 #include "Platform/ObjC/vx_bridge.h"
 #include "testsupport/ScenarioCheck.h"
+#include "testsupport/ScenarioValues.h"
 
 static const char install_selector[] =
     "initWithID:Name:publisherName:smallIcon:largeIcon:fallbackIcon:humanReadableVersion:releaseNotesURL:updateURL:";
 static const char update_selector[] =
     "initWithName:publisherName:smallIcon:largeIcon:fallbackIcon:humanReadableInstalledVersion:"
     "humanReadableUpdateVersion:isInstalledVersionIncompatible:releaseNotesURL:bundleURL:";
-
-static vx_value *made(const char *class_name, const char *selector, vx_value *const *args, size_t count) {
-  vx_value *cls = vx_class(class_name);
-  vx_value *instance = vx_send(cls, "alloc", NULL, 0, NULL);
-  vx_value *result = vx_send(instance, selector, args, count, NULL);
-  vx_release(instance);
-  vx_release(cls);
-  return result;
-}
-
-static int answers_text(vx_value *receiver, const char *selector, const char *expected) {
-  vx_value *answer = vx_send(receiver, selector, NULL, 0, NULL);
-  const char *text = vx_string_value(answer);
-  int same = text != NULL && strcmp(text, expected) == 0;
-  vx_release(answer);
-  return same;
-}
 
 int plugin_records_scenario(const char *framework_library, char *failure, size_t failure_size) {
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
@@ -46,7 +30,7 @@ int plugin_records_scenario(const char *framework_library, char *failure, size_t
   vx_value *version = vx_string("2.1");
   vx_value *nil = vx_nil();
   vx_value *install_args[] = {id, name, publisher, nil, nil, icon, version, nil, url};
-  vx_value *install = made("VXPluginInstallInfo", install_selector, install_args, 9);
+  vx_value *install = made_by("VXPluginInstallInfo", install_selector, install_args, 9, NULL);
   CHECK(vx_kind_of(install) == VX_OBJECT, "no install info");
   CHECK(answers_text(install, "name", "Terminal"), "wrong name");
   vx_value *read_id = vx_send(install, "id", NULL, 0, NULL);
@@ -55,7 +39,7 @@ int plugin_records_scenario(const char *framework_library, char *failure, size_t
   CHECK(vx_kind_of(notes) == VX_NIL, "absent release notes came back");
 
   vx_value *without_id[] = {nil, name, publisher, nil, nil, icon, version, nil, url};
-  vx_value *raised = made("VXPluginInstallInfo", install_selector, without_id, 9);
+  vx_value *raised = made_by("VXPluginInstallInfo", install_selector, without_id, 9, NULL);
   CHECK(vx_kind_of(raised) == VX_EXCEPTION && strcmp(vx_exception_name(raised), "NSInvalidArgumentException") == 0,
         "a nil id did not raise");
   CHECK(strstr(vx_exception_reason(raised), "identifier") != NULL, "the reason does not name the argument");
@@ -63,7 +47,7 @@ int plugin_records_scenario(const char *framework_library, char *failure, size_t
   vx_value *installed = vx_string("2.0");
   vx_value *incompatible = vx_bool(1);
   vx_value *update_args[] = {name, publisher, nil, nil, icon, installed, version, incompatible, nil, url};
-  vx_value *update = made("VXPluginUpdateInfo", update_selector, update_args, 10);
+  vx_value *update = made_by("VXPluginUpdateInfo", update_selector, update_args, 10, NULL);
   CHECK(vx_kind_of(update) == VX_OBJECT, "no update info");
   CHECK(answers_text(update, "humanReadableUpdateVersion", "2.1"), "wrong update version");
   vx_value *flag = vx_send(update, "isInstalledVersionIncompatible", NULL, 0, NULL);
@@ -72,11 +56,11 @@ int plugin_records_scenario(const char *framework_library, char *failure, size_t
   CHECK(vx_identical(fallback, icon), "not the fallback icon given");
 
   vx_value *without_bundle[] = {name, publisher, nil, nil, icon, installed, version, incompatible, nil, nil};
-  vx_value *refused = made("VXPluginUpdateInfo", update_selector, without_bundle, 10);
+  vx_value *refused = made_by("VXPluginUpdateInfo", update_selector, without_bundle, 10, NULL);
   CHECK(vx_kind_of(refused) == VX_EXCEPTION, "a nil bundle address did not raise");
 
-  vx_value *owned[] = {image_class, icon, url_class, address, url, id, name, publisher, version, nil, install,
+  vx_value *all[] = {image_class, icon, url_class, address, url, id, name, publisher, version, nil, install,
                        read_id, notes, raised, installed, incompatible, update, flag, fallback, refused};
-  for (size_t i = 0; i < sizeof owned / sizeof owned[0]; ++i) vx_release(owned[i]);
+  for (size_t i = 0; i < sizeof all / sizeof all[0]; ++i) vx_release(all[i]);
   return 0;
 }
