@@ -5,10 +5,15 @@
 #include <string>
 
 #include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/Foundation/AttributedString.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
+
+class View;
 
 // The platform's control states.
 namespace ControlState {
@@ -24,6 +29,14 @@ inline constexpr std::uint64_t small = 1;
 inline constexpr std::uint64_t mini = 2;
 }  // namespace ControlSize
 
+// The platform's background styles of a cell's interior.
+namespace BackgroundStyle {
+inline constexpr std::int64_t normal = 0;
+inline constexpr std::int64_t emphasized = 1;
+inline constexpr std::int64_t raised = 2;
+inline constexpr std::int64_t lowered = 3;
+}  // namespace BackgroundStyle
+
 // The value, title, state and action of a control.
 class Cell : public objc::Object {
  public:
@@ -34,7 +47,14 @@ class Cell : public objc::Object {
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
   const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return stringValue_; }
-  virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); stringValue_ = std::move(value); }
+  virtual void setStringValue(std::string value);
+  // The value shown: nil until set, then a text, a number, an image or any object; stringValue is
+  // its text (a number's digits, empty for other objects).
+  const objc::Value& objectValue() const { NS_MAIN_THREAD_ONLY(); return objectValue_; }
+  virtual void setObjectValue(const objc::Value& value);
+  // The text with attributes: the one set, else the plain text without any.
+  objc::Ref<AttributedString> attributedStringValue() const;
+  virtual void setAttributedStringValue(const objc::Ref<AttributedString>& text);
   // The leading number of the text, 0 when there is none, as the platform reads it.
   std::int64_t integerValue() const;
   void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
@@ -62,6 +82,35 @@ class Cell : public objc::Object {
   void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
+  bool isHighlighted() const { NS_MAIN_THREAD_ONLY(); return highlighted_; }
+  void setHighlighted(bool highlighted) { NS_MAIN_THREAD_ONLY(); highlighted_ = highlighted; }
+  std::int64_t backgroundStyle() const { NS_MAIN_THREAD_ONLY(); return backgroundStyle_; }
+  void setBackgroundStyle(std::int64_t style) { NS_MAIN_THREAD_ONLY(); backgroundStyle_ = style; }
+  // The style the interior draws on: the cell's own.
+  std::int64_t interiorBackgroundStyle() const { NS_MAIN_THREAD_ONLY(); return backgroundStyle_; }
+  // The platform's raw line-break modes (ParagraphStyle::LineBreakMode).
+  std::uint64_t lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
+  void setLineBreakMode(std::uint64_t mode) { NS_MAIN_THREAD_ONLY(); lineBreakMode_ = mode <= 5 ? mode : lineBreakMode_; }
+  bool truncatesLastVisibleLine() const { NS_MAIN_THREAD_ONLY(); return truncatesLastVisibleLine_; }
+  void setTruncatesLastVisibleLine(bool truncates) { NS_MAIN_THREAD_ONLY(); truncatesLastVisibleLine_ = truncates; }
+  // The view the cell last drew in (held weakly).
+  objc::Ref<View> controlView() const;
+  void setControlView(const objc::Ref<View>& view);
+
+  // The platform's two initializers of a cell's content.
+  virtual void initTextCell(std::string text) { NS_MAIN_THREAD_ONLY(); setStringValue(std::move(text)); }
+  virtual void initImageCell(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); setObjectValue(objc::Value(image)); }
+
+  // A new cell of the receiver's runtime class with the same state (copyWithZone:); nothing for
+  // a class the runtime cannot make.
+  objc::Ref<Cell> copy() const;
+  // Takes the other cell's state; each class copies its own after its superclass's.
+  virtual void copyState(const Cell& other);
+
+  // Drawing into the current context: the frame sends drawInteriorWithFrame:inView: through the
+  // runtime; a plain cell's interior is its text.
+  virtual void drawWithFrame(Rect frame, const objc::Ref<View>& view);
+  virtual void drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view);
 
 
  private:
@@ -75,6 +124,13 @@ class Cell : public objc::Object {
   objc::Weak<objc::Object> target_;
   std::optional<std::string> action_;
   objc::Ref<Font> font_;
+  objc::Value objectValue_;
+  objc::Ref<AttributedString> attributed_;
+  bool highlighted_ = false;
+  std::int64_t backgroundStyle_ = BackgroundStyle::normal;
+  std::uint64_t lineBreakMode_ = 0;
+  bool truncatesLastVisibleLine_ = false;
+  objc::Weak<View> controlView_;
 };
 
 }  // namespace ns

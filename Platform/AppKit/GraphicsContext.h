@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/ObjC/Object.h"
 
@@ -17,6 +18,8 @@ class GraphicsContext final : public objc::Object {
     Rect rect;
     std::string detail;
     double cornerRadius = 0;
+    // The context's compositing operation when the operation was recorded.
+    CompositingOperation compositing = CompositingOperation::sourceOver;
     friend bool operator==(const Operation&, const Operation&) = default;
   };
 
@@ -34,6 +37,9 @@ class GraphicsContext final : public objc::Object {
   void record(std::string kind, Rect rect, std::string detail);
 
   const std::vector<Operation>& operations() const { return operations_; }
+  // How drawing combines with what is there: source-over until set.
+  CompositingOperation compositingOperation() const { return compositing_; }
+  void setCompositingOperation(CompositingOperation operation) { compositing_ = operation; }
 
   // Makes this the current context, offset by `origin`, for the scope's life.
   class Scope {
@@ -51,6 +57,7 @@ class GraphicsContext final : public objc::Object {
  private:
   std::vector<Operation> operations_;
   Point origin_;
+  CompositingOperation compositing_ = CompositingOperation::sourceOver;
 };
 
 }  // namespace ns

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/StringDrawing.h"
+#include "Platform/AppKit/TextLayout.h"
 
 namespace ns {
 namespace {
@@ -32,6 +35,7 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"usesSingleLineMode", &C::usesSingleLineMode},
       {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
       {"cellSizeForBounds:", &C::cellSizeForBounds},
+      {"titleRectForBounds:", &C::titleRectForBounds},
   };
 }
 
@@ -67,6 +71,46 @@ Size TextFieldCell::cellSizeForBounds(Rect bounds) const {
               : StringDrawing::size(stringValue(), attributes);
   const double width = std::ceil(text.width) + horizontalMargins;
   return {wrapped ? std::min(width, bounds.width()) : width, std::ceil(text.height) + verticalMargins};
+}
+
+Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
+  NS_MAIN_THREAD_ONLY();
+  return {bounds.minX() + 2, bounds.minY() + 1, std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 2)};
+}
+
+std::string TextFieldCell::displayedString(Rect frame) const {
+  NS_MAIN_THREAD_ONLY();
+  const bool oneLine = usesSingleLineMode_ || !wraps_;
+  if (!oneLine || lineBreakMode() != static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingTail))
+    return stringValue();
+  const double width = titleRectForBounds(frame).width();
+  return TextLayout::truncatedToWidth(stringValue(), font(), std::isfinite(width) ? width : 0);
+}
+
+void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  setControlView(view);
+  auto* context = GraphicsContext::current();
+  if (!context || stringValue().empty() || frame.isEmpty() || !std::isfinite(frame.width()) || !std::isfinite(frame.height()))
+    return;
+  context->drawText(displayedString(frame), frame);
+}
+
+void TextFieldCell::copyState(const Cell& other) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::copyState(other);
+  const auto* cell = dynamic_cast<const TextFieldCell*>(&other);
+  if (!cell) return;
+  placeholder_ = cell->placeholder_;
+  editable_ = cell->editable_;
+  selectable_ = cell->selectable_;
+  textColor_ = cell->textColor_;
+  backgroundColor_ = cell->backgroundColor_;
+  bezeled_ = cell->bezeled_;
+  drawsBackground_ = cell->drawsBackground_;
+  bordered_ = cell->bordered_;
+  wraps_ = cell->wraps_;
+  usesSingleLineMode_ = cell->usesSingleLineMode_;
 }
 
 }  // namespace ns

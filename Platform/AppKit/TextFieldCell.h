@@ -40,6 +40,14 @@ class TextFieldCell : public ActionCell {
   // The size the text needs in the cell's font, with its margins: wrapped at the width of the
   // bounds when the cell wraps and is not single-line, else on one line.
   Size cellSizeForBounds(Rect bounds) const;
+  // The part of the bounds the text is laid out in: the bounds less the same margins.
+  Rect titleRectForBounds(Rect bounds) const;
+  // The text as the cell shows it in the frame: on one line with tail truncation ("…") when the
+  // cell truncates its tail and does not wrap, else whole.
+  std::string displayedString(Rect frame) const;
+  // Records the displayed text in the frame.
+  void drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) override;
+  void copyState(const Cell& other) override;
 
  private:
   std::optional<std::string> placeholder_;

@@ -10,6 +10,8 @@
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/RunLoop.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/Security/KeychainItems.h"
 #include "tests/bridge/alert_scenario.h"
@@ -28,6 +30,7 @@
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
+#include "tests/bridge/labels_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/notes_editor_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
@@ -39,6 +42,7 @@
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
+#include "testsupport/RecordingPrograms.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
@@ -70,6 +74,20 @@ TEST(BridgeFromCTests, TheHeadlessInterfaceIsDrivenFromC) {
 TEST(BridgeFromCTests, TheSmallControlsAreMadeFromCOverAContainerWrittenInC) {
   char failure[256] = "";
   ASSERT_EQ(controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheLabelsAndCellsAreDrivenFromCAndTheClickedLinkOpens) {
+  TemporaryFolder folder;
+  RecordingPrograms programs(folder.path());
+  ASSERT_TRUE(programs.ready());
+  programs.add("xdg-open", "open");
+  char failure[256] = "";
+  ASSERT_EQ(labels_scenario(CORVIX_FRAMEWORK_LIBRARY, "https://support.example.com/help", failure, sizeof failure), 0)
+      << failure;
+  bool drained = false;
+  dispatch::Queue::main().async([&] { drained = true; });
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return drained; }, std::chrono::seconds(5)));
+  EXPECT_EQ(programs.nextCall(), "open\nhttps://support.example.com/help\n");
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
