@@ -1,9 +1,11 @@
 #include "Platform/Foundation/AttributedString.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/UnicodeText.h"
+#include "Platform/ObjC/Block.h"
 #include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -30,6 +32,18 @@ OBJC_CLASS(AttributedString, "NSAttributedString",
                 auto value = self.attribute(key, index, &range);
                 if (effective) effective->setValue(objc::to(range));
                 return value;
+              }},
+             // Longest runs whatever the options; the block gets the value, the range and a stop flag.
+             {"enumerateAttribute:inRange:options:usingBlock:",
+              [](const AttributedString& self, const std::string& key, Range range, std::uint64_t,
+                 const objc::BlockRef& block) {
+                if (!block) return;
+                for (const auto& run : self.valueRuns(key, range)) {
+                  const auto stop = objc::Reference::make(objc::Value(false));
+                  const std::array<objc::Value, 3> args{run.value, objc::to(run.range), objc::Value(stop)};
+                  (*block)(args);
+                  if (stop->value().isNumber() && stop->value().boolValue()) return;
+                }
               }},
          });
 
