@@ -210,6 +210,41 @@ void UserDriver::pressAt(const objc::Ref<ns::Window>& window, ns::Point point) {
   sendToPressedView(ns::Event::Type::leftMouseDown, point, "mouseDown:");
 }
 
+namespace {
+
+void queueMouseEvent(const objc::Ref<ns::Window>& window, ns::Event::Type type, ns::Point point) {
+  if (!window) {
+    ADD_FAILURE() << "No window to queue the mouse event on";
+    return;
+  }
+  ns::Event::Fields fields;
+  fields.type = type;
+  fields.window = window;
+  fields.windowNumber = window->windowNumber();
+  fields.locationInWindow = point;
+  fields.clickCount = type == ns::Event::Type::leftMouseDragged ? 0 : 1;
+  window->postEvent(ns::Event::make(std::move(fields)), false);
+}
+
+}  // namespace
+
+void UserDriver::queueDragAt(const objc::Ref<ns::Window>& window, ns::Point point) {
+  queueMouseEvent(window, ns::Event::Type::leftMouseDragged, point);
+}
+
+void UserDriver::queueReleaseAt(const objc::Ref<ns::Window>& window, ns::Point point) {
+  queueMouseEvent(window, ns::Event::Type::leftMouseUp, point);
+}
+
+void UserDriver::type(const objc::Ref<ns::TextView>& textView, const std::string& text) {
+  if (!textView) {
+    ADD_FAILURE() << "No text view to type into";
+    return;
+  }
+  if (const auto window = textView->window()) window->makeFirstResponder(textView);
+  textView->insertText(text);
+}
+
 void UserDriver::dragTo(ns::Point point) { sendToPressedView(ns::Event::Type::leftMouseDragged, point, "mouseDragged:"); }
 
 void UserDriver::releaseAt(ns::Point point) {

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Popover.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
@@ -38,6 +39,8 @@ class UserDriver {
   // Replaces the control's text, as typing does (a text field hears it through its field editor, so
   // the text-did-change notification is posted), and sends its action, as pressing Return does.
   void type(const objc::Ref<ns::Control>& control, const std::string& text);
+  // Types into a text view at its selection, as the keyboard does, after making it first responder.
+  void type(const objc::Ref<ns::TextView>& textView, const std::string& text);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
   // Sends a key press to the window's first responder.
@@ -58,6 +61,10 @@ class UserDriver {
   void pressAt(const objc::Ref<ns::Window>& window, ns::Point point);
   void dragTo(ns::Point point);
   void releaseAt(ns::Point point);
+  // A drag or a release at a point of the window's content, queued on the window for a view that
+  // tracks the mouse itself (nextEventMatchingMask:); queue them before the press that starts it.
+  void queueDragAt(const objc::Ref<ns::Window>& window, ns::Point point);
+  void queueReleaseAt(const objc::Ref<ns::Window>& window, ns::Point point);
   // Any button at a point of the view (its own coordinates): 0 left, 1 right, 2 and up the others;
   // the view gets the press, then the release.
   void click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);

@@ -40,7 +40,8 @@ VX_CLASS(VXRGBColorComponents,
              {"htmlColor", &VXRGBColorComponents::htmlColor},
          },
          .classMethods = {
-             {"componentsWithHTMLColor:", [](const std::string& text) { return VXRGBColorComponents::withHTMLColor(text); }},
+             {"componentsWithHTMLColor:",
+              [](const objc::Value& text) { return text.string() ? VXRGBColorComponents::withHTMLColor(*text.string()) : nullptr; }},
          });
 
 objc::Ref<VXRGBColorComponents> VXRGBColorComponents::withPercentages(double red, double green, double blue) {

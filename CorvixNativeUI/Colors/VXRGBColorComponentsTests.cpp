@@ -53,6 +53,8 @@ TEST(VXRGBColorComponentsTests, WrittenTextReadsBackAndTheRuntimeReachesEverythi
   const objc::Value read = objc::send(cls, "componentsWithHTMLColor:", "#0a0b0c");
   EXPECT_EQ(objc::send(read, "green").int64Value(), 11);
   EXPECT_TRUE(objc::send(cls, "componentsWithHTMLColor:", "nope").isNil());
+  EXPECT_TRUE(objc::send(cls, "componentsWithHTMLColor:", objc::Value()).isNil());
+  EXPECT_TRUE(objc::send(cls, "componentsWithHTMLColor:", 7).isNil());
   EXPECT_DEATH(objc::send(cls, "init"), "VXRGBColorComponents: init\\(\\) has not been implemented");
 }
 

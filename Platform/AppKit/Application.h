@@ -101,6 +101,11 @@ class Application final : public Responder {
   // The menu open now (the innermost one), or nothing.
   objc::Ref<Menu> trackedMenu() const { NS_MAIN_THREAD_ONLY(); return trackedMenu_.lock(); }
   const std::optional<double>& unansweredModalTimeout() const { NS_MAIN_THREAD_ONLY(); return modalTimeout_; }
+  // Tells the tests' handler that a wait for the user was given up.
+  void reportUnanswered(const std::string& message) const {
+    NS_MAIN_THREAD_ONLY();
+    if (timeoutHandler_) timeoutHandler_(message);
+  }
 
   static constexpr const char* willFinishLaunchingNotification = "NSApplicationWillFinishLaunchingNotification";
   // Tells the delegate that launching is about to finish, then runs the main loop in the default

@@ -226,6 +226,7 @@ void writeToArchive(const Cell& cell, KeyedArchiver& coder) {
   coder.encodeInteger(cell.tag(), "NSTag");
   coder.encodeInteger(static_cast<std::int64_t>(cell.controlSize()), "NSControlSize");
   coder.encodeInteger(static_cast<std::int64_t>(cell.lineBreakMode()), "NSLineBreakMode");
+  coder.encodeInteger(static_cast<std::int64_t>(cell.alignment()), "NSAlignment");
   coder.encodeBool(cell.truncatesLastVisibleLine(), "NSTruncatesLastVisibleLine");
   encodeOptional(coder, cell.action(), "NSAction");
   encodeIfPossible(coder, objc::Value(cell.target()), "NSTarget");
@@ -247,7 +248,10 @@ void readFromArchive(Cell& cell, KeyedUnarchiver& coder) {
   cell.setEnabled(coder.decodeBool("NSEnabled"));
   cell.setTag(coder.decodeInteger("NSTag"));
   cell.setControlSize(static_cast<std::uint64_t>(coder.decodeInteger("NSControlSize")));
-  cell.setLineBreakMode(static_cast<std::uint64_t>(coder.decodeInteger("NSLineBreakMode")));
+  const auto mode = coder.decodeInteger("NSLineBreakMode");
+  if (mode >= 0 && mode <= static_cast<std::int64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
+    cell.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
+  if (const auto alignment = makeTextAlignment(coder.decodeInteger("NSAlignment"))) cell.setAlignment(*alignment);
   cell.setTruncatesLastVisibleLine(coder.decodeBool("NSTruncatesLastVisibleLine"));
   cell.setAction(decodeString(coder, "NSAction"));
   const objc::Value target = coder.decodeObject("NSTarget");

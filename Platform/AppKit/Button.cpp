@@ -21,6 +21,8 @@ std::vector<objc::MethodDef> buttonMethods() {
       {"image", &B::image},
       {"setImage:", &B::setImage},
       {"setButtonType:", &B::setButtonType},
+      {"bezelStyle", &B::bezelStyle},
+      {"setBezelStyle:", &B::setBezelStyle},
       {"hasDestructiveAction", &B::hasDestructiveAction},
       {"setHasDestructiveAction:", &B::setHasDestructiveAction},
       {"allowsMixedState", &B::allowsMixedState},

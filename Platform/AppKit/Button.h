@@ -24,6 +24,8 @@ class Button : public Control {
   const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->image(); }
   void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); buttonCell()->setImage(image); }
   void setButtonType(ButtonType type) { NS_MAIN_THREAD_ONLY(); buttonCell()->setButtonType(type); }
+  std::uint64_t bezelStyle() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->bezelStyle(); }
+  void setBezelStyle(std::uint64_t style) { NS_MAIN_THREAD_ONLY(); buttonCell()->setBezelStyle(style); }
   bool allowsMixedState() const { NS_MAIN_THREAD_ONLY(); return cell()->allowsMixedState(); }
   void setAllowsMixedState(bool allows) { NS_MAIN_THREAD_ONLY(); cell()->setAllowsMixedState(allows); }
   const std::string& keyEquivalent() const { NS_MAIN_THREAD_ONLY(); return buttonCell()->keyEquivalent(); }

@@ -141,7 +141,7 @@ void ButtonCell::drawBezelWithFrame(Rect frame, const objc::Ref<View>&) {
   NS_MAIN_THREAD_ONLY();
   auto* context = GraphicsContext::current();
   if (!context || transparent_ || !bordered_ || frame.isEmpty()) return;
-  context->fillRounded(frame, Color::system("controlColor")->description(), 4);
+  context->fillRounded(frame, Color::system("controlColor"), 4);
 }
 
 void ButtonCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>&) {
@@ -149,10 +149,10 @@ void ButtonCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>&) {
   auto* context = GraphicsContext::current();
   if (!context || transparent_ || frame.isEmpty()) return;
   if (image_) {
-    context->drawImage(image_->name().value_or("image"), frame);
+    context->drawImage(image_, frame);
     return;
   }
-  if (!title().empty()) context->drawText(title(), frame);
+  if (!title().empty()) context->drawText(title(), frame, font(), Color::system("controlTextColor"), std::nullopt);
 }
 
 std::int64_t ButtonCell::nextState() const {

@@ -22,6 +22,17 @@ enum class ButtonType : std::int64_t {
   multiLevelAccelerator = 9,
 };
 
+// The platform's bezel styles; a button is rounded until told otherwise.
+namespace BezelStyle {
+inline constexpr std::uint64_t rounded = 1;
+inline constexpr std::uint64_t regularSquare = 2;
+inline constexpr std::uint64_t shadowlessSquare = 6;
+inline constexpr std::uint64_t texturedRounded = 11;
+inline constexpr std::uint64_t roundRect = 12;
+inline constexpr std::uint64_t recessed = 13;
+inline constexpr std::uint64_t inlineStyle = 15;
+}  // namespace BezelStyle
+
 // The platform's modifier flags of key equivalents.
 namespace ModifierFlag {
 inline constexpr std::uint64_t shift = 1 << 17;
@@ -56,6 +67,8 @@ class ButtonCell : public ActionCell {
   void setKeyEquivalent(std::string key) { NS_MAIN_THREAD_ONLY(); keyEquivalent_ = std::move(key); }
   std::uint64_t keyEquivalentModifierMask() const { NS_MAIN_THREAD_ONLY(); return modifierMask_; }
   void setKeyEquivalentModifierMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); modifierMask_ = mask; }
+  std::uint64_t bezelStyle() const { NS_MAIN_THREAD_ONLY(); return bezelStyle_; }
+  void setBezelStyle(std::uint64_t style) { NS_MAIN_THREAD_ONLY(); bezelStyle_ = style; }
 
   const objc::Ref<Image>& alternateImage() const { NS_MAIN_THREAD_ONLY(); return alternateImage_; }
   void setAlternateImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); alternateImage_ = image; }
@@ -84,9 +97,6 @@ class ButtonCell : public ActionCell {
   void setBezeled(bool bezeled) { NS_MAIN_THREAD_ONLY(); bezeled_ = bezeled; }
   bool isBordered() const { NS_MAIN_THREAD_ONLY(); return bordered_; }
   void setBordered(bool bordered) { NS_MAIN_THREAD_ONLY(); bordered_ = bordered; }
-  // The platform's raw bezel styles (1: rounded).
-  std::uint64_t bezelStyle() const { NS_MAIN_THREAD_ONLY(); return bezelStyle_; }
-  void setBezelStyle(std::uint64_t style) { NS_MAIN_THREAD_ONLY(); bezelStyle_ = style; }
   bool showsBorderOnlyWhileMouseInside() const { NS_MAIN_THREAD_ONLY(); return showsBorderOnlyWhileMouseInside_; }
   void setShowsBorderOnlyWhileMouseInside(bool shows) { NS_MAIN_THREAD_ONLY(); showsBorderOnlyWhileMouseInside_ = shows; }
 
@@ -123,7 +133,7 @@ class ButtonCell : public ActionCell {
   std::uint64_t highlightsBy_ = CellStyleMask::pushIn | CellStyleMask::changeGray;
   bool bezeled_ = false;
   bool bordered_ = true;
-  std::uint64_t bezelStyle_ = 1;
+  std::uint64_t bezelStyle_ = BezelStyle::rounded;
   bool showsBorderOnlyWhileMouseInside_ = false;
 };
 

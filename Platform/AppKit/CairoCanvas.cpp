@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/TextLayout.h"
 
 namespace ns {
 namespace {
@@ -152,11 +153,51 @@ void CairoCanvas::fill(Rect rect, const Color& color, CompositingOperation opera
   cairo_restore(cairo_);
 }
 
+void CairoCanvas::stroke(Rect rect, const Color& color) {
+  const auto srgb = color.resolved()->usingColorSpace(ColorSpace::sRGB());
+  if (!srgb) return;
+  const Rect r = rect.standardized();
+  cairo_save(cairo_);
+  cairo_new_path(cairo_);
+  if (r.width() == 0 || r.height() == 0) {
+    cairo_move_to(cairo_, r.minX(), r.minY());
+    cairo_line_to(cairo_, r.maxX(), r.maxY());
+  } else {
+    // Inside the rectangle, as the platform frames one.
+    cairo_rectangle(cairo_, r.minX() + 0.5, r.minY() + 0.5, r.width() - 1, r.height() - 1);
+  }
+  cairo_set_line_width(cairo_, 1);
+  cairo_set_source_rgba(cairo_, srgb->redComponent(), srgb->greenComponent(), srgb->blueComponent(),
+                        srgb->alphaComponent());
+  cairo_stroke(cairo_);
+  cairo_restore(cairo_);
+}
+
+void CairoCanvas::drawText(std::string_view text, const objc::Ref<Font>& font, const Color& color, Rect rect,
+                           std::optional<double> wrapWidth) {
+  const auto srgb = color.resolved()->usingColorSpace(ColorSpace::sRGB());
+  if (!srgb || text.empty()) return;
+  const Rect r = rect.standardized();
+  cairo_save(cairo_);
+  // Pango lays lines out downwards from the top-left corner.
+  cairo_translate(cairo_, r.minX(), r.maxY());
+  cairo_scale(cairo_, 1, -1);
+  cairo_set_source_rgba(cairo_, srgb->redComponent(), srgb->greenComponent(), srgb->blueComponent(),
+                        srgb->alphaComponent());
+  TextLayout::draw(cairo_, text, {{{0, std::string_view::npos}, font ? font : TextLayout::defaultFont()}}, wrapWidth);
+  cairo_restore(cairo_);
+}
+
 void CairoCanvas::clipToRect(Rect rect) {
   const Rect r = rect.standardized();
   cairo_new_path(cairo_);
   cairo_rectangle(cairo_, r.minX(), r.minY(), r.width(), r.height());
   cairo_clip(cairo_);
+}
+
+void CairoCanvas::flipVertically(Rect rect) {
+  cairo_translate(cairo_, 0, 2 * rect.origin.y + rect.size.height);
+  cairo_scale(cairo_, 1, -1);
 }
 
 void CairoCanvas::clipToRoundedRect(Rect rect, double radius) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/CompositingOperation.h"
@@ -14,6 +16,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace ns {
 
 class Color;
+class Font;
 
 // Pixels drawn with cairo, in points with the origin at the bottom left, scaled to the pixels.
 // Cairo keeps premultiplied, native-endian ARGB32 while bitmaps hold straight RGBA: pixels
@@ -35,12 +38,20 @@ class CairoCanvas {
   void drawBitmapMasked(const BitmapImageRep& bitmap, const BitmapImageRep& mask);
   // Fills the rectangle (within the clip) with the colour, in sRGB.
   void fill(Rect rect, const Color& color, CompositingOperation operation);
+  // A one-point outline of the rectangle in the colour; without height or width, a line.
+  void stroke(Rect rect, const Color& color);
+  // The text in the font (the default one for nothing) and colour, its first line's top-left at the
+  // rectangle's top-left corner, wrapped at the width when given.
+  void drawText(std::string_view text, const objc::Ref<Font>& font, const Color& color, Rect rect,
+                std::optional<double> wrapWidth);
   // Limits later drawing to the rectangle.
   void clipToRect(Rect rect);
   // Limits later drawing to a rounded rectangle of the radius on both axes (even-odd rule).
   void clipToRoundedRect(Rect rect, double radius);
   // What the drawing paints is gathered and laid down at once with the operation at the opacity.
   void drawGroup(CompositingOperation operation, double fraction, const std::function<void()>& drawing);
+  // Later drawing has y growing downwards within the rectangle: its top edge becomes its origin's y.
+  void flipVertically(Rect rect);
   // Drawing inside keeps its clip and state changes to itself.
   void withSavedState(const std::function<void()>& drawing);
 

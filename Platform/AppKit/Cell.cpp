@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/ObjC/Send.h"
@@ -39,6 +40,17 @@ std::vector<objc::MethodDef> cellMethods() {
       {"setTarget:", &Cell::setTarget},
       {"action", &Cell::action},
       {"setAction:", &Cell::setAction},
+      {"alignment", [](const Cell& c) { return static_cast<std::int64_t>(c.alignment()); }},
+      {"setAlignment:",
+       [](Cell& c, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) c.setAlignment(*known);
+       }},
+      {"lineBreakMode", [](const Cell& c) { return static_cast<std::uint64_t>(c.lineBreakMode()); }},
+      {"setLineBreakMode:",
+       [](Cell& c, std::uint64_t mode) {
+         if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
+           c.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
+       }},
       {"objectValue", &Cell::objectValue},
       {"setObjectValue:", &Cell::setObjectValue},
       {"attributedStringValue", &Cell::attributedStringValue},
@@ -48,8 +60,6 @@ std::vector<objc::MethodDef> cellMethods() {
       {"backgroundStyle", &Cell::backgroundStyle},
       {"setBackgroundStyle:", &Cell::setBackgroundStyle},
       {"interiorBackgroundStyle", &Cell::interiorBackgroundStyle},
-      {"lineBreakMode", &Cell::lineBreakMode},
-      {"setLineBreakMode:", &Cell::setLineBreakMode},
       {"truncatesLastVisibleLine", &Cell::truncatesLastVisibleLine},
       {"setTruncatesLastVisibleLine:", &Cell::setTruncatesLastVisibleLine},
       {"controlView", &Cell::controlView},
@@ -162,6 +172,7 @@ void Cell::copyState(const Cell& other) {
   highlighted_ = other.highlighted_;
   backgroundStyle_ = other.backgroundStyle_;
   lineBreakMode_ = other.lineBreakMode_;
+  alignment_ = other.alignment_;
   truncatesLastVisibleLine_ = other.truncatesLastVisibleLine_;
   controlView_ = other.controlView_;
 }
@@ -175,7 +186,7 @@ void Cell::drawWithFrame(Rect frame, const objc::Ref<View>& view) {
 void Cell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>&) {
   NS_MAIN_THREAD_ONLY();
   if (auto* context = GraphicsContext::current(); context && !stringValue_.empty() && !frame.isEmpty())
-    context->drawText(stringValue_, frame);
+    context->drawText(stringValue_, frame, font(), Color::system("controlTextColor"), std::nullopt);
 }
 
 void Cell::setState(std::int64_t state) {

@@ -9,6 +9,7 @@
 #include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/Foundation/AttributedString.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -53,7 +54,7 @@ class Cell : public objc::Object {
   const objc::Value& objectValue() const { NS_MAIN_THREAD_ONLY(); return objectValue_; }
   virtual void setObjectValue(const objc::Value& value);
   // The text with attributes: the one set, else the plain text without any.
-  objc::Ref<AttributedString> attributedStringValue() const;
+  virtual objc::Ref<AttributedString> attributedStringValue() const;
   virtual void setAttributedStringValue(const objc::Ref<AttributedString>& text);
   // The leading number of the text, 0 when there is none, as the platform reads it.
   std::int64_t integerValue() const;
@@ -82,15 +83,16 @@ class Cell : public objc::Object {
   void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
+  TextAlignment alignment() const { NS_MAIN_THREAD_ONLY(); return alignment_; }
+  void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); alignment_ = alignment; }
+  ParagraphStyle::LineBreakMode lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
+  void setLineBreakMode(ParagraphStyle::LineBreakMode mode) { NS_MAIN_THREAD_ONLY(); lineBreakMode_ = mode; }
   bool isHighlighted() const { NS_MAIN_THREAD_ONLY(); return highlighted_; }
   void setHighlighted(bool highlighted) { NS_MAIN_THREAD_ONLY(); highlighted_ = highlighted; }
   std::int64_t backgroundStyle() const { NS_MAIN_THREAD_ONLY(); return backgroundStyle_; }
   void setBackgroundStyle(std::int64_t style) { NS_MAIN_THREAD_ONLY(); backgroundStyle_ = style; }
   // The style the interior draws on: the cell's own.
   std::int64_t interiorBackgroundStyle() const { NS_MAIN_THREAD_ONLY(); return backgroundStyle_; }
-  // The platform's raw line-break modes (ParagraphStyle::LineBreakMode).
-  std::uint64_t lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return lineBreakMode_; }
-  void setLineBreakMode(std::uint64_t mode) { NS_MAIN_THREAD_ONLY(); lineBreakMode_ = mode <= 5 ? mode : lineBreakMode_; }
   bool truncatesLastVisibleLine() const { NS_MAIN_THREAD_ONLY(); return truncatesLastVisibleLine_; }
   void setTruncatesLastVisibleLine(bool truncates) { NS_MAIN_THREAD_ONLY(); truncatesLastVisibleLine_ = truncates; }
   // The view the cell last drew in (held weakly).
@@ -128,9 +130,10 @@ class Cell : public objc::Object {
   objc::Ref<AttributedString> attributed_;
   bool highlighted_ = false;
   std::int64_t backgroundStyle_ = BackgroundStyle::normal;
-  std::uint64_t lineBreakMode_ = 0;
   bool truncatesLastVisibleLine_ = false;
   objc::Weak<View> controlView_;
+  TextAlignment alignment_ = TextAlignment::natural;
+  ParagraphStyle::LineBreakMode lineBreakMode_ = ParagraphStyle::LineBreakMode::byWordWrapping;
 };
 
 }  // namespace ns

@@ -194,6 +194,12 @@ objc::Ref<Color> Color::system(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string> Color::systemColorNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : systemColors) names.emplace_back(entry.name);
+  return names;
+}
+
 const objc::Ref<Color>& Color::black() {
   static const auto color = makeWhite(0, 1);
   return color;
@@ -302,8 +308,9 @@ objc::Ref<Color> Color::withSystemEffect(SystemEffect effect) const {
   color->components_ = components_;
   color->catalog_ = catalog_;
   color->name_ = name_;
-  color->light_ = light_;
-  color->dark_ = dark_;
+  // A dynamic colour's variants carry the effect, so the colour drawn keeps it.
+  color->light_ = light_ ? light_->withSystemEffect(effect) : nullptr;
+  color->dark_ = dark_ ? dark_->withSystemEffect(effect) : nullptr;
   color->pattern_ = pattern_;
   color->effect_ = effect;
   return color;

@@ -46,6 +46,8 @@ class Color final : public objc::Object {
   static const objc::Ref<Color>& clear();
   // The shared dynamic system colour of that name ("controlTextColor"…), or nothing.
   static objc::Ref<Color> system(std::string_view name);
+  // The names of the system catalog's colours, in the catalog's order.
+  static std::vector<std::string> systemColorNames();
 
   Type type() const { return type_; }
   // The space of a component colour; raises for catalog and pattern colours.

@@ -38,6 +38,17 @@ std::vector<objc::MethodDef> controlMethods() {
       {"setAction:", &C::setAction},
       {"sendAction:to:", &C::sendAction},
       {"performClick:", [](C& c, const objc::Value&) { c.performClick(); }},
+      {"alignment", [](const C& c) { return static_cast<std::int64_t>(c.alignment()); }},
+      {"setAlignment:",
+       [](C& c, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) c.setAlignment(*known);
+       }},
+      {"lineBreakMode", [](const C& c) { return static_cast<std::uint64_t>(c.lineBreakMode()); }},
+      {"setLineBreakMode:",
+       [](C& c, std::uint64_t mode) {
+         if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
+           c.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
+       }},
   };
 }
 

@@ -42,6 +42,10 @@ class Control : public View {
   void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); cell_->setTarget(target); }
   const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return cell_->action(); }
   void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); cell_->setAction(std::move(action)); }
+  TextAlignment alignment() const { NS_MAIN_THREAD_ONLY(); return cell_->alignment(); }
+  void setAlignment(TextAlignment alignment) { NS_MAIN_THREAD_ONLY(); cell_->setAlignment(alignment); }
+  ParagraphStyle::LineBreakMode lineBreakMode() const { NS_MAIN_THREAD_ONLY(); return cell_->lineBreakMode(); }
+  void setLineBreakMode(ParagraphStyle::LineBreakMode mode) { NS_MAIN_THREAD_ONLY(); cell_->setLineBreakMode(mode); }
 
   std::uint64_t controlSize() const { NS_MAIN_THREAD_ONLY(); return cell_->controlSize(); }
   void setControlSize(std::uint64_t size) { NS_MAIN_THREAD_ONLY(); cell_->setControlSize(size); }

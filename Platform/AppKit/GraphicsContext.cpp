@@ -1,5 +1,9 @@
 #include "Platform/AppKit/GraphicsContext.h"
 
+#include "Platform/AppKit/CairoCanvas.h"
+#include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/Image.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -22,24 +26,115 @@ OBJC_CLASS(GraphicsContext, "NSGraphicsContext",
          .classMethods = {{"currentContext",
                         []() -> objc::Id { return GraphicsContext::current() ? GraphicsContext::current()->self() : nullptr; }}});
 
+GraphicsContext::Placement GraphicsContext::Placement::root(Rect bounds, bool flipped, double alpha) {
+  const Rect b = bounds.standardized();
+  Placement placement{-b.minX(), flipped ? b.height() + b.minY() : -b.minY(), flipped, {}, alpha};
+  placement.clip = placement.map(b);
+  return placement;
+}
+
+GraphicsContext::Placement GraphicsContext::Placement::child(Rect frame, Rect bounds, bool flippedAgainstParent,
+                                                             double childAlpha) const {
+  Placement placement{dx + frame.origin.x - bounds.origin.x, 0, flips, {}, alpha * childAlpha};
+  const double offset = flippedAgainstParent ? frame.origin.y + frame.size.height + bounds.origin.y
+                                             : frame.origin.y - bounds.origin.y;
+  placement.dy = flips ? dy - offset : dy + offset;
+  if (flippedAgainstParent) placement.flips = !flips;
+  placement.clip = placement.map(bounds).intersection(clip);
+  return placement;
+}
+
+Rect GraphicsContext::Placement::map(Rect rect) const {
+  const Rect r = rect.standardized();
+  const double y = flips ? dy - r.maxY() : dy + r.minY();
+  return {dx + r.minX(), y, r.width(), r.height()};
+}
+
 GraphicsContext* GraphicsContext::current() { return currentContext; }
 
-void GraphicsContext::record(std::string kind, Rect rect, std::string detail) {
-  operations_.push_back({std::move(kind), rect.offsetBy(origin_.x, origin_.y), std::move(detail), 0, compositing_});
+GraphicsContext::Operation& GraphicsContext::record(std::string kind, Rect rect, std::string detail) {
+  auto& operation = operations_.emplace_back();
+  operation.kind = std::move(kind);
+  operation.rect = placement_.map(rect);
+  operation.detail = std::move(detail);
+  operation.clip = placement_.clip;
+  operation.alpha = placement_.alpha;
+  operation.compositing = compositing_;
+  return operation;
 }
 
-void GraphicsContext::fillRounded(Rect rect, std::string colour, double cornerRadius) {
-  operations_.push_back({"roundedFill", rect.offsetBy(origin_.x, origin_.y), std::move(colour), cornerRadius, compositing_});
+void GraphicsContext::fill(Rect rect, const objc::Ref<Color>& colour) {
+  const auto resolved = colour ? colour->resolved() : Color::clear();
+  record("fill", rect, resolved->description()).color = resolved;
 }
 
-GraphicsContext::Scope::Scope(GraphicsContext& context, Point origin)
-    : previous_(currentContext), previousOrigin_(context.origin_) {
-  context.origin_ = origin;
+void GraphicsContext::fillRounded(Rect rect, const objc::Ref<Color>& colour, double cornerRadius) {
+  const auto resolved = colour ? colour->resolved() : Color::clear();
+  auto& operation = record("roundedFill", rect, resolved->description());
+  operation.color = resolved;
+  operation.cornerRadius = cornerRadius;
+}
+
+void GraphicsContext::stroke(Rect rect, const objc::Ref<Color>& colour) {
+  const auto resolved = colour ? colour->resolved() : Color::clear();
+  record("stroke", rect, resolved->description()).color = resolved;
+}
+
+void GraphicsContext::drawText(std::string text, Rect rect, const objc::Ref<Font>& font,
+                               const objc::Ref<Color>& colour, std::optional<double> wrapWidth) {
+  const auto resolved = colour ? colour->resolved() : Color::black();
+  auto& operation = record("text", rect, std::move(text));
+  operation.color = resolved;
+  operation.font = font;
+  operation.wrapWidth = wrapWidth;
+}
+
+void GraphicsContext::drawImage(const objc::Ref<Image>& image, Rect rect) {
+  if (!image) return;
+  record("image", rect, image->name().value_or("")).image = image;
+}
+
+void GraphicsContext::drawImage(const objc::Ref<Image>& image, Rect rect, std::string detail) {
+  if (!image) return;
+  record("image", rect, std::move(detail)).image = image;
+}
+
+void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {
+  for (const auto& operation : operations_) {
+    const Rect rect = operation.rect.offsetBy(offset.x, offset.y);
+    if (operation.clip.isEmpty() || !(operation.alpha > 0)) continue;
+    const auto paint = [&] {
+      if (operation.kind == "fill") {
+        canvas.fill(rect, *operation.color, operation.compositing);
+      } else if (operation.kind == "roundedFill") {
+        canvas.clipToRoundedRect(rect, operation.cornerRadius);
+        canvas.fill(rect, *operation.color, operation.compositing);
+      } else if (operation.kind == "stroke") {
+        canvas.stroke(rect, *operation.color);
+      } else if (operation.kind == "text") {
+        canvas.drawText(operation.detail, operation.font, *operation.color, rect, operation.wrapWidth);
+      } else if (operation.kind == "image") {
+        operation.image->draw(canvas, rect, CompositingOperation::sourceOver, 1);
+      }
+    };
+    canvas.withSavedState([&] {
+      canvas.clipToRect(operation.clip.offsetBy(offset.x, offset.y));
+      if (operation.alpha < 1)
+        canvas.drawGroup(CompositingOperation::sourceOver, operation.alpha, paint);
+      else
+        paint();
+    });
+  }
+}
+
+GraphicsContext::Scope::Scope(GraphicsContext& context, const Placement& placement)
+    : previous_(currentContext), previousPlacement_(context.placement_) {
+  context.placement_ = placement;
   currentContext = &context;
 }
 
 GraphicsContext::Scope::~Scope() {
-  currentContext->origin_ = previousOrigin_;
+  currentContext->placement_ = previousPlacement_;
   currentContext = previous_;
 }
 

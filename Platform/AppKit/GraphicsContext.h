@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,18 +10,51 @@
 
 namespace ns {
 
-// Drawing without a display: every operation is recorded, in the coordinates of the view that was
-// asked to display, so tests can check what would have been painted.
+class CairoCanvas;
+class Color;
+class Font;
+class Image;
+
+// Drawing without a display: every operation is recorded, with the colour, font or image it uses,
+// so tests can check what would have been painted and a bitmap can show it. Rectangles are in the
+// coordinates of the view that was asked to display, unflipped, with the origin at the bottom left
+// of its bounds.
 class GraphicsContext final : public objc::Object {
  public:
   struct Operation {
-    std::string kind;
+    std::string kind;    // "fill", "roundedFill", "stroke", "text" or "image"
     Rect rect;
-    std::string detail;
+    std::string detail;  // the colour's description, the text, or the image's name
     double cornerRadius = 0;
+    // What is drawn; equality compares the text forms above.
+    objc::Ref<Color> color{};
+    objc::Ref<Font> font{};
+    objc::Ref<Image> image{};
+    std::optional<double> wrapWidth{};
+    // The part of the drawing view that shows, and the opacity of its view and ancestors.
+    Rect clip{};
+    double alpha = 1;
     // The context's compositing operation when the operation was recorded.
     CompositingOperation compositing = CompositingOperation::sourceOver;
-    friend bool operator==(const Operation&, const Operation&) = default;
+    friend bool operator==(const Operation& a, const Operation& b) {
+      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius;
+    }
+  };
+
+  // Where a view's own coordinates land in the recording: x + dx, and y + dy (dy - y when the view
+  // is flipped against the recording).
+  struct Placement {
+    double dx = 0;
+    double dy = 0;
+    bool flips = false;
+    Rect clip;
+    double alpha = 1;
+
+    // The view asked to display: its bounds start at the origin, y upwards.
+    static Placement root(Rect bounds, bool flipped, double alpha);
+    // A subview's, from its frame and bounds in this placement's view.
+    Placement child(Rect frame, Rect bounds, bool flippedAgainstParent, double alpha) const;
+    Rect map(Rect rect) const;
   };
 
   static objc::Ref<GraphicsContext> make() { return std::make_shared<GraphicsContext>(); }
@@ -29,34 +63,44 @@ class GraphicsContext final : public objc::Object {
   // The context drawing goes to on this thread, or nullptr outside a display pass.
   static GraphicsContext* current();
 
-  void fill(Rect rect, std::string colour) { record("fill", rect, std::move(colour)); }
-  void fillRounded(Rect rect, std::string colour, double cornerRadius);
-  void stroke(Rect rect, std::string colour) { record("stroke", rect, std::move(colour)); }
-  void drawText(std::string text, Rect rect) { record("text", rect, std::move(text)); }
-  void drawImage(std::string name, Rect rect) { record("image", rect, std::move(name)); }
-  void record(std::string kind, Rect rect, std::string detail);
+  // Colours are kept as resolved for the current drawing appearance.
+  void fill(Rect rect, const objc::Ref<Color>& colour);
+  void fillRounded(Rect rect, const objc::Ref<Color>& colour, double cornerRadius);
+  // A one-point outline; a rectangle without height or width is a line.
+  void stroke(Rect rect, const objc::Ref<Color>& colour);
+  // The text with its top-left corner at the rectangle's, wrapped at the width when given.
+  void drawText(std::string text, Rect rect, const objc::Ref<Font>& font, const objc::Ref<Color>& colour,
+                std::optional<double> wrapWidth);
+  void drawImage(const objc::Ref<Image>& image, Rect rect);
+  // The same with the recording's detail given (what the drawing cell adds to the image's name).
+  void drawImage(const objc::Ref<Image>& image, Rect rect, std::string detail);
 
   const std::vector<Operation>& operations() const { return operations_; }
   // How drawing combines with what is there: source-over until set.
   CompositingOperation compositingOperation() const { return compositing_; }
   void setCompositingOperation(CompositingOperation operation) { compositing_ = operation; }
 
-  // Makes this the current context, offset by `origin`, for the scope's life.
+  // Paints the operations onto the canvas, each moved by the offset, clipped to its view.
+  void render(CairoCanvas& canvas, Point offset) const;
+
+  // Makes this the current context, drawing in the placement's view, for the scope's life.
   class Scope {
    public:
-    Scope(GraphicsContext& context, Point origin);
+    Scope(GraphicsContext& context, const Placement& placement);
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
     GraphicsContext* previous_;
-    Point previousOrigin_;
+    Placement previousPlacement_;
   };
 
  private:
+  Operation& record(std::string kind, Rect rect, std::string detail);
+
   std::vector<Operation> operations_;
-  Point origin_;
+  Placement placement_;
   CompositingOperation compositing_ = CompositingOperation::sourceOver;
 };
 

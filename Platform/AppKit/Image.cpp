@@ -184,7 +184,12 @@ bool Image::draw(CairoCanvas& canvas, Rect destination, CompositingOperation ope
   bool drew = false;
   canvas.withSavedState([&] {
     canvas.clipToRect(destination);
-    canvas.drawGroup(operation, fraction, [&] { canvas.withSavedState([&] { drew = custom.draw(canvas, destination); }); });
+    canvas.drawGroup(operation, fraction, [&] {
+      canvas.withSavedState([&] {
+        if (custom.isFlipped()) canvas.flipVertically(destination);
+        drew = custom.draw(canvas, destination);
+      });
+    });
   });
   return drew;
 }

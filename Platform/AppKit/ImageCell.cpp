@@ -99,9 +99,9 @@ void ImageCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) {
   const auto picture = image();
   const Rect placed = imageRect(frame);
   if (!context || !picture || placed.isEmpty()) return;
-  context->drawImage(fmt::format("{} background {} frame {}{}", label(*picture), backgroundStyle(), imageFrameStyle_,
-                                 isEnabled() ? "" : " disabled"),
-                     placed);
+  context->drawImage(picture, placed,
+                     fmt::format("{} background {} frame {}{}", label(*picture), backgroundStyle(), imageFrameStyle_,
+                                 isEnabled() ? "" : " disabled"));
 }
 
 std::string ImageCell::label(const Image& image) {

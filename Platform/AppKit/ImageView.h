@@ -14,7 +14,9 @@ class ImageView : public Control {
   OBJC_OBJECT
 
   const objc::Ref<Image>& image() const { NS_MAIN_THREAD_ONLY(); return image_; }
-  void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); image_ = image; }
+  void setImage(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); image_ = image; setNeedsDisplay(true); }
+  // The image centred, scaled down to fit, never up, keeping its proportions.
+  void draw(Rect dirtyRect) override;
 
  private:
   objc::Ref<Image> image_;

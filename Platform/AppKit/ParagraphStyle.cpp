@@ -14,6 +14,11 @@ std::vector<objc::MethodDef> methods() {
          if (mode <= static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingMiddle))
            self.setLineBreakMode(static_cast<ParagraphStyle::LineBreakMode>(mode));
        }},
+      {"alignment", [](const ParagraphStyle& self) { return static_cast<std::int64_t>(self.alignment()); }},
+      {"setAlignment:",
+       [](ParagraphStyle& self, std::int64_t alignment) {
+         if (const auto known = makeTextAlignment(alignment)) self.setAlignment(*known);
+       }},
       {"minimumLineHeight", &ParagraphStyle::minimumLineHeight},
       {"setMinimumLineHeight:", &ParagraphStyle::setMinimumLineHeight},
       {"maximumLineHeight", &ParagraphStyle::maximumLineHeight},
@@ -36,6 +41,7 @@ const objc::Ref<ParagraphStyle>& ParagraphStyle::defaultParagraphStyle() {
 objc::Ref<ParagraphStyle> ParagraphStyle::mutableCopy() const {
   auto copy = make();
   copy->lineBreakMode_ = lineBreakMode_;
+  copy->alignment_ = alignment_;
   copy->minimumLineHeight_ = minimumLineHeight_;
   copy->maximumLineHeight_ = maximumLineHeight_;
   return copy;

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Platform/AppKit/TextAlignment.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
 
-// How a paragraph lays out (NSParagraphStyle): the line-break mode, with the platform's raw values,
-// and the limits of its lines' height (0: none).
+// How a paragraph lays out (NSParagraphStyle): the line-break mode and the alignment, with the
+// platform's raw values, and the limits of its lines' height (0: none).
 class ParagraphStyle final : public objc::Object {
  public:
   static constexpr const char* attributeName = "NSParagraphStyle";
@@ -35,9 +36,12 @@ class ParagraphStyle final : public objc::Object {
 
   LineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+  TextAlignment alignment() const { return alignment_; }
+  void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
 
  private:
   LineBreakMode lineBreakMode_ = LineBreakMode::byWordWrapping;
+  TextAlignment alignment_ = TextAlignment::natural;
   double minimumLineHeight_ = 0;
   double maximumLineHeight_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "Platform/AppKit/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/AppKit/StringDrawing.h"
+#include "Platform/AppKit/TextLayout.h"
+#include "Platform/AppKit/TextTruncation.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
@@ -33,6 +36,16 @@ std::vector<objc::MethodDef> textFieldMethods() {
       {"setSelectable:", &F::setSelectable},
       {"textColor", &F::textColor},
       {"setTextColor:", &F::setTextColor},
+      {"attributedStringValue", &F::attributedStringValue},
+      {"setAttributedStringValue:", &F::setAttributedStringValue},
+      {"backgroundColor", &F::backgroundColor},
+      {"setBackgroundColor:", &F::setBackgroundColor},
+      {"isBezeled", &F::isBezeled},
+      {"setBezeled:", &F::setBezeled},
+      {"isBordered", &F::isBordered},
+      {"setBordered:", &F::setBordered},
+      {"drawsBackground", &F::drawsBackground},
+      {"setDrawsBackground:", &F::setDrawsBackground},
       {"delegate", &F::delegate},
       {"setDelegate:", &F::setDelegate},
       {"currentEditor", &F::currentEditor},
@@ -86,6 +99,21 @@ void TextField::setStringValue(std::string value) {
   Control::setStringValue(std::move(value));
 }
 
+void TextField::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  if (const auto editor = currentEditor()) editor->setString(text ? text->string() : "");
+  textFieldCell()->setAttributedStringValue(text);
+}
+
+std::string TextField::displayedString() const {
+  NS_MAIN_THREAD_ONLY();
+  const auto cell = textFieldCell();
+  const bool oneLine = cell->usesSingleLineMode() || !cell->wraps();
+  if (!oneLine || cell->lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail) return stringValue();
+  // The cell's two-point margins on each side, as in the fitting size.
+  return truncatingTail(stringValue(), font(), frame().width() - 4);
+}
+
 objc::Ref<Text> TextField::currentEditor() const {
   NS_MAIN_THREAD_ONLY();
   const auto w = window();
@@ -136,6 +164,29 @@ void TextField::notify(const char* notification, const char* delegateSelector, c
 }  // namespace ns
 
 namespace ns {
+
+void TextField::draw(Rect) {
+  NS_MAIN_THREAD_ONLY();
+  auto* context = GraphicsContext::current();
+  if (!context) return;
+  const auto cell = textFieldCell();
+  const Rect b = bounds();
+  if (cell->drawsBackground() && cell->backgroundColor()) context->fill(b, cell->backgroundColor());
+  std::string text = displayedString();
+  auto colour = isEnabled() ? textColor() : Color::system("disabledControlTextColor");
+  if (text.empty() && placeholderString()) {
+    text = *placeholderString();
+    colour = Color::system("placeholderTextColor");
+  }
+  if (text.empty()) return;
+  // The cell's margins: two points at each side, one at the top.
+  const Rect area{b.minX() + 2, b.minY(), std::max(0.0, b.width() - 4), std::max(0.0, b.height() - 1)};
+  const bool wrapped = cell->wraps() && !cell->usesSingleLineMode();
+  const Size size = TextLayout::size(text, font(), wrapped ? std::optional(area.width()) : std::nullopt);
+  const double top = isFlipped() ? b.minY() + 1 : b.maxY() - 1;
+  const Rect textRect{area.minX(), isFlipped() ? top : top - size.height, size.width, size.height};
+  context->drawText(std::move(text), textRect, font(), colour, wrapped ? std::optional(area.width()) : std::nullopt);
+}
 
 Size TextField::fittingSize() const {
   NS_MAIN_THREAD_ONLY();

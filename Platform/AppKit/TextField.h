@@ -30,8 +30,12 @@ class TextField : public Control {
 
   // While editing, the field editor shows the new text too.
   void setStringValue(std::string value) override;
-  // What the user sees of the text.
-  virtual std::string displayedString() const { NS_MAIN_THREAD_ONLY(); return stringValue(); }
+  objc::Ref<AttributedString> attributedStringValue() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->attributedStringValue(); }
+  // While editing, the field editor shows the new text too.
+  void setAttributedStringValue(const objc::Ref<AttributedString>& text);
+  // What the user sees of the text: on one line cut at its tail with "…" when the cell truncates
+  // its tail and the text is wider than the field within the cell's margins.
+  virtual std::string displayedString() const;
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->placeholderString(); }
   void setPlaceholderString(std::optional<std::string> text) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setPlaceholderString(std::move(text)); }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isEditable(); }
@@ -40,9 +44,20 @@ class TextField : public Control {
   void setSelectable(bool selectable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setSelectable(selectable); }
   objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->textColor(); }
   void setTextColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setTextColor(color); }
+  const objc::Ref<Color>& backgroundColor() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->backgroundColor(); }
+  void setBackgroundColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setBackgroundColor(color); }
+  bool isBezeled() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isBezeled(); }
+  void setBezeled(bool bezeled) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setBezeled(bezeled); }
+  bool isBordered() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isBordered(); }
+  void setBordered(bool bordered) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setBordered(bordered); }
+  bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->drawsBackground(); }
+  void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setDrawsBackground(draws); }
 
   // The text on one line in the field's font, with the cell's margins.
   Size fittingSize() const override;
+  // The background when the cell draws one in its colour, then the text (the placeholder when there
+  // is none) inside the cell's margins from the top: wrapped when the cell wraps, else on one line.
+  void draw(Rect dirtyRect) override;
 
   // Held weakly; sent the NSTextFieldDelegate selectors it answers.
   objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }

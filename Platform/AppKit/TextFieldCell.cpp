@@ -6,7 +6,7 @@
 #include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/StringDrawing.h"
-#include "Platform/AppKit/TextLayout.h"
+#include "Platform/AppKit/TextTruncation.h"
 
 namespace ns {
 namespace {
@@ -36,6 +36,8 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"setUsesSingleLineMode:", &C::setUsesSingleLineMode},
       {"cellSizeForBounds:", &C::cellSizeForBounds},
       {"titleRectForBounds:", &C::titleRectForBounds},
+      {"attributedStringValue", &C::attributedStringValue},
+      {"setAttributedStringValue:", &C::setAttributedStringValue},
   };
 }
 
@@ -45,6 +47,26 @@ OBJC_CLASS(TextFieldCell, "NSTextFieldCell",
            .alloc = objc::allocate<TextFieldCell>,
            .superclass = "NSActionCell",
            .instanceMethods = textFieldCellMethods());
+
+void TextFieldCell::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
+  attributed_.reset();
+  ActionCell::setStringValue(std::move(value));
+}
+
+objc::Ref<AttributedString> TextFieldCell::attributedStringValue() const {
+  NS_MAIN_THREAD_ONLY();
+  if (attributed_) return attributed_;
+  auto text = AttributedString::make(stringValue());
+  text->addAttribute("NSFont", objc::Value(font()), {0, text->length()});
+  return text;
+}
+
+void TextFieldCell::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::setStringValue(text ? text->string() : "");
+  attributed_ = text;
+}
 
 void TextFieldCell::setEditable(bool editable) {
   NS_MAIN_THREAD_ONLY();
@@ -81,10 +103,10 @@ Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
 std::string TextFieldCell::displayedString(Rect frame) const {
   NS_MAIN_THREAD_ONLY();
   const bool oneLine = usesSingleLineMode_ || !wraps_;
-  if (!oneLine || lineBreakMode() != static_cast<std::uint64_t>(ParagraphStyle::LineBreakMode::byTruncatingTail))
+  if (!oneLine || lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail)
     return stringValue();
   const double width = titleRectForBounds(frame).width();
-  return TextLayout::truncatedToWidth(stringValue(), font(), std::isfinite(width) ? width : 0);
+  return truncatingTail(stringValue(), font(), std::isfinite(width) ? width : 0);
 }
 
 void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view) {
@@ -93,7 +115,7 @@ void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& vie
   auto* context = GraphicsContext::current();
   if (!context || stringValue().empty() || frame.isEmpty() || !std::isfinite(frame.width()) || !std::isfinite(frame.height()))
     return;
-  context->drawText(displayedString(frame), frame);
+  context->drawText(displayedString(frame), frame, font(), textColor(), std::nullopt);
 }
 
 void TextFieldCell::copyState(const Cell& other) {
@@ -101,6 +123,7 @@ void TextFieldCell::copyState(const Cell& other) {
   ActionCell::copyState(other);
   const auto* cell = dynamic_cast<const TextFieldCell*>(&other);
   if (!cell) return;
+  attributed_ = cell->attributed_;
   placeholder_ = cell->placeholder_;
   editable_ = cell->editable_;
   selectable_ = cell->selectable_;

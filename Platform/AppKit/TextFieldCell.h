@@ -6,15 +6,23 @@
 #include "Platform/AppKit/ActionCell.h"
 #include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/Foundation/AttributedString.h"
 
 namespace ns {
 
-// A text field's state: placeholder, editability, colours and border.
+// A text field's state: placeholder, editability, colours and border, and the attributed form of
+// its text when one was given.
 class TextFieldCell : public ActionCell {
  public:
   static objc::Ref<TextFieldCell> make() { return std::make_shared<TextFieldCell>(); }
   OBJC_OBJECT
 
+  // A plain text drops the attributed form.
+  void setStringValue(std::string value) override;
+  // The attributed text given, else the plain text in the cell's font.
+  objc::Ref<AttributedString> attributedStringValue() const override;
+  // Also sets the plain text; nil empties both.
+  void setAttributedStringValue(const objc::Ref<AttributedString>& text) override;
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return placeholder_; }
   void setPlaceholderString(std::optional<std::string> placeholder) { NS_MAIN_THREAD_ONLY(); placeholder_ = std::move(placeholder); }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return editable_; }
@@ -50,6 +58,7 @@ class TextFieldCell : public ActionCell {
   void copyState(const Cell& other) override;
 
  private:
+  objc::Ref<AttributedString> attributed_;
   std::optional<std::string> placeholder_;
   bool editable_ = true;
   bool selectable_ = true;

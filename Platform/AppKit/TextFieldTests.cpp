@@ -4,6 +4,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/SecureTextField.h"
+#include "Platform/AppKit/TextLayout.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -178,6 +179,71 @@ TEST(TextFieldTests, TextViewsAreTextButNoControls) {
   EXPECT_THROW(view->replaceCharacters({18, 0}, "x"), Exception);
   view->replaceCharacters({0, 4}, "LINE");
   EXPECT_EQ(view->string(), "LINE one\nline two");
+}
+
+}  // namespace
+}  // namespace ns
+
+namespace ns {
+namespace {
+
+TEST(TextFieldTests, AttributedTextStandsUntilPlainTextReplacesIt) {
+  const auto field = TextField::make({0, 0, 200, 17});
+  auto text = AttributedString::make("Bold words");
+  text->addAttribute("NSFont", objc::Value(Font::boldSystemFont(11)), {0, 4});
+  objc::send(objc::Value(field), "setAttributedStringValue:", text);
+  EXPECT_EQ(field->stringValue(), "Bold words");
+  EXPECT_EQ(objc::send<objc::Ref<AttributedString>>(objc::Value(field), "attributedStringValue"), text);
+
+  field->setStringValue("plain");
+  const auto plain = field->attributedStringValue();
+  ASSERT_NE(plain, text);
+  EXPECT_EQ(plain->string(), "plain");
+  ASSERT_EQ(plain->attributeRuns().size(), 1u);
+  EXPECT_TRUE(field->font()->isEqual(plain->attributeRuns()[0].attributes.at("NSFont")));
+
+  field->setAttributedStringValue(nullptr);
+  EXPECT_EQ(field->stringValue(), "");
+}
+
+TEST(TextFieldTests, BezelBackgroundAndAlignmentCrossAsTheyAreSet) {
+  const objc::Value field(TextField::make());
+  objc::send(field, "setBezeled:", false);
+  objc::send(field, "setDrawsBackground:", false);
+  objc::send(field, "setBackgroundColor:", Color::clear());
+  objc::send(field, "setAlignment:", std::int64_t(1));
+  objc::send(field, "setAlignment:", std::int64_t(9));
+  EXPECT_FALSE(objc::send<bool>(field, "isBezeled"));
+  EXPECT_FALSE(objc::send<bool>(field, "drawsBackground"));
+  EXPECT_EQ(objc::send<objc::Ref<Color>>(field, "backgroundColor"), Color::clear());
+  EXPECT_EQ(objc::send<std::int64_t>(field, "alignment"), 1) << "an unknown alignment is ignored";
+
+  const objc::Value style(ParagraphStyle::make());
+  EXPECT_EQ(objc::send<std::int64_t>(style, "alignment"), 4);
+  objc::send(style, "setAlignment:", std::int64_t(0));
+  EXPECT_EQ(objc::send<std::int64_t>(style, "alignment"), 0);
+}
+
+TEST(TextFieldTests, ATruncatingSingleLineFieldCutsItsTailToTheWidth) {
+  const auto field = TextField::makeLabel("A rather long name of somebody who created it");
+  field->setFont(Font::systemFont(Font::smallSystemFontSize));
+  field->setFrame({0, 0, 130, 17});
+  EXPECT_EQ(field->displayedString(), field->stringValue()) << "clipped, not cut, by default";
+  field->cell()->setLineBreakMode(ParagraphStyle::LineBreakMode::byTruncatingTail);
+  field->textFieldCell()->setUsesSingleLineMode(true);
+  const std::string shown = field->displayedString();
+  ASSERT_TRUE(shown.ends_with("\u2026")) << shown;
+  const std::string kept = shown.substr(0, shown.size() - 3);
+  EXPECT_TRUE(field->stringValue().starts_with(kept));
+  const auto width = [&](const std::string& text) { return TextLayout::size(text, field->font(), std::nullopt).width; };
+  EXPECT_LE(width(shown), 126);
+  const std::string longer = field->stringValue().substr(0, kept.size() + 1) + "\u2026";
+  EXPECT_GT(width(longer), 126) << "the longest fitting start is kept";
+
+  field->setStringValue("Bob");
+  EXPECT_EQ(field->displayedString(), "Bob");
+  field->setFrameSize({2, 17});
+  EXPECT_EQ(field->displayedString(), "\u2026") << "the ellipsis alone at the least";
 }
 
 }  // namespace

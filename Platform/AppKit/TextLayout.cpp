@@ -1,6 +1,7 @@
 #include "Platform/AppKit/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 #include <pango/pangoft2.h>
 
 #include <algorithm>
@@ -22,6 +23,13 @@ std::mutex& layoutLock() {
 
 PangoFontMap* fontMap() {
   static PangoFontMap* const map = pango_ft2_font_map_new();
+  return map;
+}
+
+// Drawing goes through cairo's own font map, on the same fontconfig faces, unhinted so that the
+// glyphs take the places the measurements give them.
+PangoFontMap* cairoFontMap() {
+  static PangoFontMap* const map = pango_cairo_font_map_new();
   return map;
 }
 
@@ -113,14 +121,23 @@ namespace {
 // the font map's lock.
 template <class Use>
 auto withLayout(std::string_view original, const std::vector<TextLayout::Run>& runs, std::optional<double> wrapWidth,
-                Use&& use) {
+                Use&& use, cairo_t* cairo = nullptr) {
   // Pango takes valid UTF-8 only; anything else is laid out with replacement characters.
   std::unique_ptr<gchar, Deleter<gchar, freeString>> valid(
       g_utf8_make_valid(original.data(), static_cast<gssize>(original.size())));
   const std::string_view text(valid.get());
   const std::lock_guard lock(layoutLock());
-  std::unique_ptr<GObject, Deleter<GObject, unrefObject>> context(G_OBJECT(pango_font_map_create_context(fontMap())));
+  std::unique_ptr<GObject, Deleter<GObject, unrefObject>> context(
+      G_OBJECT(pango_font_map_create_context(cairo ? cairoFontMap() : fontMap())));
   pango_context_set_round_glyph_positions(PANGO_CONTEXT(context.get()), false);
+  if (cairo) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(PANGO_CONTEXT(context.get()), options);
+    cairo_font_options_destroy(options);
+    pango_cairo_update_context(cairo, PANGO_CONTEXT(context.get()));
+  }
   std::unique_ptr<GObject, Deleter<GObject, unrefObject>> layout(G_OBJECT(pango_layout_new(PANGO_CONTEXT(context.get()))));
   auto* pango = PANGO_LAYOUT(layout.get());
 
@@ -173,6 +190,13 @@ Size TextLayout::size(std::string_view text, const std::vector<Run>& runs, std::
     pango_layout_get_extents(pango, nullptr, &logical);
     return Size{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
   });
+}
+
+void TextLayout::draw(cairo_t* cairo, std::string_view text, const std::vector<Run>& runs,
+                      std::optional<double> wrapWidth) {
+  withLayout(
+      text, runs, wrapWidth, [&](PangoLayout* pango, std::string_view) { pango_cairo_show_layout(cairo, pango); },
+      cairo);
 }
 
 std::vector<Rect> TextLayout::rangeRects(std::string_view text, const std::vector<Run>& runs,
@@ -241,37 +265,6 @@ std::optional<TextLayout::CharacterHit> TextLayout::characterIndex(std::string_v
 
 double TextLayout::lineHeight(const objc::Ref<Font>& font) {
   return size("", font, std::nullopt).height;
-}
-
-std::string TextLayout::truncatedToWidth(std::string_view text, const objc::Ref<Font>& font, double width) {
-  const std::vector<Run> runs{{{0, std::string_view::npos}, font ? font : defaultFont()}};
-  if (size(text, runs, std::nullopt).width <= width) return std::string(text);
-  // The text's grapheme boundaries, from Pango's cursor positions.
-  std::string valid;
-  const auto boundaries = withLayout(text, runs, std::nullopt, [&](PangoLayout* pango, std::string_view laid) {
-    valid.assign(laid);
-    int count = 0;
-    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(pango, &count);
-    std::vector<std::size_t> offsets;
-    const char* p = laid.data();
-    for (int i = 0; i < count && p <= laid.data() + laid.size(); ++i) {
-      if (attributes[i].is_cursor_position) offsets.push_back(static_cast<std::size_t>(p - laid.data()));
-      if (p == laid.data() + laid.size()) break;
-      p = g_utf8_next_char(p);
-    }
-    return offsets;
-  });
-  // The longest prefix that fits with the ellipsis after it (none at all fits in nothing).
-  std::size_t low = 0, high = boundaries.size();
-  while (high - low > 1) {
-    const std::size_t middle = (low + high) / 2;
-    const std::string candidate = valid.substr(0, boundaries[middle]) + "\u2026";
-    if (size(candidate, runs, std::nullopt).width <= width)
-      low = middle;
-    else
-      high = middle;
-  }
-  return valid.substr(0, boundaries.empty() ? 0 : boundaries[low]) + "\u2026";
 }
 
 }  // namespace ns

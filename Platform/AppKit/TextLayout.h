@@ -8,6 +8,8 @@
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/Foundation/AttributedString.h"
 
+typedef struct _cairo cairo_t;
+
 namespace ns {
 
 // Lays text out with Pango on the fontconfig faces of the fonts, so that labels, tooltips, tables
@@ -36,15 +38,16 @@ class TextLayout {
   // top to bottom with y growing downwards; none for an empty range or one past the text.
   static std::vector<Rect> rangeRects(std::string_view text, const std::vector<Run>& runs,
                                       std::optional<double> wrapWidth, Range range);
+  // Paints the text laid out as above with the cairo context's source, its top-left corner at the
+  // origin of the context's user space, y downwards.
+  static void draw(cairo_t* cairo, std::string_view text, const std::vector<Run>& runs,
+                   std::optional<double> wrapWidth);
   // The index of the character nearest the point, as a text view answers a click: points above,
   // below or beside the text take the nearest line's nearest character. Nothing for empty text.
   static std::optional<CharacterHit> characterIndex(std::string_view text, const std::vector<Run>& runs,
                                                     std::optional<double> wrapWidth, Point point);
   // The height of one line in the font.
   static double lineHeight(const objc::Ref<Font>& font);
-  // The text as one line shows it within the width: whole, or cut at the end with an ellipsis
-  // ("…") where it does not fit, on character boundaries.
-  static std::string truncatedToWidth(std::string_view text, const objc::Ref<Font>& font, double width);
   // The runs of an attributed string's "NSFont" and "NSParagraphStyle" attributes; text without a
   // font is in the default font, the system font at 12 points.
   static std::vector<Run> fontRuns(const AttributedString& text);

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/TextView.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ns {
 namespace {
@@ -25,6 +26,8 @@ std::vector<objc::MethodDef> textViewMethods() {
       {"drawsBackground", &T::drawsBackground},
       {"setDrawsBackground:", &T::setDrawsBackground},
       {"sizeToFit", &T::sizeToFit},
+      {"insertText:replacementRange:",
+       [](T& t, const std::optional<std::string>& text, Range range) { t.insertText(text.value_or(""), range); }},
   };
 }
 
@@ -51,6 +54,14 @@ void TextView::attach() const {
   container_->setTextView(view);
   if (storage_->layoutManagers().empty()) storage_->addLayoutManager(LayoutManager::make());
   storage_->layoutManagers().front()->addTextContainer(container_);
+}
+
+void TextView::insertText(const std::string& text, Range replacementRange) {
+  NS_MAIN_THREAD_ONLY();
+  if (!isEditable()) return;
+  if (replacementRange.location != static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()))
+    setSelectedRange(replacementRange);
+  insertText(text);
 }
 
 const objc::Ref<TextStorage>& TextView::textStorage() const {

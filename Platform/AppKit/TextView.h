@@ -35,6 +35,11 @@ class TextView : public Text {
   bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return drawsBackground_; }
   void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); drawsBackground_ = draws; }
 
+  using Text::insertText;
+  // Typing in place of the range (the selection when its location is the largest 64-bit integer,
+  // the platform's "not found"); raises NSRangeException for a range past the text.
+  void insertText(const std::string& text, Range replacementRange);
+
   // Fits the resizable dimensions to the laid-out text, within the minimum and maximum size.
   void sizeToFit();
   // Called by the layout manager after the text or the container changed.

@@ -1,5 +1,6 @@
 #include "Platform/AppKit/TitlebarViews.h"
 
+#include "Platform/AppKit/Color.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -14,7 +15,7 @@ OBJC_CLASS(TitlebarView, "NSTitlebarView", .superclass = "NSView");
 
 void TitlebarContainerView::draw(Rect) {
   if (!drawsBottomSeparator_) return;
-  if (auto* context = GraphicsContext::current()) context->stroke({0, 0, frame().size.width, 0}, "separatorColor");
+  if (auto* context = GraphicsContext::current()) context->stroke({0, 0, frame().size.width, 0}, Color::system("separatorColor"));
 }
 
 }  // namespace ns

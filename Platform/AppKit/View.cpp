@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/CairoCanvas.h"
 #include "Platform/AppKit/ClipView.h"
 #include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -133,6 +136,11 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setNeedsLayout:", &View::setNeedsLayout},
       {"drawRect:", &View::draw},
       {"display", [](View& v) { v.display(); }},
+      {"bitmapImageRepForCachingDisplayInRect:", &View::bitmapImageRepForCachingDisplayInRect},
+      {"cacheDisplayInRect:toBitmapImageRep:",
+       [](View& v, Rect rect, const objc::Ref<BitmapImageRep>& bitmap) {
+         if (bitmap) v.cacheDisplayInRect(rect, *bitmap);
+       }},
   };
 }
 
@@ -552,26 +560,56 @@ void View::draw(Rect) { NS_MAIN_THREAD_ONLY(); }
 objc::Ref<GraphicsContext> View::display() {
   NS_MAIN_THREAD_ONLY();
   auto context = GraphicsContext::make();
-  displayIn(*context, {});
+  displayIn(*context, GraphicsContext::Placement::root(bounds(), isFlipped(), alphaValue_));
   return context;
 }
 
-void View::displayIn(GraphicsContext& context, Point origin) {
+void View::displayIn(GraphicsContext& context, const GraphicsContext::Placement& placement) {
   NS_MAIN_THREAD_ONLY();
   if (hidden_) return;
   {
-    const GraphicsContext::Scope scope(context, {origin.x - boundsOrigin_.x, origin.y - boundsOrigin_.y});
+    const GraphicsContext::Scope scope(context, placement);
     effectiveAppearance()->performAsCurrentDrawingAppearance([&] {
       if (const auto background = layer_ ? layer_->backgroundColor() : nullptr;
           background && background->resolved()->alphaComponent() > 0)
-        context.fillRounded(bounds(), background->resolved()->description(), layer_->cornerRadius());
+        context.fillRounded(bounds(), background, layer_->cornerRadius());
       draw(bounds());
     });
   }
   needsDisplay_ = false;
   for (const auto& child : subviews_)
-    child->displayIn(context, {origin.x - boundsOrigin_.x + child->frame_.origin.x,
-                               origin.y - boundsOrigin_.y + child->frame_.origin.y});
+    child->displayIn(context, placement.child(child->frame_, child->bounds(), child->isFlipped() != isFlipped(),
+                                              child->alphaValue_));
+}
+
+objc::Ref<BitmapImageRep> View::bitmapImageRepForCachingDisplayInRect(Rect rect) const {
+  NS_MAIN_THREAD_ONLY();
+  if (rect.isEmpty() || !std::isfinite(rect.size.width) || !std::isfinite(rect.size.height)) return nullptr;
+  const Rect area = rect.standardized();
+  objc::Ref<Screen> screen;
+  if (const auto shownIn = window()) screen = shownIn->screen();
+  if (!screen) screen = Screen::mainScreen();
+  const double scale = screen && screen->backingScaleFactor() > 0 ? screen->backingScaleFactor() : 1;
+  // Whole pixels that cover the rectangle at the scale.
+  const auto pixels = [scale](double points) { return std::ceil(points * scale - 1e-9); };
+  const double wide = pixels(area.width()), high = pixels(area.height());
+  if (!(wide * high <= double(BitmapImageRep::maximumPixels))) return nullptr;
+  auto bitmap = BitmapImageRep::make(static_cast<std::int64_t>(wide), static_cast<std::int64_t>(high));
+  if (bitmap) bitmap->setSize(area.size);
+  return bitmap;
+}
+
+void View::cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap) {
+  NS_MAIN_THREAD_ONLY();
+  if (rect.isEmpty()) return;
+  const Rect area = rect.standardized();
+  const auto canvas = CairoCanvas::make(bitmap.pixelsWide(), bitmap.pixelsHigh(), area.size);
+  if (!canvas) return;
+  const auto root = GraphicsContext::Placement::root(bounds(), isFlipped(), alphaValue_);
+  const Rect shown = root.map(area);
+  canvas->drawBitmap(bitmap, {0, 0, area.width(), area.height()}, CompositingOperation::copy, 1);
+  display()->render(*canvas, {-shown.minX(), -shown.minY()});
+  canvas->storeInto(bitmap);
 }
 
 objc::Ref<ScrollView> View::enclosingScrollView() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/AppKit/Layer.h"
@@ -181,7 +182,13 @@ class View : public Responder {
   virtual void draw(Rect dirtyRect);
   // Draws this view and its visible subviews into a new recording context.
   objc::Ref<GraphicsContext> display();
-  void displayIn(GraphicsContext& context, Point origin);
+  void displayIn(GraphicsContext& context, const GraphicsContext::Placement& placement);
+  // A transparent bitmap for the rectangle (in the bounds' coordinates) at the scale of the
+  // window's screen, else the main screen's; its size is the rectangle's. Nothing for an empty one.
+  objc::Ref<BitmapImageRep> bitmapImageRepForCachingDisplayInRect(Rect rect) const;
+  // Paints the rectangle of this view and its visible subviews, as display draws them, over the
+  // bitmap's pixels, stretched to them.
+  void cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap);
 
   // Notifications of the hierarchy, as the platform sends them.
   virtual void viewWillMoveToWindow(const objc::Ref<Window>&) {}

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/Box.h"
+#include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/ImageView.h"
+#include "Platform/AppKit/Screen.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/VisualEffectView.h"
 #include "Platform/AppKit/Window.h"
@@ -200,23 +205,25 @@ TEST_F(ViewTests, AppearanceIsInheritedFromApplicationWindowAndSuperview) {
 class Painter final : public View {
  public:
   using View::View;
-  void draw(Rect dirty) override { ns::GraphicsContext::current()->fill(dirty, name); }
-  std::string name;
+  void draw(Rect dirty) override { ns::GraphicsContext::current()->fill(dirty, color); }
+  objc::Ref<ns::Color> color;
 };
 
 TEST_F(ViewTests, DisplayRecordsVisibleViewsInTheDisplayedViewsCoordinates) {
   const auto root = std::make_shared<Painter>(Rect{0, 0, 100, 100});
   const auto child = std::make_shared<Painter>(Rect{10, 20, 30, 30});
   const auto hidden = std::make_shared<Painter>(Rect{0, 0, 5, 5});
-  root->name = "root";
-  child->name = "child";
-  hidden->name = "hidden";
+  root->color = ns::Color::red();
+  child->color = ns::Color::makeSRGB(0, 0, 1, 1);
+  hidden->color = ns::Color::black();
   hidden->setHidden(true);
   root->addSubview(child);
   root->addSubview(hidden);
   const auto context = root->display();
   EXPECT_EQ(context->operations(), (std::vector<ns::GraphicsContext::Operation>{
-                                       {"fill", {0, 0, 100, 100}, "root"}, {"fill", {10, 20, 30, 30}, "child"}}));
+                                       {"fill", {0, 0, 100, 100}, root->color->description()},
+                                       {"fill", {10, 20, 30, 30}, child->color->description()}}));
+  EXPECT_EQ(context->operations()[1].color, child->color) << "the colour itself is kept";
   EXPECT_FALSE(child->needsDisplay());
   EXPECT_EQ(ns::GraphicsContext::current(), nullptr);
 }
@@ -377,6 +384,179 @@ TEST_F(ViewTests, LayersMaterialsAndSeparatorsAreDrawnAsData) {
   EXPECT_NE(dark[0].detail, light[1].detail);
   objc::send(objc::Value(material), "setMaterial:", std::int64_t{4});
   EXPECT_NE(root->display()->operations()[0].detail, dark[0].detail);
+}
+
+// Cached displays at scale 1 unless a test lists other screens: a point is a pixel.
+class ViewCachingTests : public ViewTests {
+ protected:
+  ViewCachingTests() {
+    ns::Screen::Description one;
+    one.backingScaleFactor = 1;
+    ns::Screen::setScreens({ns::Screen::make(one)});
+  }
+  ~ViewCachingTests() override { ns::Screen::resetScreens(); }
+
+  static objc::Ref<View> plate(Rect frame, const objc::Ref<Color>& color) {
+    auto view = View::make(frame);
+    view->setWantsLayer(true);
+    view->layer()->setBackgroundColor(color);
+    return view;
+  }
+  // The whole bounds, drawn.
+  static objc::Ref<ns::BitmapImageRep> cached(View& view) {
+    auto bitmap = view.bitmapImageRepForCachingDisplayInRect(view.bounds());
+    if (bitmap) view.cacheDisplayInRect(view.bounds(), *bitmap);
+    return bitmap;
+  }
+  // The pixel at a point of an unflipped view's bounds, rows counting from the top.
+  static ns::RGBAPixel at(const ns::BitmapImageRep& bitmap, double x, double y) {
+    return bitmap.pixelAt(static_cast<std::int64_t>(x), bitmap.pixelsHigh() - 1 - static_cast<std::int64_t>(y));
+  }
+  static constexpr ns::RGBAPixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255}, none{};
+};
+
+TEST_F(ViewCachingTests, TheBitmapCoversTheRectangleAtTheScreensScale) {
+  ns::Screen::Description left, right;
+  left.frame = {0, 0, 1000, 800};
+  left.backingScaleFactor = 1;
+  right.frame = {1000, 0, 1000, 800};
+  right.backingScaleFactor = 3;
+  ns::Screen::setScreens({ns::Screen::make(left), ns::Screen::make(right)});
+  const auto window = ns::Window::make({900, 100, 300, 200});
+  const auto view = View::make({0, 0, 100, 50});
+  window->contentView()->addSubview(view);
+  EXPECT_EQ(window->screen(), ns::Screen::screens()[1]) << "the screen holding most of the window";
+
+  const auto bitmap = objc::send<objc::Ref<ns::BitmapImageRep>>(objc::Value(view), "bitmapImageRepForCachingDisplayInRect:",
+                                                               Rect{0, 0, 10.5, 4});
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->pixelsWide(), 32);
+  EXPECT_EQ(bitmap->pixelsHigh(), 12);
+  EXPECT_EQ(bitmap->size(), (ns::Size{10.5, 4}));
+  EXPECT_EQ(bitmap->pixelAt(0, 0), none);
+
+  // Without a window, or on a window off every screen, the main screen's scale.
+  EXPECT_EQ(View::make()->bitmapImageRepForCachingDisplayInRect({0, 0, 10, 10})->pixelsWide(), 10);
+  window->setFrameOrigin({5000, 5000});
+  EXPECT_EQ(window->screen(), nullptr);
+  EXPECT_EQ(view->bitmapImageRepForCachingDisplayInRect({0, 0, 10, 10})->pixelsWide(), 10);
+  for (const Rect empty : {Rect{}, Rect{0, 0, 10, 0}, Rect{0, 0, -5, 10}, Rect{0, 0, 1e12, 1e12}})
+    EXPECT_FALSE(view->bitmapImageRepForCachingDisplayInRect(empty));
+}
+
+TEST_F(ViewCachingTests, TheViewAndItsVisibleSubviewsArePaintedWhereTheirFramesSay) {
+  const auto root = plate({0, 0, 40, 30}, Color::white());
+  const auto box = plate({5, 5, 10, 10}, Color::red());
+  const auto hidden = plate({0, 0, 40, 30}, Color::black());
+  hidden->setHidden(true);
+  // Flipped: its child's origin is its top-left corner.
+  const auto flipped = std::make_shared<FlippedView>(Rect{20, 10, 20, 20});
+  flipped->addSubview(plate({0, 0, 10, 5}, ns::Color::makeSRGB(0, 0, 1, 1)));
+  // Sticking out of its superview, it is cut at the superview's edge.
+  const auto holder = View::make({0, 20, 10, 10});
+  holder->addSubview(plate({5, 0, 30, 10}, ns::Color::makeSRGB(0, 1, 0, 1)));
+  root->setSubviews({box, hidden, flipped, holder});
+
+  const auto bitmap = cached(*root);
+  ASSERT_TRUE(bitmap);
+  ASSERT_EQ(bitmap->pixelsWide(), 40);
+  EXPECT_EQ(at(*bitmap, 2, 2), (ns::RGBAPixel{255, 255, 255, 255}));
+  EXPECT_EQ(at(*bitmap, 5, 5), red);
+  EXPECT_EQ(at(*bitmap, 14, 14), red);
+  EXPECT_EQ(at(*bitmap, 15, 15), (ns::RGBAPixel{255, 255, 255, 255}));
+  EXPECT_EQ(at(*bitmap, 20, 29), blue) << "the top-left of the flipped view";
+  EXPECT_EQ(at(*bitmap, 29, 25), blue);
+  EXPECT_EQ(at(*bitmap, 20, 24), (ns::RGBAPixel{255, 255, 255, 255}));
+  EXPECT_EQ(at(*bitmap, 9, 25), green);
+  EXPECT_EQ(at(*bitmap, 10, 25), (ns::RGBAPixel{255, 255, 255, 255})) << "cut at the holder's edge";
+
+  // A part of the view: the rectangle fills the bitmap, its pixels what the whole showed there.
+  const auto part = root->bitmapImageRepForCachingDisplayInRect({5, 5, 10, 10});
+  objc::send(objc::Value(root), "cacheDisplayInRect:toBitmapImageRep:", Rect{5, 5, 10, 10}, part);
+  EXPECT_EQ(part->pixelAt(0, 0), red);
+  EXPECT_EQ(part->pixelAt(9, 9), red);
+  // A nil bitmap or an empty rectangle draws nothing and raises nothing.
+  objc::send(objc::Value(root), "cacheDisplayInRect:toBitmapImageRep:", Rect{0, 0, 10, 10}, objc::Value());
+  root->cacheDisplayInRect({}, *part);
+  EXPECT_EQ(part->pixelAt(0, 0), red);
+}
+
+TEST_F(ViewCachingTests, AFlippedViewIsShownUprightAndAlphaFadesADrawing) {
+  const auto root = std::make_shared<FlippedView>(Rect{0, 0, 20, 20});
+  root->addSubview(plate({0, 0, 20, 5}, Color::red()));
+  const auto faded = plate({0, 10, 20, 10}, ns::Color::makeSRGB(0, 0, 1, 1));
+  faded->setAlphaValue(0.5);
+  root->addSubview(faded);
+  const auto bitmap = cached(*root);
+  EXPECT_EQ(bitmap->pixelAt(3, 0), red) << "y = 0 of a flipped view is the top row";
+  EXPECT_EQ(bitmap->pixelAt(3, 19).alpha, 128);
+  EXPECT_EQ(bitmap->pixelAt(3, 19).blue, 255);
+  EXPECT_EQ(bitmap->pixelAt(3, 7), none);
+}
+
+TEST_F(ViewCachingTests, LabelsDrawTheirTextInTheirFontAndColour) {
+  // The columns and rows that hold ink of the text colour.
+  const auto ink = [](const ns::BitmapImageRep& bitmap) {
+    std::int64_t minX = bitmap.pixelsWide(), maxX = -1, minY = bitmap.pixelsHigh(), maxY = -1;
+    for (std::int64_t y = 0; y < bitmap.pixelsHigh(); ++y)
+      for (std::int64_t x = 0; x < bitmap.pixelsWide(); ++x)
+        if (const auto p = bitmap.pixelAt(x, y); p.alpha > 0) {
+          EXPECT_EQ(p.red, 255) << "only the text colour";
+          EXPECT_EQ(p.green, 0);
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    return maxX < 0 ? Rect{} : Rect(double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1));
+  };
+  const auto label = [](double size) {
+    auto field = ns::TextField::makeLabel("Wide label");
+    field->setFont(ns::Font::systemFont(size));
+    field->setTextColor(Color::red());
+    field->setFrame({0, 0, 200, 40});
+    return field;
+  };
+  const auto small = label(12), large = label(24);
+  const Rect smallInk = ink(*cached(*small)), largeInk = ink(*cached(*large));
+  ASSERT_GT(smallInk.width(), 20);
+  EXPECT_NEAR(largeInk.width() / smallInk.width(), 2, 0.25) << "the font's size shows";
+  EXPECT_GE(smallInk.minX(), 2) << "inside the cell's margin";
+  EXPECT_LT(smallInk.minY(), 8) << "from the top";
+  EXPECT_EQ(small->display()->operations().front().font, small->font());
+
+  // A field without text or placeholder, and without background, paints nothing.
+  const auto empty = ns::TextField::make({0, 0, 100, 22});
+  empty->textFieldCell()->setDrawsBackground(false);
+  EXPECT_EQ(ink(*cached(*empty)).width(), 0);
+}
+
+TEST_F(ViewCachingTests, AnImageViewShowsItsImageCentredAndNeverScaledUp) {
+  auto pixels = ns::BitmapImageRep::make(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pixels->setPixel(x, y, green);
+  const auto image = ns::Image::make({4, 4});
+  image->addRepresentation(pixels);
+  const auto view = ns::ImageView::makeWithImage(image);
+  view->setFrame({0, 0, 20, 10});
+  const auto bitmap = cached(*view);
+  EXPECT_EQ(at(*bitmap, 8, 3), green);
+  EXPECT_EQ(at(*bitmap, 11, 6), green);
+  EXPECT_EQ(at(*bitmap, 7, 5), none);
+  EXPECT_EQ(at(*bitmap, 12, 5), none);
+  view->setFrame({0, 0, 2, 2});
+  EXPECT_EQ(cached(*view)->pixelAt(0, 0), green) << "scaled down to fit";
+}
+
+TEST_F(ViewCachingTests, ACustomBoxIsFilledAndFramedInItsColours) {
+  const auto box = ns::Box::make({0, 0, 10, 10}, ns::Box::BoxType::custom);
+  objc::send(objc::Value(box), "setFillColor:", Color::red());
+  objc::send(objc::Value(box), "setBorderWidth:", 2.0);
+  objc::send(objc::Value(box), "setBorderColor:", ns::Color::makeSRGB(0, 0, 1, 1));
+  const auto bitmap = cached(*box);
+  EXPECT_EQ(at(*bitmap, 5, 5), red);
+  EXPECT_EQ(at(*bitmap, 1, 5), blue);
+  EXPECT_EQ(at(*bitmap, 5, 8), blue);
+  EXPECT_EQ(at(*bitmap, 2, 2), red);
+  objc::send(objc::Value(box), "setBorderWidth:", std::nan(""));
+  EXPECT_EQ(at(*cached(*box), 0, 0), red) << "no frame of no width";
 }
 
 // Records the mouse buttons that reach it along the responder chain.

@@ -56,7 +56,7 @@ objc::Ref<Color> VisualEffectView::materialColor() const {
 
 void VisualEffectView::draw(Rect) {
   NS_MAIN_THREAD_ONLY();
-  if (auto* context = GraphicsContext::current()) context->fill(bounds(), materialColor()->description());
+  if (auto* context = GraphicsContext::current()) context->fill(bounds(), materialColor());
 }
 
 }  // namespace ns

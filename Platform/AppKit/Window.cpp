@@ -41,6 +41,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"setFrameOrigin:", &W::setFrameOrigin},
       {"setContentSize:", &W::setContentSize},
       {"center", &W::center},
+      {"screen", &W::screen},
       {"contentRectForFrameRect:", &W::contentRectForFrameRect},
       {"frameRectForContentRect:", &W::frameRectForContentRect},
       {"convertRectToScreen:", &W::convertRectToScreen},
@@ -182,6 +183,21 @@ void Window::center() {
   const Rect area = screen->visibleFrame();
   setFrameOrigin({roundHalfAwayFromZero(area.midX() - frame_.size.width / 2),
                   roundHalfAwayFromZero(area.midY() - frame_.size.height / 2)});
+}
+
+objc::Ref<Screen> Window::screen() const {
+  NS_MAIN_THREAD_ONLY();
+  objc::Ref<Screen> best;
+  double bestArea = 0;
+  for (const auto& candidate : Screen::screens()) {
+    const Rect common = candidate->frame().intersection(frame_.standardized());
+    const double area = common.isEmpty() ? 0 : common.width() * common.height();
+    if (area > bestArea) {
+      best = candidate;
+      bestArea = area;
+    }
+  }
+  return best;
 }
 
 void Window::setContentSize(Size size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/Text.h"
 #include "Platform/AppKit/View.h"
 
@@ -87,6 +89,9 @@ class Window : public Responder {
   void setContentSize(Size size);
   // Centres the window in the main screen's visible frame (nothing without a screen).
   void center();
+  // The listed screen holding the largest part of the frame (the earlier one on a tie); nothing
+  // when the frame lies on none.
+  objc::Ref<Screen> screen() const;
   Rect contentRectForFrameRect(Rect frame) const;
   Rect frameRectForContentRect(Rect content) const;
   Rect convertRectToScreen(Rect rect) const {
@@ -209,6 +214,14 @@ class Window : public Responder {
   // Draws the views that need it now; the model keeps the drawing.
   void displayIfNeeded();
 
+  // Events waiting for a tracking loop, oldest first (WindowEvents.cpp). The wait takes the first
+  // event whose type is in the mask, running the main loop in the mode meanwhile; it ends with
+  // nothing when the limit passes, when the window is closed or ordered out, and when the
+  // application's limit for unanswered modal waits passes (which is reported as such).
+  void postEvent(const objc::Ref<Event>& event, bool atStart);
+  objc::Ref<Event> nextEventMatchingMask(std::uint64_t mask, std::optional<double> limitSeconds,
+                                         const std::string& mode, bool dequeue);
+
   // Appearance: the window's own, else the application's.
   const objc::Ref<Appearance>& appearance() const { NS_MAIN_THREAD_ONLY(); return appearance_; }
   void setAppearance(const objc::Ref<Appearance>& appearance);
@@ -268,6 +281,7 @@ class Window : public Responder {
   bool isSheet_ = false;
   objc::Weak<Window> sheetParent_;
   objc::Ref<Appearance> appearance_;
+  std::deque<objc::Ref<Event>> events_;
 };
 
 }  // namespace ns

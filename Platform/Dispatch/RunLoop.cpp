@@ -51,6 +51,10 @@ OBJC_CLASS(RunLoop, "NSRunLoop",
                [](RunLoop& loop, const std::string& mode, const ns::Date& limit) {
                  return loop.runMode(mode, steadyTime(limit));
                }},
+              {"runUntilDate:",
+               [](RunLoop& loop, const ns::Date& limit) {
+                 loop.runUntil([] { return false; }, steadyTime(limit) - RunLoop::Clock::now());
+               }},
           },
          .classMethods = {
               {"mainRunLoop", [] { return std::static_pointer_cast<RunLoop>(RunLoop::main().self()); }},

@@ -28,16 +28,19 @@
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
+#include "tests/bridge/colors_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/labels_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/notes_editor_scenario.h"
+#include "tests/bridge/object_dialogs_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
+#include "tests/bridge/session_views_scenario.h"
 #include "tests/bridge/tab_bar_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
@@ -152,6 +155,11 @@ TEST(BridgeFromCTests, ImportReadersReadBytesFromC) {
   ASSERT_EQ(import_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, PalettesTheColourManagerAndSelectionsAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(colors_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {
   LoopbackTCPListener listener;
   char failure[256] = "";
@@ -193,6 +201,11 @@ TEST(BridgeFromCTests, AnAlertBuiltFromCIsShownAsASheetAndAnswered) {
 TEST(BridgeFromCTests, ATabBarFromCAsksItsDelegateBeforeRemoving) {
   char failure[256] = "";
   ASSERT_EQ(tab_bar_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheIntroPopoverAndTheSortViewFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheStrengthMetersColoursAndLabelsFromC) {
@@ -265,6 +278,11 @@ TEST(BridgeFromCTests, TheHTMLEditorAndTheNotesViewerAreReachableFromC) {
   CORVIX_REQUIRE_WEB_ENGINE();
   char failure[256] = "";
   ASSERT_EQ(notes_editor_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ATokenPickedThroughAForeignPickerAndAMoveSheetWithAForeignContextAreDrivenFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(object_dialogs_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace

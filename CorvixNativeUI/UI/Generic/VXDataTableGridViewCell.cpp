@@ -27,7 +27,7 @@ objc::Ref<ns::TextFieldCell> makeTextCell() {
   cell->setBordered(false);
   cell->setEditable(false);
   cell->setDrawsBackground(false);
-  cell->setLineBreakMode(static_cast<std::uint64_t>(ns::ParagraphStyle::LineBreakMode::byTruncatingTail));
+  cell->setLineBreakMode(ns::ParagraphStyle::LineBreakMode::byTruncatingTail);
   cell->setUsesSingleLineMode(true);
   cell->setTruncatesLastVisibleLine(true);
   cell->setFont(VXDataTableGridViewCell::defaultFont());

@@ -19,7 +19,7 @@ using Op = ns::GraphicsContext::Operation;
 
 std::vector<Op> draw(const objc::Ref<ns::Cell>& cell, ns::Rect frame, const objc::Ref<ns::View>& view = nullptr) {
   auto context = ns::GraphicsContext::make();
-  const ns::GraphicsContext::Scope scope(*context, {0, 0});
+  const ns::GraphicsContext::Scope scope(*context, ns::GraphicsContext::Placement{});
   objc::send(cell, "drawInteriorWithFrame:inView:", frame, view);
   return context->operations();
 }

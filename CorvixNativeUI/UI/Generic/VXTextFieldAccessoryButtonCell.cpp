@@ -41,7 +41,7 @@ Look lookOf(const objc::Ref<ns::View>& view) {
 }
 
 void fill(ns::GraphicsContext& context, ns::Rect rect, const objc::Ref<ns::Color>& color) {
-  context.fill(rect, color->description());
+  context.fill(rect, color);
 }
 
 }  // namespace

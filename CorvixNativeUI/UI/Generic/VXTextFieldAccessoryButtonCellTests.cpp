@@ -29,14 +29,17 @@ class SystemVersion {
 
 std::vector<Op> draw(const objc::Ref<ns::Cell>& cell, ns::Rect frame, const objc::Ref<ns::View>& view) {
   auto context = ns::GraphicsContext::make();
-  const ns::GraphicsContext::Scope scope(*context, {0, 0});
+  const ns::GraphicsContext::Scope scope(*context, ns::GraphicsContext::Placement{});
   objc::send(cell, "drawWithFrame:inView:", frame, view);
   return context->operations();
 }
 
 std::string grey(double white, double alpha) { return ns::Color::makeWhite(white, alpha)->description(); }
 
-std::string accent() { return ns::Color::system("controlAccentColor")->description(); }
+// What a fill of the colour records: the colour as drawn now.
+std::string drawn(const objc::Ref<ns::Color>& color) { return color->resolved()->description(); }
+
+std::string accent() { return drawn(ns::Color::system("controlAccentColor")); }
 
 const objc::Ref<ns::Image>& keyImage() {
   static const auto image = [] {
@@ -70,9 +73,9 @@ struct Look {
 constexpr ns::Rect frame{0, 0, 30, 20};
 
 TEST(VXTextFieldAccessoryButtonCellTests, BackgroundLinesAndImageFollowTheLookAndTheState) {
-  const auto controlColour = ns::Color::system("controlColor")->description();
-  const auto disabledControl =
-      ns::Color::system("controlColor")->withSystemEffect(ns::Color::SystemEffect::disabled)->description();
+  const auto controlColour = drawn(ns::Color::system("controlColor"));
+  const auto disabledControl = drawn(ns::Color::system("controlColor")->withSystemEffect(ns::Color::SystemEffect::disabled));
+  EXPECT_NE(disabledControl, controlColour) << "the effect is part of what is drawn";
   const std::string image = "AccessoryCellTestKey background ";
   const std::vector<Look> looks = {
       {"light, 11, no window, off", 11, false, std::nullopt, true, false,
@@ -140,7 +143,7 @@ TEST(VXTextFieldAccessoryButtonCellTests, PressingTintsTheBackgroundAndATitleOfS
   const auto pressedToggle = toggleCell(false);
   pressedToggle->setHighlighted(true);
   EXPECT_EQ(draw(pressedToggle, frame, view).front().detail,
-            ns::Color::system("controlAccentColor")->withSystemEffect(ns::Color::SystemEffect::pressed)->description());
+            drawn(ns::Color::system("controlAccentColor")->withSystemEffect(ns::Color::SystemEffect::pressed)));
   const auto pressedPush = VXTextFieldAccessoryButtonCell::make();
   pressedPush->setHighlighted(true);
   EXPECT_EQ(draw(pressedPush, frame, view).front().detail, accent());
@@ -158,7 +161,7 @@ TEST(VXTextFieldAccessoryButtonCellTests, PressingTintsTheBackgroundAndATitleOfS
   auto context = ns::GraphicsContext::make();
   context->setCompositingOperation(ns::CompositingOperation::copy);
   {
-    const ns::GraphicsContext::Scope scope(*context, {0, 0});
+    const ns::GraphicsContext::Scope scope(*context, ns::GraphicsContext::Placement{});
     spaces->drawWithFrame(frame, nullptr);
   }
   EXPECT_EQ(context->operations().front().compositing, ns::CompositingOperation::copy) << "the context's operation";

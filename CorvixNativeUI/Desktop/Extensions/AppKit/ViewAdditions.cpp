@@ -17,6 +17,7 @@ const objc::CategoryRegistration category{{
         {"vx_anchorToSuperview", [](ns::View& self) { vx_anchorToSuperview(self); }},
         {"vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
          [](ns::View& self, bool guide, bool removeAll) { vx_anchorToSuperview(self, guide, removeAll); }},
+        {"vx_screenshot", [](ns::View& self) { return vx_screenshot(self); }},
         {"vx_subviewsRecursive:",
          [](const ns::View& self, bool recursive) { return vx_subviewsRecursive(self, recursive); }},
     },
@@ -72,6 +73,16 @@ void vx_anchorToSuperview(ns::View& view, bool useTopContentLayoutGuideAnchor, b
   activate(superview->rightAnchor(), view.rightAnchor());
   activate(superview->bottomAnchor(), view.bottomAnchor());
   activate(superview->leftAnchor(), view.leftAnchor());
+}
+
+objc::Ref<ns::Image> vx_screenshot(ns::View& view) {
+  const ns::Rect bounds = view.bounds();
+  const auto bitmap = view.bitmapImageRepForCachingDisplayInRect(bounds);
+  if (!bitmap) return nullptr;
+  view.cacheDisplayInRect(bounds, *bitmap);
+  auto image = ns::Image::make(bounds.size);
+  image->addRepresentation(bitmap);
+  return image;
 }
 
 std::vector<objc::Ref<ns::View>> vx_subviewsRecursive(const ns::View& view, bool recursive) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/View.h"
 
 // Whether the view's effective appearance is dark, by the framework's rule (vx_isDark).
@@ -23,5 +24,8 @@ bool vx_isViewOrDescendantFirstResponder(const ns::View& view);
 // layout guide); with removeAll, every constraint the superview held goes first.
 void vx_anchorToSuperview(ns::View& view, bool useTopContentLayoutGuideAnchor = false,
                           bool removeAllConstraintsFromSuperview = false);
+// An image of the view's bounds holding one bitmap at its screen's scale, drawn as display draws the
+// view and its visible subviews; nothing for empty bounds.
+objc::Ref<ns::Image> vx_screenshot(ns::View& view);
 // All children first, then each child's own recursive list in turn.
 std::vector<objc::Ref<ns::View>> vx_subviewsRecursive(const ns::View& view, bool recursive);

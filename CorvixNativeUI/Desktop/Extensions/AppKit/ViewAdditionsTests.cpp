@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/Foundation/ProcessInfo.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Box.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/ObjC/Send.h"
@@ -141,6 +144,58 @@ TEST_F(ViewAdditionsInWindowTests, AFieldBeingEditedCountsAsItsOwnFirstResponder
   EXPECT_FALSE(vx_isViewOrDescendantFirstResponder(*box));
 }
 
+TEST_F(ViewAdditionsInWindowTests, AScreenshotShowsTheViewTreeAtTheScreensScale) {
+  // Two coloured boxes and a label, in a window on the default screen (scale 2).
+  const auto tree = View::make({20, 20, 120, 60});
+  const auto fill = [](ns::Rect frame, const objc::Ref<ns::Color>& colour) {
+    const auto box = ns::Box::make(frame, ns::Box::BoxType::custom);
+    box->setFillColor(colour);
+    box->setBorderWidth(0);
+    return box;
+  };
+  tree->addSubview(fill({0, 0, 120, 60}, ns::Color::white()));
+  tree->addSubview(fill({10, 10, 30, 20}, ns::Color::makeSRGB(1, 0, 0, 1)));
+  tree->addSubview(fill({80, 30, 30, 20}, ns::Color::makeSRGB(0, 0.5, 1, 1)));
+  const auto label = ns::TextField::makeLabel("Label");
+  label->setFrame({10, 36, 70, 20});
+  tree->addSubview(label);
+  window_->contentView()->addSubview(tree);
+
+  const auto image = objc::send<objc::Ref<ns::Image>>(objc::Value(tree), "vx_screenshot");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size(), (ns::Size{120, 60}));
+  ASSERT_EQ(image->representations().size(), 1u);
+  const auto bitmap = std::dynamic_pointer_cast<ns::BitmapImageRep>(image->representations()[0]);
+  ASSERT_TRUE(bitmap);
+  ASSERT_EQ(bitmap->pixelsWide(), 240);
+  ASSERT_EQ(bitmap->pixelsHigh(), 120);
+  // A point (x, y) of the unflipped tree is pixel (2x, 2 (60 - y) - 1) counted from the top.
+  const auto at = [&](double x, double y) {
+    return bitmap->pixelAt(static_cast<std::int64_t>(2 * x), static_cast<std::int64_t>(2 * (60 - y)) - 1);
+  };
+  EXPECT_EQ(at(11, 11), (ns::RGBAPixel{255, 0, 0, 255}));
+  EXPECT_EQ(at(39.5, 29.5), (ns::RGBAPixel{255, 0, 0, 255}));
+  EXPECT_EQ(at(40.5, 30.5), (ns::RGBAPixel{255, 255, 255, 255}));
+  EXPECT_EQ(at(95, 40), (ns::RGBAPixel{0, 128, 255, 255}));
+  EXPECT_EQ(at(60, 5), (ns::RGBAPixel{255, 255, 255, 255}));
+  // The label's text darkens some of its pixels, and none outside it.
+  int dark = 0;
+  for (double x = 10; x < 80; x += 0.5)
+    for (double y = 36; y < 56; y += 0.5) dark += at(x, y).red < 128;
+  EXPECT_GT(dark, 20);
+
+  const auto png = bitmap->pngData();
+  ASSERT_TRUE(png);
+  if (const char* folder = std::getenv("CORVIX_SCREENSHOT_DIR"); folder && *folder) {
+    std::ofstream out(std::filesystem::path(folder) / "view-screenshot.png", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  }
+
+  // Empty bounds give no image.
+  EXPECT_FALSE(vx_screenshot(*View::make()));
+  EXPECT_TRUE(objc::send(objc::Value(View::make()), "vx_screenshot").isNil());
+}
+
 TEST_F(ViewAdditionsInWindowTests, TheManagedProgramReachesEveryAdditionByClassAndSelector) {
   const struct {
     const char* cls;
@@ -156,7 +211,7 @@ TEST_F(ViewAdditionsInWindowTests, TheManagedProgramReachesEveryAdditionByClassA
        {"vx_hasDarkEffectiveAppearance", "vx_activeLineColor", "vx_inactiveLineColor",
         "vx_isViewOrDescendantFirstResponder", "vx_anchorToSuperview",
         "vx_anchorToSuperviewUsingTopContentLayoutGuideAnchor:removeAllConstraintsFromSuperview:",
-        "vx_subviewsRecursive:"}},
+        "vx_screenshot", "vx_subviewsRecursive:"}},
       {"NSButton", {"vx_setEscapeAsKeyEquivalent", "vx_setReturnAsKeyEquivalent"}},
       {"NSTextField", {"vx_storeSelectedRange", "vx_restoreSelectedRange", "vx_restoreSelectedRangeFallbackTo:"}},
       {"NSScreen", {"vx_screenNumber", "vx_screenName", "vx_topLeftFrame"}},

@@ -31,6 +31,14 @@ std::string summary(const objc::Value& value) {
     return out;
   }
   if (const auto* color = dynamic_cast<const ns::Color*>(value.object()->get())) return "colour " + color->description();
+  if (const auto* image = dynamic_cast<const ns::Image*>(value.object()->get())) {
+    std::string out = fmt::format("image {}x{}", image->size().width, image->size().height);
+    for (const auto& rep : image->representations())
+      if (const auto* bitmap = dynamic_cast<const ns::BitmapImageRep*>(rep.get()))
+        out += " " + std::string(reinterpret_cast<const char*>(bitmap->bitmapData()),
+                                 static_cast<std::size_t>(bitmap->pixelsWide() * bitmap->pixelsHigh() * 4));
+    return out;
+  }
   return fmt::format("object {}", static_cast<const void*>(value.object()->get()));
 }
 
@@ -132,6 +140,7 @@ TEST_F(WindowViewScreenAdditionsSelectorTests, EverySelectorFormAnswersAsItsNati
        [&] { return objc::send(content, "vx_inactiveLineColor"); }},
       {"vx_isViewOrDescendantFirstResponder", [&] { return objc::Value(vx_isViewOrDescendantFirstResponder(*content)); },
        [&] { return objc::send(content, "vx_isViewOrDescendantFirstResponder"); }},
+      {"vx_screenshot", [&] { return objc::to(vx_screenshot(*content)); }, [&] { return objc::send(content, "vx_screenshot"); }},
       {"vx_subviewsRecursive:", [&] { return objc::to(vx_subviewsRecursive(*content, true)); },
        [&] { return objc::send(content, "vx_subviewsRecursive:", true); }},
       {"vx_anchorToSuperview",

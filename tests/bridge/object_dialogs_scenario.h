@@ -1,0 +1,20 @@
+#ifndef OBJECT_DIALOGS_SCENARIO_H
+#define OBJECT_DIALOGS_SCENARIO_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Loads the framework and, through vx_bridge.h alone, has a handler on a foreign token picker put a
+   foreign token's text into a text field, and drives the move sheet over a window with a foreign
+   context until the user's Cancel is in the context. Returns 0 on success, otherwise 1 with what
+   went wrong in `failure`. */
+int object_dialogs_scenario(const char *framework_library, char *failure, size_t failure_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
