@@ -1,5 +1,5 @@
-// The link markup of the hyperlink label: the result is the input with exactly the first marker
-// pair's six characters removed, or the input unchanged; the link lies inside it on character
+// The link markup of the hyperlink label: the result is the valid UTF-8 input with exactly the first
+// marker pair's six characters removed, or the input unchanged; the link lies inside it on character
 // boundaries; short results are laid out narrow, asked for their link rectangles and hit tested.
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto open = input.find("[[[");
   const auto close = input.find("]]]");
-  const bool paired = open != std::string_view::npos && close != std::string_view::npos && close >= open + 3;
+  const bool paired = ns::text::isValidUTF8(input) && open != std::string_view::npos &&
+                      close != std::string_view::npos && close >= open + 3;
   std::size_t linkStart = 0, linkEnd = 0;
   if (paired) {
     const std::string_view prefix = input.substr(0, open);

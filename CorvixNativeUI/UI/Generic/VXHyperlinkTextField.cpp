@@ -83,6 +83,9 @@ const objc::Ref<ns::LayoutManager>& VXHyperlinkTextField::sharedLayoutManager() 
 objc::Ref<ns::AttributedString> VXHyperlinkTextField::attributedLinkStringFromPlainString(std::string_view text,
                                                                                          const objc::Ref<ns::URL>& url) {
   const auto plain = [&] { return ns::AttributedString::make(std::string(text)); };
+  // Cutting the markers out of ill-formed text could join bytes on either side into a character
+  // that straddles the link's edge: such text stays as it is.
+  if (!ns::text::isValidUTF8(text)) return plain();
   const auto open = text.find(openingMarker);
   if (open == std::string_view::npos) return plain();
   const auto close = text.find(closingMarker);

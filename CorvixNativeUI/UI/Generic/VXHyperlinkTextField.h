@@ -27,7 +27,7 @@ class VXHyperlinkTextField : public ns::TextField {
 
   // The text without its first marker pair; with a URL the part between them carries the link,
   // a single underline and the link colour. Without a complete pair (or with the first "]]]"
-  // ahead of the end of the first "[[["), the text as given.
+  // ahead of the end of the first "[[["), or for text that is not valid UTF-8, the text as given.
   static objc::Ref<ns::AttributedString> attributedLinkStringFromPlainString(std::string_view text,
                                                                              const objc::Ref<ns::URL>& url);
   static const objc::Ref<ns::Color>& linkColor();

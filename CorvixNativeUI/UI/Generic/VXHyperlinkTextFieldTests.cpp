@@ -42,6 +42,7 @@ TEST(VXHyperlinkTextFieldTests, MarkersAreDroppedAndOnlyTheFirstPairBecomesALink
       {"\xF0\x9F\x98\x80 \xC3\xA9 [[[go]]]!", true, "\xF0\x9F\x98\x80 \xC3\xA9 go!", ns::Range{5, 2}},
       {"", true, "", std::nullopt},
       {"[[[]]]", true, "", std::nullopt},
+      {"\xF0\x98\x80 \xC3[[[\xA9 link]]]", true, "\xF0\x98\x80 \xC3[[[\xA9 link]]]", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
