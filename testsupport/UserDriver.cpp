@@ -6,9 +6,11 @@
 
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Clock.h"
+#include "Platform/AppKit/ColorPanel.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -36,6 +38,7 @@ class UnansweredModalGuard final : public testing::EmptyTestEventListener {
 UserDriver::UserDriver(double modalTimeoutSeconds) { guardModalSessions(modalTimeoutSeconds); }
 
 UserDriver::~UserDriver() {
+  for (const auto& popover : ns::Popover::shownPopovers()) popover->close();
   ns::Application::shared()->reset();
   ns::Clock::shared().reset();
 }
@@ -109,6 +112,48 @@ void UserDriver::type(const objc::Ref<ns::Control>& control, const std::string& 
   control->sendAction(control->action(), control->target());
 }
 
+void UserDriver::typeKeys(const objc::Ref<ns::TextField>& field, const std::string& characters) {
+  const auto window = field ? field->window() : nullptr;
+  if (!window || !field->isEnabled()) {
+    ADD_FAILURE() << "The user cannot type into a missing, disabled or window-less field";
+    return;
+  }
+  if (!field->currentEditor()) window->makeFirstResponder(field);
+  for (const auto key : ns::text::graphemeClusters(characters)) {
+    const auto editor = field->currentEditor();
+    if (!editor) {
+      ADD_FAILURE() << "The field lost the focus while typing";
+      return;
+    }
+    editor->insertText(std::string(key));
+  }
+}
+
+void UserDriver::sendCommand(const objc::Ref<ns::TextField>& field, const std::string& command) {
+  const auto editor = field ? field->currentEditor() : nullptr;
+  if (!editor) {
+    ADD_FAILURE() << "The field is not being edited";
+    return;
+  }
+  editor->doCommandBySelector(command);
+}
+
+void UserDriver::openComboBoxList(const objc::Ref<ns::ComboBox>& comboBox) {
+  if (!comboBox || !comboBox->isEnabled()) {
+    ADD_FAILURE() << "The user cannot open a missing or disabled combo box";
+    return;
+  }
+  comboBox->popUpList();
+}
+
+void UserDriver::closeComboBoxList(const objc::Ref<ns::ComboBox>& comboBox, std::int64_t pickedIndex) {
+  if (!comboBox || !comboBox->isListOpen()) {
+    ADD_FAILURE() << "The combo box's list is not open";
+    return;
+  }
+  comboBox->dismissList(pickedIndex);
+}
+
 objc::Ref<ns::Control> UserDriver::findControl(const objc::Ref<ns::View>& view, const std::string& title) {
   if (!view) return nullptr;
   if (auto control = std::dynamic_pointer_cast<ns::Control>(view); control && control->cell()->title() == title)
@@ -164,6 +209,56 @@ void UserDriver::moveMouseWithin(const objc::Ref<ns::View>& view) {
 
 void UserDriver::moveMouseOut(const objc::Ref<ns::View>& view) {
   sendToTrackingAreas(view, ns::Event::Type::mouseExited, ns::TrackingArea::mouseEnteredAndExited, "mouseExited:");
+}
+
+namespace {
+
+void collectViews(const objc::Ref<ns::View>& view, std::vector<objc::Ref<ns::View>>& views) {
+  if (!view || view->isHidden()) return;
+  views.push_back(view);
+  for (const auto& child : view->subviews()) collectViews(child, views);
+}
+
+}  // namespace
+
+void UserDriver::moveMouseTo(const objc::Ref<ns::Window>& window, ns::Point point) {
+  if (!window) {
+    ADD_FAILURE() << "There is no window to move the mouse in";
+    return;
+  }
+  const auto previous = window->mouseLocation();
+  window->setMouseLocation(point);
+  std::vector<objc::Ref<ns::View>> views;
+  collectViews(window->contentView(), views);
+  struct Crossing {
+    objc::Ref<ns::TrackingArea> area;
+    ns::Event::Type type;
+    const char* selector;
+  };
+  std::vector<Crossing> exits, enters, moves;
+  for (const auto& view : views)
+    for (const auto& area : view->trackingAreas()) {
+      const auto rect = view->convertRectToView(
+          area->options() & ns::TrackingArea::inVisibleRect ? view->visibleRect() : area->rect(), nullptr);
+      const bool was = previous && rect.contains(*previous), is = rect.contains(point);
+      if (area->options() & ns::TrackingArea::mouseEnteredAndExited) {
+        if (was && !is) exits.push_back({area, ns::Event::Type::mouseExited, "mouseExited:"});
+        if (is && !was) enters.push_back({area, ns::Event::Type::mouseEntered, "mouseEntered:"});
+      }
+      if (is && (area->options() & ns::TrackingArea::mouseMoved))
+        moves.push_back({area, ns::Event::Type::mouseMoved, "mouseMoved:"});
+    }
+  for (const auto* list : {&exits, &enters, &moves})
+    for (const auto& crossing : *list) {
+      const auto owner = crossing.area->owner();
+      if (!owner || !objc::respondsToSelector(objc::Value(owner), crossing.selector)) continue;
+      ns::Event::Fields fields;
+      fields.type = crossing.type;
+      fields.window = window;
+      fields.locationInWindow = point;
+      fields.trackingArea = crossing.area;
+      objc::send<void>(objc::Value(owner), crossing.selector, ns::Event::make(std::move(fields)));
+    }
 }
 
 void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector, ns::Point point,
@@ -329,6 +424,12 @@ void UserDriver::setAlertCheckBox(const objc::Ref<ns::Window>& alertWindow, bool
   }
   box->setState(ticked ? ns::ControlState::on : ns::ControlState::off);
 }
+
+void UserDriver::pickColor(const objc::Ref<ns::Color>& color) { ns::ColorPanel::shared()->pick(color); }
+
+void UserDriver::pickFont(ns::FontManager::Change change) { ns::FontManager::shared()->pick(std::move(change)); }
+
+void UserDriver::clickOutsidePopovers() { ns::Popover::closeOnClickOutside(); }
 
 void UserDriver::closePopover(const objc::Ref<ns::Popover>& popover) {
   if (!popover || !popover->isShown()) {

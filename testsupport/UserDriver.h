@@ -4,7 +4,10 @@
 #include <string>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/ComboBox.h"
 #include "Platform/AppKit/Control.h"
+#include "Platform/AppKit/FontManager.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/AppKit/TextView.h"
@@ -13,8 +16,8 @@
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
 // windows and sheets, and moves the virtual clock. A modal session that nobody stops fails the test
 // after the time-out instead of hanging (every test of a binary that links the driver starts with a
-// 2-second one; a driver sets its own); when the driver goes, the application and the clock are
-// reset for the next test.
+// 2-second one; a driver sets its own); when the driver goes, open popovers close and the
+// application and the clock are reset for the next test.
 class UserDriver {
  public:
   explicit UserDriver(double modalTimeoutSeconds = 2.0);
@@ -41,6 +44,18 @@ class UserDriver {
   void type(const objc::Ref<ns::Control>& control, const std::string& text);
   // Types into a text view at its selection, as the keyboard does, after making it first responder.
   void type(const objc::Ref<ns::TextView>& textView, const std::string& text);
+  // Types into the field as a keyboard does, one key (user-perceived character) at a time: the
+  // field takes the focus when its field editor does not stand in for it yet, then each key is
+  // inserted, each one text-did-change. A field out of a window fails the test.
+  void typeKeys(const objc::Ref<ns::TextField>& field, const std::string& characters);
+  // A key of the key bindings, on the field being edited: "deleteBackward:" (Backspace),
+  // "moveUp:", "moveDown:", "insertNewline:" (Return), "cancelOperation:" (Escape). A field not
+  // being edited fails the test.
+  void sendCommand(const objc::Ref<ns::TextField>& field, const std::string& command);
+  // Opens the combo box's list, as a click on its arrow does; closes it by picking the entry of
+  // the index, or (with -1) without picking.
+  void openComboBoxList(const objc::Ref<ns::ComboBox>& comboBox);
+  void closeComboBoxList(const objc::Ref<ns::ComboBox>& comboBox, std::int64_t pickedIndex = -1);
   // Clicks the control titled `title` in the window; fails the test when there is none.
   bool pressButton(const objc::Ref<ns::Window>& window, const std::string& title);
   // Sends a key press to the window's first responder.
@@ -49,6 +64,10 @@ class UserDriver {
   void moveMouseInto(const objc::Ref<ns::View>& view);
   void moveMouseWithin(const objc::Ref<ns::View>& view);
   void moveMouseOut(const objc::Ref<ns::View>& view);
+  // The mouse moved to a point of the window's content: the window's mouse location follows, the
+  // owners of tracking areas it leaves or enters hear mouseExited: and mouseEntered:, and those of
+  // areas holding it that want moves hear mouseMoved:.
+  void moveMouseTo(const objc::Ref<ns::Window>& window, ns::Point point);
   // Mouse buttons over a view: the view gets the event (passing it along its responder chain when
   // it does not handle it), and so do the owners of its tracking areas that answer it.
   void mouseDown(const objc::Ref<ns::View>& view);
@@ -85,6 +104,11 @@ class UserDriver {
   // its suppression check box; fails the test when there is none.
   void pressAlertButton(const objc::Ref<ns::Window>& alertWindow, std::size_t index);
   void setAlertCheckBox(const objc::Ref<ns::Window>& alertWindow, bool ticked);
+  // A colour picked in the shared colour panel, and a change picked in the shared font panel.
+  static void pickColor(const objc::Ref<ns::Color>& color);
+  static void pickFont(ns::FontManager::Change change);
+  // A click outside every popover: the transient and semi-transient ones close.
+  static void clickOutsidePopovers();
   // Closes an open popover from outside, as a click elsewhere does; fails the test when it is not open.
   void closePopover(const objc::Ref<ns::Popover>& popover);
   // A click at a point of the window's content: a control there is clicked, any other view gets

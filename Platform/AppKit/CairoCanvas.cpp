@@ -188,6 +188,54 @@ void CairoCanvas::drawText(std::string_view text, const objc::Ref<Font>& font, c
   cairo_restore(cairo_);
 }
 
+void CairoCanvas::addPath(const std::vector<PathPart>& parts) {
+  cairo_new_path(cairo_);
+  for (const auto& part : parts) {
+    const Rect r = part.rect.standardized();
+    if (r.isEmpty()) continue;
+    if (part.kind == PathPart::Kind::rect) {
+      cairo_rectangle(cairo_, r.minX(), r.minY(), r.width(), r.height());
+      continue;
+    }
+    cairo_save(cairo_);
+    cairo_translate(cairo_, r.midX(), r.midY());
+    cairo_scale(cairo_, r.width() / 2, r.height() / 2);
+    cairo_new_sub_path(cairo_);
+    cairo_arc(cairo_, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cairo_);
+    cairo_restore(cairo_);
+  }
+}
+
+bool CairoCanvas::setSource(const Color& color) {
+  const auto srgb = color.resolved()->usingColorSpace(ColorSpace::sRGB());
+  if (!srgb) return false;
+  cairo_set_source_rgba(cairo_, srgb->redComponent(), srgb->greenComponent(), srgb->blueComponent(),
+                        srgb->alphaComponent());
+  return true;
+}
+
+void CairoCanvas::fillPath(const std::vector<PathPart>& parts, bool evenOdd, const Color& color) {
+  cairo_save(cairo_);
+  if (setSource(color)) {
+    addPath(parts);
+    cairo_set_fill_rule(cairo_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cairo_);
+  }
+  cairo_restore(cairo_);
+}
+
+void CairoCanvas::strokePath(const std::vector<PathPart>& parts, double lineWidth, const Color& color) {
+  if (!(lineWidth > 0) || !std::isfinite(lineWidth)) return;
+  cairo_save(cairo_);
+  if (setSource(color)) {
+    addPath(parts);
+    cairo_set_line_width(cairo_, lineWidth);
+    cairo_stroke(cairo_);
+  }
+  cairo_restore(cairo_);
+}
+
 void CairoCanvas::clipToRect(Rect rect) {
   const Rect r = rect.standardized();
   cairo_new_path(cairo_);

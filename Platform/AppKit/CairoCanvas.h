@@ -9,6 +9,7 @@
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/GraphicsContext.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -44,6 +45,9 @@ class CairoCanvas {
   // rectangle's top-left corner, wrapped at the width when given.
   void drawText(std::string_view text, const objc::Ref<Font>& font, const Color& color, Rect rect,
                 std::optional<double> wrapWidth);
+  // The path's shapes filled by the rule, or stroked at the line width, in the colour (sRGB).
+  void fillPath(const std::vector<PathPart>& parts, bool evenOdd, const Color& color);
+  void strokePath(const std::vector<PathPart>& parts, double lineWidth, const Color& color);
   // Limits later drawing to the rectangle.
   void clipToRect(Rect rect);
   // Limits later drawing to a rounded rectangle of the radius on both axes (even-odd rule).
@@ -65,6 +69,9 @@ class CairoCanvas {
   Size points() const { return points_; }
 
  private:
+  void addPath(const std::vector<PathPart>& parts);
+  bool setSource(const Color& color);
+
   CairoCanvas(cairo_surface_t* surface, cairo_t* cairo, std::int64_t width, std::int64_t height, Size points);
 
   cairo_surface_t* surface_;

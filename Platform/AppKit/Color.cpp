@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -39,8 +40,11 @@ constexpr SystemColor systemColors[] = {
     {"gridColor", {0.902, 0.902, 0.902, 1}, {0.102, 0.102, 0.102, 1}},
     {"linkColor", {0, 0.408, 0.855, 1}, {0.255, 0.612, 1, 1}},
     {"systemRedColor", {1, 0.231, 0.188, 1}, {1, 0.271, 0.227, 1}},
+    {"systemOrangeColor", {1, 0.584, 0, 1}, {1, 0.624, 0.039, 1}},
+    {"systemYellowColor", {1, 0.8, 0, 1}, {1, 0.839, 0.039, 1}},
     {"systemGreenColor", {0.157, 0.804, 0.255, 1}, {0.196, 0.843, 0.294, 1}},
     {"systemBlueColor", {0, 0.478, 1, 1}, {0.039, 0.518, 1, 1}},
+    {"systemPurpleColor", {0.686, 0.322, 0.871, 1}, {0.749, 0.353, 0.949, 1}},
     {"systemGrayColor", {0.557, 0.557, 0.576, 1}, {0.596, 0.596, 0.616, 1}},
 };
 
@@ -89,8 +93,11 @@ std::vector<objc::ClassMethodDef> colorClassMethods() {
       VX_SYSTEM_COLOR(gridColor),
       VX_SYSTEM_COLOR(linkColor),
       VX_SYSTEM_COLOR(systemRedColor),
+      VX_SYSTEM_COLOR(systemOrangeColor),
+      VX_SYSTEM_COLOR(systemYellowColor),
       VX_SYSTEM_COLOR(systemGreenColor),
       VX_SYSTEM_COLOR(systemBlueColor),
+      VX_SYSTEM_COLOR(systemPurpleColor),
       VX_SYSTEM_COLOR(systemGrayColor),
   };
 }
@@ -107,6 +114,9 @@ std::vector<objc::MethodDef> colorMethods() {
        [](const C& c, std::int64_t effect) {
          return c.withSystemEffect(effect >= 0 && effect <= 4 ? static_cast<C::SystemEffect>(effect) : C::SystemEffect::none);
        }},
+      {"set", &C::set},
+      {"setFill", &C::setFill},
+      {"setStroke", &C::setStroke},
       {"numberOfComponents",
        [](const C& c) { return c.colorSpace()->numberOfColorComponents() + 1; }},
       {"redComponent", &C::redComponent},
@@ -317,7 +327,7 @@ objc::Ref<Color> Color::withSystemEffect(SystemEffect effect) const {
 }
 
 objc::Ref<Color> Color::resolved() const {
-  if (type_ != Type::catalog) return std::static_pointer_cast<Color>(std::const_pointer_cast<objc::Object>(self()));
+  if (type_ != Type::catalog) return std::static_pointer_cast<Color>(self());
   return Appearance::currentDrawing()->isDark() ? dark_ : light_;
 }
 
@@ -395,6 +405,25 @@ std::string Color::description() const {
     return fmt::format("{} {:g} {:g}{}", space_->localizedName(), components_[0], components_[3], effect);
   return fmt::format("{} {:g} {:g} {:g} {:g}{}", space_->localizedName(), components_[0], components_[1], components_[2],
                      components_[3], effect);
+}
+
+}  // namespace ns
+
+namespace ns {
+
+void Color::set() const {
+  setFill();
+  setStroke();
+}
+
+void Color::setFill() const {
+  if (auto* context = GraphicsContext::current())
+    context->setFillColor(std::static_pointer_cast<Color>(self()));
+}
+
+void Color::setStroke() const {
+  if (auto* context = GraphicsContext::current())
+    context->setStrokeColor(std::static_pointer_cast<Color>(self()));
 }
 
 }  // namespace ns

@@ -70,6 +70,10 @@ class Color final : public objc::Object {
   // The same colour marked with the system effect; drawing records the mark.
   objc::Ref<Color> withSystemEffect(SystemEffect effect) const;
   SystemEffect systemEffect() const { return effect_; }
+  // Makes this the colour the current drawing fills and strokes paths with (set), or one of them.
+  void set() const;
+  void setFill() const;
+  void setStroke() const;
 
   bool isEqual(const objc::Value& other) const override;
   std::uint64_t hash() const override;

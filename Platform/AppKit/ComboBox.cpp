@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "Platform/AppKit/ComboBoxWindow.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 
@@ -36,6 +38,8 @@ std::vector<objc::MethodDef> comboBoxMethods() {
       {"setDataSource:", &C::setDataSource},
       {"numberOfVisibleItems", &C::numberOfVisibleItems},
       {"setNumberOfVisibleItems:", &C::setNumberOfVisibleItems},
+      {"scrollItemAtIndexToTop:", &C::scrollItemAtIndexToTop},
+      {"numberOfRowsInTableView:", &C::numberOfRowsInTableView},
   };
 }
 
@@ -151,6 +155,47 @@ void ComboBox::deselectItemAtIndex(std::int64_t index) {
 objc::Value ComboBox::objectValueOfSelectedItem() const {
   NS_MAIN_THREAD_ONLY();
   return selected_ < 0 || selected_ >= numberOfItems() ? objc::Value() : itemObjectValue(selected_);
+}
+
+}  // namespace ns
+
+namespace ns {
+
+bool ComboBox::popUpList() {
+  NS_MAIN_THREAD_ONLY();
+  if (listOpen_) return list_ != nullptr;
+  const auto keep = self();
+  listOpen_ = true;
+  NotificationCenter::defaultCenter()->post(willPopUpNotification, objc::Value(self()));
+  setNeedsDisplay(true);
+  const auto parent = window();
+  if (!parent) return false;
+  list_ = ComboBoxWindow::make(frame().width(), std::min(numberOfItems(), visibleItems_), self());
+  parent->addChildWindow(list_, View::WindowOrdering::above);
+  list_->orderFront();
+  return true;
+}
+
+void ComboBox::dismissList(std::int64_t chosenIndex) {
+  NS_MAIN_THREAD_ONLY();
+  if (!listOpen_) return;
+  const auto keep = self();
+  if (chosenIndex >= 0 && chosenIndex < numberOfItems()) selectItemAtIndex(chosenIndex);
+  NotificationCenter::defaultCenter()->post(willDismissNotification, objc::Value(self()));
+  listOpen_ = false;
+  if (const auto list = std::exchange(list_, nullptr)) list->close();
+}
+
+void ComboBox::scrollItemAtIndexToTop(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
+  if (!list_) return;
+  const Rect row = list_->tableView()->rectOfRow(index);
+  if (row.height() > 0) list_->scrollView()->contentView()->scrollToPoint({0, row.origin.y});
+}
+
+std::int64_t ComboBox::numberOfRowsInTableView(const objc::Value&) const {
+  NS_MAIN_THREAD_ONLY();
+  return numberOfItems();
 }
 
 }  // namespace ns

@@ -7,12 +7,18 @@
 #include "Platform/AppKit/TextField.h"
 
 namespace ns {
+class ComboBoxWindow;
+}
+
+namespace ns {
 
 // A text field with a list of entries to choose from (NSComboBox): its own entries, or with
 // usesDataSource those its data source answers (NSComboBoxDataSource).
 class ComboBox : public TextField {
  public:
   static constexpr std::int64_t notFound = std::numeric_limits<std::int64_t>::max();
+  static constexpr const char* willPopUpNotification = "NSComboBoxWillPopUpNotification";
+  static constexpr const char* willDismissNotification = "NSComboBoxWillDismissNotification";
 
   using TextField::TextField;
   static objc::Ref<ComboBox> make(Rect frame = {}) { return std::make_shared<ComboBox>(frame); }
@@ -42,6 +48,19 @@ class ComboBox : public TextField {
   void setUsesDataSource(bool uses) { NS_MAIN_THREAD_ONLY(); usesDataSource_ = uses; }
   objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
   void setDataSource(const objc::Id& source) { NS_MAIN_THREAD_ONLY(); dataSource_ = source; }
+  // The list, as the user opens it: the will-pop-up notification, then (in a window) a child
+  // window of the class "NSComboBoxWindow" whose table shows the entries, with this box as the
+  // table's data source and delegate; the box is marked for display. Whether the list shows.
+  bool popUpList();
+  // Closes the open list, choosing the entry of the index first when it names one: the
+  // will-dismiss notification, and the child window goes.
+  void dismissList(std::int64_t chosenIndex = -1);
+  bool isListOpen() const { NS_MAIN_THREAD_ONLY(); return listOpen_; }
+  // Scrolls the open list so that the entry is its first visible row.
+  void scrollItemAtIndexToTop(std::int64_t index);
+  // The list's table data source: one row per entry.
+  std::int64_t numberOfRowsInTableView(const objc::Value& tableView) const;
+
   std::int64_t numberOfVisibleItems() const { NS_MAIN_THREAD_ONLY(); return visibleItems_; }
   void setNumberOfVisibleItems(std::int64_t count) { NS_MAIN_THREAD_ONLY(); visibleItems_ = count; }
 
@@ -54,6 +73,8 @@ class ComboBox : public TextField {
   bool usesDataSource_ = false;
   objc::Weak<objc::Object> dataSource_;
   std::int64_t visibleItems_ = 5;
+  bool listOpen_ = false;
+  objc::Ref<ComboBoxWindow> list_;
 };
 
 }  // namespace ns

@@ -99,6 +99,31 @@ void GraphicsContext::drawImage(const objc::Ref<Image>& image, Rect rect, std::s
   record("image", rect, std::move(detail)).image = image;
 }
 
+const objc::Ref<Color>& GraphicsContext::fillColor() const { return fillColor_ ? fillColor_ : Color::black(); }
+
+const objc::Ref<Color>& GraphicsContext::strokeColor() const { return strokeColor_ ? strokeColor_ : Color::black(); }
+
+GraphicsContext::Operation& GraphicsContext::recordPath(std::string kind, std::vector<PathPart> parts,
+                                                        const objc::Ref<Color>& color) {
+  Rect bounds;
+  for (const auto& part : parts) bounds = bounds.isEmpty() ? part.rect : bounds.unionWith(part.rect);
+  // Resolved now: a dynamic colour shows the variant of the appearance it is drawn in.
+  const auto resolved = color->resolved();
+  auto& operation = record(std::move(kind), bounds, resolved->description());
+  for (auto& part : parts) part.rect = placement_.map(part.rect);
+  operation.path = std::move(parts);
+  operation.color = resolved;
+  return operation;
+}
+
+void GraphicsContext::fillPath(std::vector<PathPart> parts, bool evenOdd) {
+  recordPath("fillPath", std::move(parts), fillColor()).evenOdd = evenOdd;
+}
+
+void GraphicsContext::strokePath(std::vector<PathPart> parts, double lineWidth) {
+  recordPath("strokePath", std::move(parts), strokeColor()).lineWidth = lineWidth;
+}
+
 void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {
   for (const auto& operation : operations_) {
     const Rect rect = operation.rect.offsetBy(offset.x, offset.y);
@@ -115,6 +140,13 @@ void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {
         canvas.drawText(operation.detail, operation.font, *operation.color, rect, operation.wrapWidth);
       } else if (operation.kind == "image") {
         operation.image->draw(canvas, rect, CompositingOperation::sourceOver, 1);
+      } else if (operation.kind == "fillPath" || operation.kind == "strokePath") {
+        auto parts = operation.path;
+        for (auto& part : parts) part.rect = part.rect.offsetBy(offset.x, offset.y);
+        if (operation.kind == "fillPath")
+          canvas.fillPath(parts, operation.evenOdd, *operation.color);
+        else
+          canvas.strokePath(parts, operation.lineWidth, *operation.color);
       }
     };
     canvas.withSavedState([&] {

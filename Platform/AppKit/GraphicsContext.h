@@ -15,6 +15,14 @@ class Color;
 class Font;
 class Image;
 
+// One closed shape of a path.
+struct PathPart {
+  enum class Kind { rect, oval };
+  Kind kind = Kind::rect;
+  Rect rect;
+  friend bool operator==(const PathPart&, const PathPart&) = default;
+};
+
 // Drawing without a display: every operation is recorded, with the colour, font or image it uses,
 // so tests can check what would have been painted and a bitmap can show it. Rectangles are in the
 // coordinates of the view that was asked to display, unflipped, with the origin at the bottom left
@@ -22,7 +30,7 @@ class Image;
 class GraphicsContext final : public objc::Object {
  public:
   struct Operation {
-    std::string kind;    // "fill", "roundedFill", "stroke", "text" or "image"
+    std::string kind;    // "fill", "roundedFill", "stroke", "text", "image", "fillPath" or "strokePath"
     Rect rect;
     std::string detail;  // the colour's description, the text, or the image's name
     double cornerRadius = 0;
@@ -31,13 +39,18 @@ class GraphicsContext final : public objc::Object {
     objc::Ref<Font> font{};
     objc::Ref<Image> image{};
     std::optional<double> wrapWidth{};
+    // A path filled or stroked: its shapes, rule and line width.
+    std::vector<PathPart> path{};
+    bool evenOdd = false;
+    double lineWidth = 0;
     // The part of the drawing view that shows, and the opacity of its view and ancestors.
     Rect clip{};
     double alpha = 1;
     // The context's compositing operation when the operation was recorded.
     CompositingOperation compositing = CompositingOperation::sourceOver;
     friend bool operator==(const Operation& a, const Operation& b) {
-      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius;
+      return a.kind == b.kind && a.rect == b.rect && a.detail == b.detail && a.cornerRadius == b.cornerRadius &&
+             a.path == b.path && a.evenOdd == b.evenOdd && a.lineWidth == b.lineWidth;
     }
   };
 
@@ -74,6 +87,14 @@ class GraphicsContext final : public objc::Object {
   void drawImage(const objc::Ref<Image>& image, Rect rect);
   // The same with the recording's detail given (what the drawing cell adds to the image's name).
   void drawImage(const objc::Ref<Image>& image, Rect rect, std::string detail);
+  // The colours that paths are filled and stroked with, as NSColor's set, setFill and setStroke
+  // choose them (black until then).
+  const objc::Ref<Color>& fillColor() const;
+  void setFillColor(const objc::Ref<Color>& color) { fillColor_ = color; }
+  const objc::Ref<Color>& strokeColor() const;
+  void setStrokeColor(const objc::Ref<Color>& color) { strokeColor_ = color; }
+  void fillPath(std::vector<PathPart> parts, bool evenOdd);
+  void strokePath(std::vector<PathPart> parts, double lineWidth);
 
   const std::vector<Operation>& operations() const { return operations_; }
   // How drawing combines with what is there: source-over until set.
@@ -98,10 +119,13 @@ class GraphicsContext final : public objc::Object {
 
  private:
   Operation& record(std::string kind, Rect rect, std::string detail);
+  Operation& recordPath(std::string kind, std::vector<PathPart> parts, const objc::Ref<Color>& color);
 
   std::vector<Operation> operations_;
   Placement placement_;
   CompositingOperation compositing_ = CompositingOperation::sourceOver;
+  objc::Ref<Color> fillColor_;
+  objc::Ref<Color> strokeColor_;
 };
 
 }  // namespace ns

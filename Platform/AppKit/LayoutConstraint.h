@@ -12,7 +12,7 @@ class View;
 // An edge of a view or of a layout guide, as a constraint names it.
 class LayoutAnchor final : public objc::Object {
  public:
-  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4, trailing = 6, centerX = 9 };
+  enum class Attribute : std::int64_t { left = 1, right = 2, top = 3, bottom = 4, leading = 5, trailing = 6, centerX = 9 };
 
   LayoutAnchor(objc::Weak<objc::Object> item, Attribute attribute) : item_(std::move(item)), attribute_(attribute) {}
   OBJC_OBJECT
@@ -28,8 +28,9 @@ class LayoutAnchor final : public objc::Object {
   Attribute attribute_;
 };
 
-// "first = second + constant", kept as data; the model lays nothing out by constraints. Active
-// constraints are held by the closest view that holds both items.
+// "first = second + constant", kept as data; the model lays out only edge pins (a view's four
+// edges held to its superview's, see View). Active constraints are held by the closest view that
+// holds both items.
 class LayoutConstraint final : public objc::Object {
  public:
   LayoutConstraint(objc::Ref<LayoutAnchor> first, objc::Ref<LayoutAnchor> second)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/MenuWindow.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Exception.h"
@@ -239,9 +240,13 @@ objc::Ref<MenuItem> Menu::track(const objc::Ref<MenuItem>& positioningItem, Poin
   tracking_ = true;
   closed_ = false;
   chosen_ = nullptr;
+  highlighted_.reset();
   NotificationCenter::defaultCenter()->post(didBeginTrackingNotification, objc::Value(self()));
+  const auto itemViews = MenuWindow::open(*this);
   Application::shared()->trackMenu(std::static_pointer_cast<Menu>(self()), [this] { return closed_; });
+  if (itemViews) itemViews->dismiss();
   tracking_ = false;
+  highlighted_.reset();
   NotificationCenter::defaultCenter()->post(didEndTrackingNotification, objc::Value(self()));
   send("menuDidClose:");
   positioningItem_ = nullptr;

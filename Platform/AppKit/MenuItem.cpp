@@ -1,6 +1,7 @@
 #include "Platform/AppKit/MenuItem.h"
 
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/View.h"
 
 namespace ns {
 namespace {
@@ -44,6 +45,8 @@ std::vector<objc::MethodDef> menuItemMethods() {
       {"setSubmenu:", &I::setSubmenu},
       {"hasSubmenu", &I::hasSubmenu},
       {"menu", &I::menu},
+      {"view", &I::view},
+      {"setView:", &I::setView},
   };
 }
 
@@ -85,6 +88,17 @@ void MenuItem::setSubmenu(const objc::Ref<Menu>& submenu) {
   if (submenu_) submenu_->setSupermenu(nullptr);
   submenu_ = submenu;
   if (submenu) submenu->setSupermenu(menu());
+}
+
+void MenuItem::setView(const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  if (view_ == view) return;
+  if (view_) {
+    view_->removeFromSuperview();
+    view_->setMenuItem(nullptr);
+  }
+  view_ = view;
+  if (view) view->setMenuItem(std::static_pointer_cast<MenuItem>(self()));
 }
 
 void MenuItem::setMenu(const objc::Ref<Menu>& menu) {

@@ -12,6 +12,7 @@
 namespace ns {
 
 class Menu;
+class View;
 
 // An entry of a menu (NSMenuItem): what it shows, what choosing it sends, and its submenu. Open to
 // subclasses, which may act on a state change.
@@ -54,6 +55,10 @@ class MenuItem : public objc::Object {
   const std::optional<std::string>& toolTip() const { NS_MAIN_THREAD_ONLY(); return toolTip_; }
   void setToolTip(std::optional<std::string> toolTip) { NS_MAIN_THREAD_ONLY(); toolTip_ = std::move(toolTip); }
   bool isSeparatorItem() const { NS_MAIN_THREAD_ONLY(); return separator_; }
+  // A view shown in place of the title, owned by the item; it sits in the menu's window while the
+  // menu is open.
+  const objc::Ref<View>& view() const { NS_MAIN_THREAD_ONLY(); return view_; }
+  void setView(const objc::Ref<View>& view);
 
   const objc::Ref<Menu>& submenu() const { NS_MAIN_THREAD_ONLY(); return submenu_; }
   // The submenu's supermenu becomes this item's menu.
@@ -81,6 +86,7 @@ class MenuItem : public objc::Object {
   bool separator_ = false;
   objc::Ref<Menu> submenu_;
   objc::Weak<Menu> menu_;
+  objc::Ref<View> view_;
 };
 
 }  // namespace ns

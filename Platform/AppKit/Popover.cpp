@@ -44,6 +44,11 @@ std::vector<objc::MethodDef> popoverMethods() {
   };
 }
 
+std::vector<objc::Ref<Popover>>& shown() {
+  static std::vector<objc::Ref<Popover>> popovers;
+  return popovers;
+}
+
 }  // namespace
 
 OBJC_CLASS(Popover, "NSPopover", .alloc = objc::allocate<Popover>, .superclass = "NSResponder",
@@ -77,18 +82,35 @@ void Popover::show(Rect rect, const objc::Ref<View>& view, RectEdge edge) {
   positioningView_ = view;
   preferredEdge_ = edge;
   if (shown_) return;
+  const auto keep = self();
   notify(willShowNotification, "popoverWillShow:");
-  contentViewController_->view();
+  const auto controller = contentViewController_;
+  controller->view();
+  controller->viewWillAppear();
   shown_ = true;
+  shown().push_back(std::static_pointer_cast<Popover>(keep));
+  controller->viewDidAppear();
   notify(didShowNotification, "popoverDidShow:");
 }
 
 void Popover::close() {
   NS_MAIN_THREAD_ONLY();
   if (!shown_) return;
+  const auto keep = self();
   notify(willCloseNotification, "popoverWillClose:");
+  const auto controller = contentViewController_;
+  if (controller) controller->viewWillDisappear();
   shown_ = false;
+  std::erase(shown(), keep);
+  if (controller) controller->viewDidDisappear();
   notify(didCloseNotification, "popoverDidClose:");
+}
+
+std::vector<objc::Ref<Popover>> Popover::shownPopovers() { return shown(); }
+
+void Popover::closeOnClickOutside() {
+  for (const auto& popover : shownPopovers())
+    if (popover->behavior() != Behavior::applicationDefined) popover->close();
 }
 
 void Popover::notify(const char* notification, const char* delegateSelector) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Geometry.h"
@@ -49,9 +50,15 @@ class Popover final : public Responder {
   // the edge. Raises NSInternalInconsistencyException for a missing view, a view outside a window
   // or a popover without content, as the platform does.
   void show(Rect rect, const objc::Ref<View>& view, RectEdge edge);
-  // Closes a shown popover; nothing otherwise.
+  // Closes a shown popover; nothing otherwise. The delegate hears popoverWillClose: and
+  // popoverDidClose: before it returns.
   void close();
   void performClose() { NS_MAIN_THREAD_ONLY(); close(); }
+
+  // The popovers shown now, kept alive while they are, in the order they were shown.
+  static std::vector<objc::Ref<Popover>> shownPopovers();
+  // A click outside every popover: the transient and semi-transient ones close.
+  static void closeOnClickOutside();
 
   // Where it was last shown.
   Rect positioningRect() const { NS_MAIN_THREAD_ONLY(); return positioningRect_; }

@@ -57,4 +57,56 @@ TEST_F(PopoverTests, APopoverWithoutAViewInAWindowOrWithoutContentRaises) {
   EXPECT_FALSE(popover->isShown());
 }
 
+// Records the appear and disappear callbacks beside the delegate's calls.
+class RecordingController final : public ns::ViewController {
+ public:
+  explicit RecordingController(std::vector<std::string>& calls) : calls_(calls) {}
+  void viewWillAppear() override { calls_.push_back("viewWillAppear"); }
+  void viewDidAppear() override { calls_.push_back("viewDidAppear"); }
+  void viewWillDisappear() override { calls_.push_back("viewWillDisappear"); }
+  void viewDidDisappear() override { calls_.push_back("viewDidDisappear"); }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(PopoverTests, TheModelKeepsAShownPopoverAliveAndTellsItsControllerAroundShowingAndClosing) {
+  const auto window = ns::Window::make({0, 0, 400, 300});
+  const auto delegate = recordingDelegate();
+  objc::Weak<ns::Popover> weak;
+  {
+    const auto popover = ns::Popover::make();
+    popover->setDelegate(delegate);
+    popover->setContentViewController(std::make_shared<RecordingController>(calls));
+    popover->show({}, window->contentView(), ns::RectEdge::minX);
+    weak = popover;
+  }
+  const auto popover = weak.lock();
+  ASSERT_TRUE(popover) << "shown, it lives without an owner";
+  EXPECT_EQ(ns::Popover::shownPopovers(), std::vector{popover});
+  popover->close();
+  EXPECT_EQ(calls, (std::vector<std::string>{"popoverWillShow:", "viewWillAppear", "viewDidAppear", "popoverDidShow:",
+                                             "popoverWillClose:", "viewWillDisappear", "viewDidDisappear",
+                                             "popoverDidClose:"}));
+  EXPECT_TRUE(ns::Popover::shownPopovers().empty());
+}
+
+TEST_F(PopoverTests, AClickOutsideClosesTransientAndSemitransientPopoversOnly) {
+  const auto window = ns::Window::make({0, 0, 400, 300});
+  std::vector<objc::Ref<ns::Popover>> popovers;
+  for (const auto behavior : {ns::Popover::Behavior::applicationDefined, ns::Popover::Behavior::transient,
+                              ns::Popover::Behavior::semitransient}) {
+    const auto popover = ns::Popover::make();
+    popover->setBehavior(behavior);
+    popover->setContentViewController(ns::ViewController::make());
+    popover->show({}, window->contentView(), ns::RectEdge::minX);
+    popovers.push_back(popover);
+  }
+  ns::Popover::closeOnClickOutside();
+  EXPECT_TRUE(popovers[0]->isShown());
+  EXPECT_FALSE(popovers[1]->isShown());
+  EXPECT_FALSE(popovers[2]->isShown());
+  popovers[0]->close();
+}
+
 }  // namespace

@@ -13,12 +13,19 @@ const objc::ProtocolRegistration dataSourceProtocol{{
     .selectors = {"numberOfRowsInTableView:"},
 }};
 
+const objc::ProtocolRegistration delegateProtocol{{
+    .name = "NSTableViewDelegate",
+    .selectors = {"tableView:heightOfRow:", "tableView:shouldSelectRow:", "tableViewSelectionDidChange:"},
+}};
+
 }  // namespace
 
 OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superclass = "NSView",
            .instanceMethods = {
                {"dataSource", &TableView::dataSource},
                {"setDataSource:", &TableView::setDataSource},
+               {"delegate", &TableView::delegate},
+               {"setDelegate:", &TableView::setDelegate},
                {"reloadData", &TableView::reloadData},
                {"numberOfRows", &TableView::numberOfRows},
                {"rowHeight", &TableView::rowHeight},
@@ -36,6 +43,7 @@ void TableView::setDataSource(const objc::Id& source) {
 void TableView::reloadData() {
   NS_MAIN_THREAD_ONLY();
   const objc::Value source(dataSource());
+  ++reloads_;
   rows_ = 0;
   if (!source.isNil() && objc::respondsToSelector(source, "numberOfRowsInTableView:"))
     rows_ = std::max<std::int64_t>(0, objc::send<std::int64_t>(source, "numberOfRowsInTableView:", objc::Value(self())));

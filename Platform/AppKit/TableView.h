@@ -19,8 +19,13 @@ class TableView : public View {
   // Held weakly.
   objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
   void setDataSource(const objc::Id& source);
+  // Held weakly; the owner's say over rows (NSTableViewDelegate).
+  objc::Id delegate() const { NS_MAIN_THREAD_ONLY(); return delegate_.lock(); }
+  void setDelegate(const objc::Id& delegate) { NS_MAIN_THREAD_ONLY(); delegate_ = delegate; }
   // Reads the number of rows again and sizes the table to them.
   void reloadData();
+  // How many times the data was reloaded, for those who watch it.
+  std::uint64_t reloadCount() const { NS_MAIN_THREAD_ONLY(); return reloads_; }
   std::int64_t numberOfRows() const { NS_MAIN_THREAD_ONLY(); return rows_; }
 
   double rowHeight() const { NS_MAIN_THREAD_ONLY(); return rowHeight_; }
@@ -35,6 +40,8 @@ class TableView : public View {
   void sizeToRows();
 
   objc::Weak<objc::Object> dataSource_;
+  objc::Weak<objc::Object> delegate_;
+  std::uint64_t reloads_ = 0;
   std::int64_t rows_ = 0;
   double rowHeight_ = 17;
 };

@@ -33,6 +33,7 @@ std::vector<objc::MethodDef> textMethods() {
       {"setSelectedRange:", &T::setSelectedRange},
       {"selectAll:", [](T& t, const objc::Value&) { t.selectAll(); }},
       {"insertText:", [](T& t, const std::optional<std::string>& text) { t.insertText(text.value_or("")); }},
+      {"doCommandBySelector:", &T::doCommandBySelector},
       {"replaceCharactersInRange:withString:",
        [](T& t, Range range, const std::optional<std::string>& text) { t.replaceCharacters(range, text.value_or("")); }},
   };
@@ -99,6 +100,37 @@ void Text::insertText(const std::string& text) {
   if (!editable_) return;
   replaceCharacters(selection_, text);
   edited();
+}
+
+void Text::doCommandBySelector(const std::string& command) {
+  NS_MAIN_THREAD_ONLY();
+  const auto keep = self();
+  if (const auto d = delegate(); fieldEditor_ && d && objc::respondsToSelector(objc::Value(d), "textView:doCommandBySelector:") &&
+                                 objc::send<bool>(objc::Value(d), "textView:doCommandBySelector:", self(), command))
+    return;
+  if (command == "deleteBackward:") {
+    if (!editable_) return;
+    Range range = selection_;
+    if (range.length == 0) {
+      if (range.location == 0) return;
+      const auto units = icu::UnicodeString::fromUTF8(text_);
+      const auto start = static_cast<std::size_t>(units.moveIndex32(static_cast<std::int32_t>(range.location), -1));
+      range = {start, range.location - start};
+    }
+    replaceCharacters(range, "");
+    edited();
+  } else if (command == "moveUp:") {
+    selection_ = {0, 0};
+  } else if (command == "moveDown:") {
+    selection_ = {length_, 0};
+  } else if (command == "insertNewline:") {
+    if (fieldEditor_)
+      endEditing();
+    else
+      insertText("\n");
+  } else if (command == "cancelOperation:") {
+    if (const auto next = nextResponder()) next->tryToPerform("cancelOperation:", objc::Value(self()));
+  }
 }
 
 void Text::edited() {

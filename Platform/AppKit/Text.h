@@ -49,6 +49,14 @@ class Text : public View {
   // Raises NSRangeException for a range past the text.
   void replaceCharacters(Range range, const std::string& text);
 
+  // A command of the key bindings, as a key press becomes one. A field editor first offers it to
+  // its delegate (textView:doCommandBySelector:, answering whether it took it); what nobody takes
+  // the text does itself: deleteBackward: removes the selection or the character before the caret,
+  // moveUp: and moveDown: put the caret at the start or end, insertNewline: ends a field editor's
+  // edit (elsewhere it types a line break), cancelOperation: travels the responder chain; others
+  // do nothing.
+  void doCommandBySelector(const std::string& command);
+
   bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return editable_ || selectable_; }
   // A field editor ends its edit when it gives up the focus.
   bool resignFirstResponder() override;

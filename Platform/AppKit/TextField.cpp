@@ -15,7 +15,8 @@ namespace {
 
 const objc::ProtocolRegistration delegateProtocol{{
     .name = "NSTextFieldDelegate",
-    .selectors = {"controlTextDidBeginEditing:", "controlTextDidChange:", "controlTextDidEndEditing:"},
+    .selectors = {"controlTextDidBeginEditing:", "controlTextDidChange:", "controlTextDidEndEditing:",
+                  "control:textView:doCommandBySelector:"},
 }};
 
 // The field editor that posted the notification.
@@ -52,6 +53,7 @@ std::vector<objc::MethodDef> textFieldMethods() {
       {"textDidBeginEditing:", &F::textDidBeginEditing},
       {"textDidChange:", &F::textDidChange},
       {"textDidEndEditing:", &F::textDidEndEditing},
+      {"textView:doCommandBySelector:", &F::textViewDoCommandBySelector},
   };
 }
 
@@ -149,6 +151,13 @@ void TextField::textDidEndEditing(const objc::Ref<Notification>& notification) {
   const auto editor = editorOf(notification);
   if (editor) Control::setStringValue(editor->string());
   notify(didEndEditingNotification, "controlTextDidEndEditing:", editor);
+}
+
+bool TextField::textViewDoCommandBySelector(const objc::Ref<Text>& editor, const std::string& command) {
+  NS_MAIN_THREAD_ONLY();
+  const auto d = delegate();
+  if (!d || !objc::respondsToSelector(objc::Value(d), "control:textView:doCommandBySelector:")) return false;
+  return objc::send<bool>(objc::Value(d), "control:textView:doCommandBySelector:", self(), editor, command);
 }
 
 void TextField::notify(const char* notification, const char* delegateSelector, const objc::Ref<Text>& editor) {

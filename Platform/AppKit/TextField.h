@@ -73,6 +73,9 @@ class TextField : public Control {
   void textDidBeginEditing(const objc::Ref<Notification>& notification);
   void textDidChange(const objc::Ref<Notification>& notification);
   void textDidEndEditing(const objc::Ref<Notification>& notification);
+  // Offers the field editor's command to the delegate (control:textView:doCommandBySelector:);
+  // whether it took it.
+  bool textViewDoCommandBySelector(const objc::Ref<Text>& editor, const std::string& command);
 
  private:
   void notify(const char* notification, const char* delegateSelector, const objc::Ref<Text>& editor);

@@ -181,6 +181,44 @@ TEST(TextFieldTests, TextViewsAreTextButNoControls) {
   EXPECT_EQ(view->string(), "LINE one\nline two");
 }
 
+// Takes moveDown: and lists the commands it is offered.
+class CommandTaker final : public objc::Object {
+ public:
+  const objc::Class& objcClass() const override;
+  std::vector<std::string> offered;
+};
+
+const objc::ClassRegistration commandTaker{{
+    .name = "TestCommandTaker",
+    .protocols = {"NSTextFieldDelegate"},
+    .instanceMethods = {{"control:textView:doCommandBySelector:",
+                         [](CommandTaker& t, const objc::Value&, const objc::Value&, const std::string& command) {
+                           t.offered.push_back(command);
+                           return command == "moveDown:";
+                         }}},
+}};
+
+const objc::Class& CommandTaker::objcClass() const { return commandTaker.cls(); }
+
+TEST_F(TextFieldEditingTests, KeyCommandsGoToTheDelegateFirstThenTheEditorDoesThem) {
+  const auto taker = std::make_shared<CommandTaker>();
+  field->setDelegate(taker);
+  ASSERT_TRUE(window->makeFirstResponder(field));
+  const auto editor = field->currentEditor();
+  editor->insertText("x\U0001F600");
+  editor->doCommandBySelector("deleteBackward:");
+  EXPECT_EQ(editor->string(), "x") << "one character, a surrogate pair";
+  editor->doCommandBySelector("moveDown:");
+  editor->doCommandBySelector("moveUp:");
+  EXPECT_EQ(editor->selectedRange(), Range(0, 0));
+  editor->doCommandBySelector("deleteBackward:");
+  EXPECT_EQ(editor->string(), "x") << "nothing before the caret";
+  editor->doCommandBySelector("insertNewline:");
+  EXPECT_EQ(taker->offered, (std::vector<std::string>{"deleteBackward:", "moveDown:", "moveUp:", "deleteBackward:",
+                                                      "insertNewline:"}));
+  EXPECT_EQ(field->stringValue(), "x") << "Return ended the edit";
+}
+
 }  // namespace
 }  // namespace ns
 

@@ -21,6 +21,10 @@ OBJC_CLASS(Toolbar, "NSToolbar", .alloc = objc::allocate<Toolbar>,
                {"configurationDictionary", &Toolbar::configurationDictionary},
                {"setConfigurationFromDictionary:", &Toolbar::setConfigurationFromDictionary},
                {"_allowsSizeMode:", &Toolbar::allowsSizeMode},
+               {"items", &Toolbar::items},
+               {"visibleItems", &Toolbar::items},
+               {"selectedItemIdentifier", &Toolbar::selectedItemIdentifier},
+               {"setSelectedItemIdentifier:", &Toolbar::setSelectedItemIdentifier},
            });
 
 namespace {
@@ -74,6 +78,14 @@ void Toolbar::setConfigurationFromDictionary(const objc::Dictionary& configurati
     identifiers.push_back(*item.string());
   }
   itemIdentifiers_ = std::move(identifiers);
+}
+
+void Toolbar::setItems(std::vector<objc::Ref<ToolbarItem>> items) {
+  NS_MAIN_THREAD_ONLY();
+  std::erase(items, nullptr);
+  itemIdentifiers_.clear();
+  for (const auto& item : items) itemIdentifiers_.push_back(item->itemIdentifier());
+  items_ = std::move(items);
 }
 
 bool Toolbar::allowsSizeMode(std::int64_t) const {

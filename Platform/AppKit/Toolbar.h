@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/AppKit/ToolbarItem.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
@@ -37,6 +39,15 @@ class Toolbar : public objc::Object {
     itemIdentifiers_ = std::move(identifiers);
   }
 
+  // The items shown, in order; their identifiers follow them.
+  const std::vector<objc::Ref<ToolbarItem>>& items() const { NS_MAIN_THREAD_ONLY(); return items_; }
+  void setItems(std::vector<objc::Ref<ToolbarItem>> items);
+  const std::optional<std::string>& selectedItemIdentifier() const { NS_MAIN_THREAD_ONLY(); return selected_; }
+  void setSelectedItemIdentifier(std::optional<std::string> identifier) {
+    NS_MAIN_THREAD_ONLY();
+    selected_ = std::move(identifier);
+  }
+
   // Whether the mode may be chosen; asked by selector, so a subclass's answer counts.
   virtual bool allowsSizeMode(std::int64_t mode) const;
   // The modes the toolbar offers the user, each asked through _allowsSizeMode:.
@@ -53,6 +64,8 @@ class Toolbar : public objc::Object {
   std::int64_t sizeMode_ = 0;
   bool visible_ = true;
   std::vector<std::string> itemIdentifiers_;
+  std::vector<objc::Ref<ToolbarItem>> items_;
+  std::optional<std::string> selected_;
 };
 
 }  // namespace ns

@@ -51,6 +51,9 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setBoundsOrigin:", &View::setBoundsOrigin},
       {"isFlipped", &View::isFlipped},
       {"enclosingScrollView", &View::enclosingScrollView},
+      {"enclosingMenuItem", &View::enclosingMenuItem},
+      {"translatesAutoresizingMaskIntoConstraints", &View::translatesAutoresizingMaskIntoConstraints},
+      {"setTranslatesAutoresizingMaskIntoConstraints:", &View::setTranslatesAutoresizingMaskIntoConstraints},
       {"autoresizingMask", &View::autoresizingMask},
       {"setAutoresizingMask:", &View::setAutoresizingMask},
       {"autoresizesSubviews", &View::autoresizesSubviews},
@@ -87,6 +90,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"bottomAnchor", &View::bottomAnchor},
       {"leftAnchor", &View::leftAnchor},
       {"rightAnchor", &View::rightAnchor},
+      {"leadingAnchor", &View::leadingAnchor},
       {"trailingAnchor", &View::trailingAnchor},
       {"centerXAnchor", &View::centerXAnchor},
       {"window", &View::window},
@@ -159,6 +163,7 @@ void View::setFrame(Rect frame) {
   frame_.size = frame.size;
   boundsSize_ = frame.size;
   if (oldSize != frame.size && autoresizesSubviews_) resizeSubviewsWithOldSize(oldSize);
+  if (oldSize != frame.size) fitPinnedSubviews();
   if (oldSize != frame.size) didChangeFrameSize(oldSize);
   if (oldSize != frame.size || oldOrigin != frame.origin) {
     frameChanged();
@@ -240,6 +245,43 @@ void View::addConstraint(const objc::Ref<LayoutConstraint>& constraint) {
   NS_MAIN_THREAD_ONLY();
   if (!constraint || std::ranges::find(constraints_, constraint) != constraints_.end()) return;
   constraints_.push_back(constraint);
+  fitPinnedSubviews();
+}
+
+void View::fitPinnedSubviews() {
+  using A = LayoutAnchor::Attribute;
+  const Rect own = bounds();
+  for (const auto& child : std::vector(subviews_)) {
+    // Edges as layout sees them: x from the left, y down from the top.
+    std::optional<double> left, right, top, bottom;
+    for (const auto& constraint : constraints_) {
+      const auto& first = constraint->firstAnchor();
+      const auto& second = constraint->secondAnchor();
+      if (!first || !second) continue;
+      const auto normal = [](A a) { return a == A::leading ? A::left : a == A::trailing ? A::right : a; };
+      const A edge = normal(first->attribute());
+      if (edge != normal(second->attribute())) continue;
+      const auto firstItem = first->item(), secondItem = second->item();
+      double offset;
+      if (firstItem.get() == child.get() && secondItem.get() == this)
+        offset = constraint->constant();
+      else if (firstItem.get() == this && secondItem.get() == child.get())
+        offset = -constraint->constant();
+      else
+        continue;
+      switch (edge) {
+        case A::left: left = offset; break;
+        case A::right: right = own.width() + offset; break;
+        case A::top: top = offset; break;
+        case A::bottom: bottom = own.height() + offset; break;
+        default: break;
+      }
+    }
+    if (!left || !right || !top || !bottom) continue;
+    const double width = std::max(0.0, *right - *left), height = std::max(0.0, *bottom - *top);
+    const double y = isFlipped() ? own.minY() + *top : own.maxY() - *top - height;
+    child->setFrame({own.minX() + *left, y, width, height});
+  }
 }
 
 void View::removeConstraints(const std::vector<objc::Ref<LayoutConstraint>>& constraints) {
@@ -610,6 +652,13 @@ void View::cacheDisplayInRect(Rect rect, BitmapImageRep& bitmap) {
   canvas->drawBitmap(bitmap, {0, 0, area.width(), area.height()}, CompositingOperation::copy, 1);
   display()->render(*canvas, {-shown.minX(), -shown.minY()});
   canvas->storeInto(bitmap);
+}
+
+objc::Ref<MenuItem> View::enclosingMenuItem() const {
+  NS_MAIN_THREAD_ONLY();
+  if (auto item = menuItem_.lock()) return item;
+  const auto parent = superview();
+  return parent ? parent->enclosingMenuItem() : nullptr;
 }
 
 objc::Ref<ScrollView> View::enclosingScrollView() const {

@@ -21,6 +21,7 @@ namespace ns {
 
 class Cursor;
 class Menu;
+class MenuItem;
 class ScrollView;
 class Window;
 
@@ -57,6 +58,9 @@ class View : public Responder {
 
   std::uint64_t autoresizingMask() const { NS_MAIN_THREAD_ONLY(); return autoresizingMask_; }
   void setAutoresizingMask(std::uint64_t mask) { NS_MAIN_THREAD_ONLY(); autoresizingMask_ = mask; }
+  // Kept as data: the model makes no constraints of the mask.
+  bool translatesAutoresizingMaskIntoConstraints() const { NS_MAIN_THREAD_ONLY(); return translatesMask_; }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { NS_MAIN_THREAD_ONLY(); translatesMask_ = translates; }
   bool autoresizesSubviews() const { NS_MAIN_THREAD_ONLY(); return autoresizesSubviews_; }
   void setAutoresizesSubviews(bool resizes) { NS_MAIN_THREAD_ONLY(); autoresizesSubviews_ = resizes; }
   // The platform's springs and struts: along each axis the size change is shared among the
@@ -82,8 +86,14 @@ class View : public Responder {
   void sortSubviews(const SubviewComparison& compare);
   // The nearest scroll view among the ancestors, or nothing.
   objc::Ref<ScrollView> enclosingScrollView() const;
+  // The menu item whose view is this view or one of its ancestors, or nothing.
+  objc::Ref<MenuItem> enclosingMenuItem() const;
+  // Called by the menu item that takes or gives up this view.
+  void setMenuItem(const objc::Ref<MenuItem>& item) { NS_MAIN_THREAD_ONLY(); menuItem_ = item; }
 
-  // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors.
+  // Layout constraints, kept as data: the active ones this view holds, and its edges' anchors. A
+  // subview whose four edges this view's constraints pin to its own (same edge, leading and left
+  // alike) fills it, offset by the constants, whenever a pin is added or this view is resized.
   const std::vector<objc::Ref<LayoutConstraint>>& constraints() const { NS_MAIN_THREAD_ONLY(); return constraints_; }
   void addConstraint(const objc::Ref<LayoutConstraint>& constraint);
   // Removes and deactivates those of the constraints this view holds.
@@ -92,12 +102,14 @@ class View : public Responder {
   objc::Ref<LayoutAnchor> bottomAnchor() { return anchor(LayoutAnchor::Attribute::bottom); }
   objc::Ref<LayoutAnchor> leftAnchor() { return anchor(LayoutAnchor::Attribute::left); }
   objc::Ref<LayoutAnchor> rightAnchor() { return anchor(LayoutAnchor::Attribute::right); }
+  objc::Ref<LayoutAnchor> leadingAnchor() { return anchor(LayoutAnchor::Attribute::leading); }
   objc::Ref<LayoutAnchor> trailingAnchor() { return anchor(LayoutAnchor::Attribute::trailing); }
   objc::Ref<LayoutAnchor> centerXAnchor() { return anchor(LayoutAnchor::Attribute::centerX); }
   objc::Ref<Window> window() const { NS_MAIN_THREAD_ONLY(); return window_.lock(); }
   // The deepest visible view under a point given in the superview's coordinates.
   virtual objc::Ref<View> hitTest(Point point);
   objc::Ref<Responder> nextResponder() const override;
+
 
   // Called before the view's context menu opens, for the view to change it; here it does nothing.
   virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
@@ -207,6 +219,7 @@ class View : public Responder {
 
  private:
   void frameChanged();
+  void fitPinnedSubviews();
   void insertSubview(const objc::Ref<View>& view, std::size_t index);
   Point toWindow(Point p) const;
   Point fromWindow(Point p) const;
@@ -216,12 +229,14 @@ class View : public Responder {
   Size boundsSize_;
   std::uint64_t autoresizingMask_ = notSizable;
   bool autoresizesSubviews_ = true;
+  bool translatesMask_ = true;
   bool postsFrameChanged_ = false;
   objc::Ref<LayoutAnchor> anchor(LayoutAnchor::Attribute attribute) {
     return std::make_shared<LayoutAnchor>(self(), attribute);
   }
 
   objc::Weak<View> superview_;
+  objc::Weak<MenuItem> menuItem_;
   std::vector<objc::Ref<LayoutConstraint>> constraints_;
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;

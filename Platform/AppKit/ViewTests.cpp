@@ -600,4 +600,31 @@ TEST_F(ViewTests, RightAndOtherButtonsTravelTheResponderChainWithTheirButtonNumb
   EXPECT_FALSE(menu->itemAtIndex(0)->isHidden());
 }
 
+TEST_F(ViewTests, AViewPinnedOnAllFourEdgesFillsItsSuperviewOnEveryResize) {
+  struct Flipped final : View {
+    using View::View;
+    bool isFlipped() const override { return true; }
+  };
+  for (const bool flipped : {false, true}) {
+    const objc::Ref<View> parent = flipped ? std::make_shared<Flipped>(Rect{0, 0, 200, 100}) : View::make({0, 0, 200, 100});
+    const auto child = View::make({1, 2, 3, 4});
+    parent->addSubview(child);
+    const auto pin = [](const objc::Ref<ns::LayoutAnchor>& a, const objc::Ref<ns::LayoutAnchor>& b, double constant) {
+      const auto constraint = a->constraintEqualToAnchor(b);
+      constraint->setConstant(constant);
+      constraint->setActive(true);
+    };
+    pin(child->leadingAnchor(), parent->leadingAnchor(), 10);
+    pin(parent->trailingAnchor(), child->trailingAnchor(), 10);
+    pin(child->topAnchor(), parent->topAnchor(), 5);
+    EXPECT_EQ(child->frame(), Rect(1, 2, 3, 4)) << "three edges lay nothing out";
+    pin(parent->bottomAnchor(), child->bottomAnchor(), 15);
+    EXPECT_EQ(child->frame(), Rect(10, flipped ? 5 : 15, 180, 80)) << flipped;
+    parent->setFrameSize({100, 40});
+    EXPECT_EQ(child->frame(), Rect(10, flipped ? 5 : 15, 80, 20)) << flipped;
+    parent->setFrameSize({10, 10});
+    EXPECT_EQ(child->frame().size, ns::Size(0, 0)) << "insets larger than the view leave nothing";
+  }
+}
+
 }  // namespace

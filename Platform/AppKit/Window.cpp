@@ -90,6 +90,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"makeMainWindow", &W::makeMainWindow},
       {"performClose:", [](W& w, const objc::Value&) { w.performClose(); }},
       {"close", &W::close},
+      {"mouseLocationOutsideOfEventStream", &W::mouseLocationOutsideOfEventStream},
       {"delegate", &W::delegate},
       {"setDelegate:", &W::setDelegate},
       {"firstResponder", &W::firstResponder},
@@ -254,8 +255,10 @@ void Window::layOutFrameView() {
 
 void Window::setContentView(const objc::Ref<View>& view) {
   NS_MAIN_THREAD_ONLY();
-  if (view == contentView_) return;
-  if (contentView_) {
+  if (view == contentView_) {
+    // A content view lent to another view comes back; one in place stays.
+    if (!view || view->superview() == frameView_) return;
+  } else if (contentView_) {
     makeFirstResponder(nullptr);
     contentView_->removeFromSuperview();
     contentView_->setWindow(nullptr);

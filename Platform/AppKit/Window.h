@@ -211,6 +211,12 @@ class Window : public Responder {
   bool isSheet() const { NS_MAIN_THREAD_ONLY(); return isSheet_; }
   objc::Ref<Window> sheetParent() const { NS_MAIN_THREAD_ONLY(); return isSheet_ ? sheetParent_.lock() : nullptr; }
 
+  // Where the mouse is in the window's coordinates, as the user last moved it there (the origin
+  // until then).
+  Point mouseLocationOutsideOfEventStream() const { NS_MAIN_THREAD_ONLY(); return mouseLocation_.value_or(Point{}); }
+  const std::optional<Point>& mouseLocation() const { NS_MAIN_THREAD_ONLY(); return mouseLocation_; }
+  void setMouseLocation(std::optional<Point> location) { NS_MAIN_THREAD_ONLY(); mouseLocation_ = location; }
+
   // Draws the views that need it now; the model keeps the drawing.
   void displayIfNeeded();
 
@@ -282,6 +288,7 @@ class Window : public Responder {
   objc::Weak<Window> sheetParent_;
   objc::Ref<Appearance> appearance_;
   std::deque<objc::Ref<Event>> events_;
+  std::optional<Point> mouseLocation_;
 };
 
 }  // namespace ns

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UnicodeText.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
@@ -99,6 +100,26 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
   for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
     clusters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   return clusters;
+}
+
+namespace {
+
+// Turkish and Azeri fold the dotted and dotless i their own way.
+icu::UnicodeString folded(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString normalised = nfcNormalizer().normalize(toUnicode(text), status);
+  if (U_FAILURE(status)) normalised = toUnicode(text);
+  const std::string_view language = icu::Locale::getDefault().getLanguage();
+  const bool turkic = language == "tr" || language == "az";
+  normalised.foldCase(turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
+  return normalised;
+}
+
+}  // namespace
+
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view other) {
+  if (other.empty()) return false;
+  return folded(text).indexOf(folded(other)) >= 0;
 }
 
 }  // namespace ns::text

@@ -26,4 +26,9 @@ std::size_t utf16Length(std::string_view text);
 // The user-perceived characters (extended grapheme clusters), as views into the text.
 std::vector<std::string_view> graphemeClusters(std::string_view text);
 
+// Whether the text contains the other under the platform's localized case-insensitive comparison:
+// both in NFC, case folded by the current (ICU default) locale's rules; accents and character
+// widths still count. An empty other is contained in nothing.
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view other);
+
 }  // namespace ns::text

@@ -44,5 +44,25 @@ TEST(UnicodeTextTests, GraphemeClustersKeepCombiningMarksAndEmojiTogether) {
   EXPECT_EQ(graphemeClusters("\U0001F469\u200D\U0001F4BB!").size(), 2u);
 }
 
+TEST(UnicodeTextTests, LocalizedCaseInsensitiveContainmentFoldsCaseButKeepsAccentsAndWidths) {
+  struct Case {
+    const char* text;
+    const char* other;
+    bool contains;
+  };
+  for (const auto& [text, other, contains] : std::vector<Case>{
+           {"Alpha", "A", true},
+           {"beta", "ET", true},
+           {"Gamma", "et", false},
+           {"Stra\u00DFe", "STRASSE", true},
+           {decomposed.c_str(), "CAF\u00C9", true},
+           {"cafe", "caf\u00E9", false},
+           {"\uFF21BC", "abc", false},
+           {"anything", "", false},
+           {"", "a", false},
+       })
+    EXPECT_EQ(localizedCaseInsensitiveContains(text, other), contains) << text << " / " << other;
+}
+
 }  // namespace
 }  // namespace ns::text

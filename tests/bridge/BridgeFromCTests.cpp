@@ -21,6 +21,7 @@
 #include "tests/bridge/bridge_exceptions.h"
 #include "tests/bridge/bridge_scenario.h"
 #include "tests/bridge/controls_scenario.h"
+#include "tests/bridge/menus_scenario.h"
 #include "tests/bridge/crash_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
@@ -38,6 +39,7 @@
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
+#include "tests/bridge/pickers_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
 #include "tests/bridge/session_views_scenario.h"
@@ -91,6 +93,18 @@ TEST(BridgeFromCTests, TheLabelsAndCellsAreDrivenFromCAndTheClickedLinkOpens) {
   dispatch::Queue::main().async([&] { drained = true; });
   ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return drained; }, std::chrono::seconds(5)));
   EXPECT_EQ(programs.nextCall(), "open\nhttps://support.example.com/help\n");
+}
+
+TEST(BridgeFromCTests, TheColourAndFontPickersAreReachableFromCAndCallDelegatesWrittenInC) {
+  char failure[256] = "";
+  const int status = pickers_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  ns::Application::shared()->reset();
+  ASSERT_EQ(status, 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheSearchableMenusComboBoxAndImageViewAreReachableFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(menus_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {

@@ -205,6 +205,9 @@ TEST_F(VXWebViewJavaScriptRunnerTests, BusyScriptEndsAtTheTimeLimit) {
   EXPECT_TRUE(ticked) << "the main loop went on";
   EXPECT_EQ(busy.error, VXJavaScriptRunnerErrors::timeoutError());
   EXPECT_FALSE(busy.result);
+  // The next run starts a fresh web process, which a loaded machine may take longer than the short
+  // limit to do.
+  VXWebViewJavaScriptRunner::setScriptTimeLimit(std::nullopt);
   EXPECT_EQ(runToEnd("return 'next'").result, "next");
 }
 
@@ -276,7 +279,8 @@ TEST_F(VXWebViewJavaScriptRunnerTests, ActivationAroundPanels) {
 }
 
 TEST_F(VXWebViewJavaScriptRunnerTests, TwoRunsCompleteInTheOrderTheyFinish) {
-  start("await new Promise(r => setTimeout(r, 400)); return 'slow'");
+  // Long enough for the second web view to start on a loaded machine.
+  start("await new Promise(r => setTimeout(r, 3000)); return 'slow'");
   start("return 'fast'");
   ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return delivered() == 2; }, patience));
   EXPECT_EQ(outcomes[0].result, "fast");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "CorvixNativeUI/Networking/JavaScriptRunner/VXJavaScriptRunnerErrors.h"
@@ -143,7 +144,6 @@ TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, AMissingServiceGivesOneError)
 
 TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, MisbehavingServicesGiveOneOutcomeAndAreReaped) {
   useFakeService();
-  ns::XPCConnection::setReplyLimit(0.5);
   const struct {
     const char* mode;
     std::optional<std::string> result;
@@ -153,6 +153,8 @@ TEST_F(VXWebViewOutOfProcessJavaScriptRunnerTests, MisbehavingServicesGiveOneOut
   };
   for (const auto& c : cases) {
     ScopedEnvironmentVariable mode("CORVIX_FAKE_SERVICE_MODE", c.mode);
+    // Only the silent service has to be waited out; the others may start slowly on a loaded machine.
+    ns::XPCConnection::setReplyLimit(std::string_view(c.mode) == "silent" ? std::optional(0.5) : std::nullopt);
     const auto outcome = runToEnd("return 1", "FakeScriptService");
     EXPECT_EQ(outcome.result, c.result) << c.mode;
     if (c.result) {
