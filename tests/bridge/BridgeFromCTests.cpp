@@ -9,9 +9,11 @@
 #include "OnePasswordKit/Loader/OPKLoader.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/Base64.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/Security/KeychainItems.h"
 #include "tests/bridge/alert_scenario.h"
@@ -23,6 +25,7 @@
 #include "tests/bridge/controls_scenario.h"
 #include "tests/bridge/menus_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/custom_images_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
@@ -105,6 +108,16 @@ TEST(BridgeFromCTests, TheColourAndFontPickersAreReachableFromCAndCallDelegatesW
 TEST(BridgeFromCTests, TheSearchableMenusComboBoxAndImageViewAreReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(menus_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, CustomIconEntriesAreEncodedAndDecodedFromCWithALoggerWrittenInC) {
+  const auto bitmap = ns::BitmapImageRep::make(32, 32);
+  bitmap->setPixel(3, 4, {200, 100, 50, 255});
+  const auto png = bitmap->pngData();
+  ASSERT_TRUE(png);
+  char failure[256] = "";
+  ASSERT_EQ(custom_images_scenario(CORVIX_FRAMEWORK_LIBRARY, ns::base64Encode(*png).c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
