@@ -39,6 +39,13 @@ class Button : public Control {
   bool hasDestructiveAction() const { NS_MAIN_THREAD_ONLY(); return hasDestructiveAction_; }
   void setHasDestructiveAction(bool destructive) { NS_MAIN_THREAD_ONLY(); hasDestructiveAction_ = destructive; }
 
+  // Replaces the cell with a new one of the class that the button's runtime class answers to
+  // "cellClass", as a button made through the runtime does.
+  void adoptCellClass();
+  // The class of the cells of buttons of that runtime class: the one set for it, else NSButtonCell.
+  static const objc::Class* cellClass(const objc::Class& buttonClass);
+  static void setCellClass(const objc::Class& buttonClass, const objc::Class* cellClass);
+
   // Moves the state as the button's type does, then sends the action.
   void performClick() override;
 

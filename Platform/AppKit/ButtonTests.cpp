@@ -83,4 +83,63 @@ TEST(ButtonTests, TitleImageAndKeyEquivalentAreData) {
 }
 
 }  // namespace
+
+// A button cell that notes the drawing steps the runtime sends it.
+class StepNotingButtonCell final : public ButtonCell {
+ public:
+  OBJC_OBJECT
+  std::vector<std::string> steps;
+};
+
+OBJC_CLASS(StepNotingButtonCell, "TestStepNotingButtonCell", .alloc = objc::allocate<StepNotingButtonCell>,
+           .superclass = "NSButtonCell",
+           .instanceMethods = {
+               {"drawBezelWithFrame:inView:",
+                [](StepNotingButtonCell& c, Rect, const objc::Ref<View>&) { c.steps.push_back("bezel"); }},
+               {"drawInteriorWithFrame:inView:",
+                [](StepNotingButtonCell& c, Rect, const objc::Ref<View>&) { c.steps.push_back("interior"); }},
+           });
+
+namespace {
+
+TEST(ButtonTests, DrawingSendsTheBezelThenTheInteriorThroughTheRuntime) {
+  const auto cell = std::make_shared<StepNotingButtonCell>();
+  cell->drawWithFrame({0, 0, 20, 20}, nullptr);
+  EXPECT_EQ(cell->steps, (std::vector<std::string>{"bezel", "interior"}));
+}
+
+TEST(ButtonTests, AButtonMadeByTheRuntimeTakesItsClassesCellClass) {
+  const objc::Value buttonClass(&Button::runtimeClass());
+  EXPECT_EQ(objc::send(buttonClass, "cellClass").cls(), &ButtonCell::runtimeClass());
+  objc::send(buttonClass, "setCellClass:", objc::Value(&StepNotingButtonCell::runtimeClass()));
+  const auto button = objc::send<objc::Ref<Button>>(buttonClass, "initWithFrame:", Rect{0, 0, 40, 20});
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(std::dynamic_pointer_cast<StepNotingButtonCell>(button->cell()));
+  // A class that is no button cell restores the default.
+  objc::send(buttonClass, "setCellClass:", objc::Value(&Cell::runtimeClass()));
+  EXPECT_EQ(objc::send(buttonClass, "cellClass").cls(), &ButtonCell::runtimeClass());
+  const auto plain = objc::send<objc::Ref<Button>>(buttonClass, "initWithFrame:", Rect{0, 0, 40, 20});
+  EXPECT_EQ(&plain->cell()->objcClass(), &ButtonCell::runtimeClass());
+}
+
+TEST(ButtonTests, ACellCopyIsOfItsClassWithItsState) {
+  const auto cell = ButtonCell::make();
+  cell->setButtonType(ButtonType::toggle);
+  cell->setTitle("Copy me");
+  cell->setState(on);
+  cell->setHighlighted(true);
+  cell->setShowsStateBy(CellStyleMask::changeGray);
+  const auto copy = objc::send<objc::Ref<ButtonCell>>(cell, "copyWithZone:", objc::Value());
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, cell);
+  EXPECT_EQ(copy->title(), "Copy me");
+  EXPECT_EQ(copy->state(), on);
+  EXPECT_TRUE(copy->isHighlighted());
+  EXPECT_EQ(copy->buttonType(), ButtonType::toggle);
+  EXPECT_EQ(copy->showsStateBy(), CellStyleMask::changeGray);
+  copy->setTitle("changed");
+  EXPECT_EQ(cell->title(), "Copy me");
+}
+
+}  // namespace
 }  // namespace ns

@@ -7,7 +7,10 @@
 #include <limits>
 
 #include "Platform/AppKit/CellArchiving.h"
+#include "Platform/AppKit/Color.h"
+#include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/View.h"
+#include "Platform/ObjC/Send.h"
 
 namespace ns {
 namespace {
@@ -71,6 +74,18 @@ std::vector<objc::MethodDef> cellMethods() {
       {"drawWithFrame:inView:", &Cell::drawWithFrame},
       {"drawInteriorWithFrame:inView:", &Cell::drawInteriorWithFrame},
       {"drawingRectForBounds:", &Cell::drawingRectForBounds},
+      {"objectValue", &Cell::objectValue},
+      {"setObjectValue:", &Cell::setObjectValue},
+      {"attributedStringValue", &Cell::attributedStringValue},
+      {"setAttributedStringValue:", &Cell::setAttributedStringValue},
+      {"isHighlighted", &Cell::isHighlighted},
+      {"setHighlighted:", &Cell::setHighlighted},
+      {"backgroundStyle", &Cell::backgroundStyle},
+      {"setBackgroundStyle:", &Cell::setBackgroundStyle},
+      {"interiorBackgroundStyle", &Cell::interiorBackgroundStyle},
+      {"initImageCell:", &Cell::initImageCell},
+      {"copy", &Cell::copy},
+      {"copyWithZone:", [](const Cell& c, const objc::Value&) { return c.copy(); }},
   };
 }
 
@@ -164,7 +179,93 @@ std::int32_t Cell::intValue() const {
 
 double Cell::doubleValue() const { NS_MAIN_THREAD_ONLY(); return std::strtod(stringValue_.c_str(), nullptr); }
 
-void Cell::setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); stringValue_ = fmt::format("{}", value); }
+void Cell::setDoubleValue(double value) { NS_MAIN_THREAD_ONLY(); setObjectValue(objc::Value(value)); }
+
+void Cell::setStringValue(std::string value) {
+  NS_MAIN_THREAD_ONLY();
+  objectValue_ = objc::Value(value);
+  stringValue_ = std::move(value);
+  attributed_.reset();
+}
+
+void Cell::setObjectValue(const objc::Value& value) {
+  NS_MAIN_THREAD_ONLY();
+  if (const objc::Id* object = value.object())
+    if (auto text = std::dynamic_pointer_cast<AttributedString>(*object)) return setAttributedStringValue(text);
+  std::string shown;
+  if (const auto* text = value.string())
+    shown.append(*text);
+  else if (value.kind() == objc::Kind::integer)
+    shown = std::to_string(value.int64Value());
+  else if (value.kind() == objc::Kind::unsignedInteger)
+    shown = std::to_string(value.uint64Value());
+  else if (value.kind() == objc::Kind::real)
+    shown = fmt::format("{}", value.doubleValue());
+  else if (value.kind() == objc::Kind::boolean)
+    shown.push_back(value.boolValue() ? '1' : '0');
+  objectValue_ = value;
+  attributed_.reset();
+  stringValue_.swap(shown);
+}
+
+objc::Ref<AttributedString> Cell::attributedStringValue() const {
+  NS_MAIN_THREAD_ONLY();
+  return attributed_ ? attributed_ : AttributedString::make(stringValue_);
+}
+
+void Cell::setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+  NS_MAIN_THREAD_ONLY();
+  if (!text) return setStringValue("");
+  attributed_ = text;
+  stringValue_ = text->string();
+  objectValue_ = objc::Value(text);
+}
+
+
+objc::Ref<Cell> Cell::copy() const {
+  NS_MAIN_THREAD_ONLY();
+  const auto& cls = objcClass();
+  if (!cls.canAllocate()) return nullptr;
+  auto made = std::dynamic_pointer_cast<Cell>(cls.alloc());
+  if (!made) return nullptr;
+  made->lifecycle().store(Lifecycle::initialised);
+  made->copyState(*this);
+  return made;
+}
+
+void Cell::copyState(const Cell& other) {
+  NS_MAIN_THREAD_ONLY();
+  title_ = other.title_;
+  stringValue_ = other.stringValue_;
+  state_ = other.state_;
+  allowsMixedState_ = other.allowsMixedState_;
+  enabled_ = other.enabled_;
+  tag_ = other.tag_;
+  controlSize_ = other.controlSize_;
+  target_ = other.target_;
+  action_ = other.action_;
+  font_ = other.font_;
+  objectValue_ = other.objectValue_;
+  attributed_ = other.attributed_;
+  highlighted_ = other.highlighted_;
+  backgroundStyle_ = other.backgroundStyle_;
+  lineBreakMode_ = other.lineBreakMode_;
+  alignment_ = other.alignment_;
+  truncatesLastVisibleLine_ = other.truncatesLastVisibleLine_;
+  controlView_ = other.controlView_;
+}
+
+void Cell::drawWithFrame(Rect frame, const objc::Ref<View>& view) {
+  NS_MAIN_THREAD_ONLY();
+  setControlView(view);
+  objc::send<void>(objc::Value(self()), "drawInteriorWithFrame:inView:", frame, view);
+}
+
+void Cell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>&) {
+  NS_MAIN_THREAD_ONLY();
+  if (auto* context = GraphicsContext::current(); context && !stringValue_.empty() && !frame.isEmpty())
+    context->drawText(stringValue_, frame, font(), Color::system("controlTextColor"), std::nullopt);
+}
 
 void Cell::setState(std::int64_t state) {
   NS_MAIN_THREAD_ONLY();

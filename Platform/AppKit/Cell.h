@@ -6,7 +6,9 @@
 
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/Foundation/AttributedString.h"
 #include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/TextAlignment.h"
 #include "Platform/ObjC/Registration.h"
@@ -32,6 +34,14 @@ inline constexpr std::uint64_t small = 1;
 inline constexpr std::uint64_t mini = 2;
 }  // namespace ControlSize
 
+// The platform's background styles of a cell's interior.
+namespace BackgroundStyle {
+inline constexpr std::int64_t normal = 0;
+inline constexpr std::int64_t emphasized = 1;
+inline constexpr std::int64_t raised = 2;
+inline constexpr std::int64_t lowered = 3;
+}  // namespace BackgroundStyle
+
 // The value, title, state and action of a control, and how the control's content is drawn.
 class Cell : public objc::Object {
  public:
@@ -50,9 +60,10 @@ class Cell : public objc::Object {
   objc::Ref<View> controlView() const;
   void setControlView(const objc::Ref<View>& view);
   bool isControlView(const View* view) const;
-  // Drawing, into the current graphics context: the frame, then the interior inside it.
-  virtual void drawWithFrame(Rect frame, const objc::Ref<View>& view) { NS_MAIN_THREAD_ONLY(); drawInteriorWithFrame(frame, view); }
-  virtual void drawInteriorWithFrame(Rect, const objc::Ref<View>&) { NS_MAIN_THREAD_ONLY(); }
+  // Drawing into the current context: the frame sends drawInteriorWithFrame:inView: through the
+  // runtime; a plain cell's interior is its text.
+  virtual void drawWithFrame(Rect frame, const objc::Ref<View>& view);
+  virtual void drawInteriorWithFrame(Rect frame, const objc::Ref<View>& view);
   // Where the content goes inside the bounds.
   virtual Rect drawingRectForBounds(Rect bounds) const { NS_MAIN_THREAD_ONLY(); return bounds; }
   // Prepares the window's field editor for editing this cell's text.
@@ -61,7 +72,14 @@ class Cell : public objc::Object {
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
   const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return stringValue_; }
-  virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); stringValue_ = std::move(value); }
+  virtual void setStringValue(std::string value);
+  // The value shown: nil until set, then a text, a number, an image or any object; stringValue is
+  // its text (a number's digits, empty for other objects).
+  const objc::Value& objectValue() const { NS_MAIN_THREAD_ONLY(); return objectValue_; }
+  virtual void setObjectValue(const objc::Value& value);
+  // The text with attributes: the one set, else the plain text without any.
+  virtual objc::Ref<AttributedString> attributedStringValue() const;
+  virtual void setAttributedStringValue(const objc::Ref<AttributedString>& text);
   // The leading number of the text, 0 when there is none, as the platform reads it.
   std::int64_t integerValue() const;
   void setIntegerValue(std::int64_t value) { setStringValue(std::to_string(value)); }
@@ -102,6 +120,15 @@ class Cell : public objc::Object {
   void setTruncatesLastVisibleLine(bool truncates) { NS_MAIN_THREAD_ONLY(); truncatesLastVisibleLine_ = truncates; }
   bool isScrollable() const { NS_MAIN_THREAD_ONLY(); return scrollable_; }
   void setScrollable(bool scrollable) { NS_MAIN_THREAD_ONLY(); scrollable_ = scrollable; }
+  // The style the interior draws on: the cell's own.
+  std::int64_t interiorBackgroundStyle() const { NS_MAIN_THREAD_ONLY(); return backgroundStyle_; }
+  virtual void initImageCell(const objc::Ref<Image>& image) { NS_MAIN_THREAD_ONLY(); setObjectValue(objc::Value(image)); }
+
+  // A new cell of the receiver's runtime class with the same state (copyWithZone:); nothing for
+  // a class the runtime cannot make.
+  objc::Ref<Cell> copy() const;
+  // Takes the other cell's state; each class copies its own after its superclass's.
+  virtual void copyState(const Cell& other);
 
  protected:
   // Whether the archive holds the cell's text; a cell holding a secret leaves it out.
@@ -118,13 +145,15 @@ class Cell : public objc::Object {
   objc::Weak<objc::Object> target_;
   std::optional<std::string> action_;
   objc::Ref<Font> font_;
+  objc::Value objectValue_;
+  objc::Ref<AttributedString> attributed_;
+  bool highlighted_ = false;
+  std::int64_t backgroundStyle_ = BackgroundStyle::normal;
+  bool truncatesLastVisibleLine_ = false;
+  objc::Weak<View> controlView_;
   TextAlignment alignment_ = TextAlignment::natural;
   ParagraphStyle::LineBreakMode lineBreakMode_ = ParagraphStyle::LineBreakMode::byWordWrapping;
   bool scrollable_ = false;
-  bool truncatesLastVisibleLine_ = false;
-  std::weak_ptr<View> controlView_;
-  bool highlighted_ = false;
-  std::int64_t backgroundStyle_ = 0;
 };
 
 }  // namespace ns

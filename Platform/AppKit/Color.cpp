@@ -110,6 +110,10 @@ std::vector<objc::MethodDef> colorMethods() {
       {"type", [](const C& c) { return static_cast<std::int64_t>(c.type()); }},
       {"colorSpace", &C::colorSpace},
       {"colorWithAlphaComponent:", &C::withAlphaComponent},
+      {"colorWithSystemEffect:",
+       [](const C& c, std::int64_t effect) {
+         return c.withSystemEffect(effect >= 0 && effect <= 4 ? static_cast<C::SystemEffect>(effect) : C::SystemEffect::none);
+       }},
       {"set", &C::set},
       {"setFill", &C::setFill},
       {"setStroke", &C::setStroke},
@@ -307,6 +311,21 @@ objc::Ref<Color> Color::withAlphaComponent(double alpha) const {
   return color;
 }
 
+objc::Ref<Color> Color::withSystemEffect(SystemEffect effect) const {
+  auto color = std::make_shared<Color>();
+  color->type_ = type_;
+  color->space_ = space_;
+  color->components_ = components_;
+  color->catalog_ = catalog_;
+  color->name_ = name_;
+  // A dynamic colour's variants carry the effect, so the colour drawn keeps it.
+  color->light_ = light_ ? light_->withSystemEffect(effect) : nullptr;
+  color->dark_ = dark_ ? dark_->withSystemEffect(effect) : nullptr;
+  color->pattern_ = pattern_;
+  color->effect_ = effect;
+  return color;
+}
+
 objc::Ref<Color> Color::resolved() const {
   if (type_ != Type::catalog) return std::static_pointer_cast<Color>(self());
   return Appearance::currentDrawing()->isDark() ? dark_ : light_;
@@ -371,18 +390,21 @@ std::uint64_t Color::hash() const {
 }
 
 std::string Color::description() const {
+  static constexpr const char* effects[] = {"", " effect pressed", " effect deepPressed", " effect disabled",
+                                            " effect rollover"};
+  const char* effect = effects[static_cast<std::size_t>(effect_)];
   switch (type_) {
     case Type::catalog:
-      return fmt::format("Catalog color: {} {}", catalog_, name_);
+      return fmt::format("Catalog color: {} {}{}", catalog_, name_, effect);
     case Type::pattern:
-      return "Pattern color";
+      return fmt::format("Pattern color{}", effect);
     case Type::componentBased:
       break;
   }
   if (space_->colorSpaceModel() == ColorSpace::Model::gray)
-    return fmt::format("{} {:g} {:g}", space_->localizedName(), components_[0], components_[3]);
-  return fmt::format("{} {:g} {:g} {:g} {:g}", space_->localizedName(), components_[0], components_[1], components_[2],
-                     components_[3]);
+    return fmt::format("{} {:g} {:g}{}", space_->localizedName(), components_[0], components_[3], effect);
+  return fmt::format("{} {:g} {:g} {:g} {:g}{}", space_->localizedName(), components_[0], components_[1], components_[2],
+                     components_[3], effect);
 }
 
 }  // namespace ns

@@ -16,6 +16,8 @@ namespace ns {
 class Color final : public objc::Object {
  public:
   enum class Type : std::int64_t { componentBased = 0, pattern = 1, catalog = 2 };
+  // How the system changes a colour for a control's state, with the platform's raw values.
+  enum class SystemEffect : std::int64_t { none = 0, pressed = 1, deepPressed = 2, disabled = 3, rollover = 4 };
   static constexpr const char* systemCatalog = "System";
 
   Color() = default;
@@ -65,6 +67,9 @@ class Color final : public objc::Object {
   // A dynamic colour's variant for the current drawing appearance; any other colour itself.
   objc::Ref<Color> resolved() const;
   objc::Ref<Color> withAlphaComponent(double alpha) const;
+  // The same colour marked with the system effect; drawing records the mark.
+  objc::Ref<Color> withSystemEffect(SystemEffect effect) const;
+  SystemEffect systemEffect() const { return effect_; }
   // Makes this the colour the current drawing fills and strokes paths with (set), or one of them.
   void set() const;
   void setFill() const;
@@ -86,6 +91,7 @@ class Color final : public objc::Object {
   objc::Ref<Color> light_;
   objc::Ref<Color> dark_;
   objc::Ref<Image> pattern_;
+  SystemEffect effect_ = SystemEffect::none;
 };
 
 }  // namespace ns

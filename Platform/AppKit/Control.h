@@ -18,6 +18,13 @@ class Control : public View {
 
   const std::string& stringValue() const { NS_MAIN_THREAD_ONLY(); return cell_->stringValue(); }
   virtual void setStringValue(std::string value) { NS_MAIN_THREAD_ONLY(); cell_->setStringValue(std::move(value)); }
+  objc::Ref<AttributedString> attributedStringValue() const { NS_MAIN_THREAD_ONLY(); return cell_->attributedStringValue(); }
+  virtual void setAttributedStringValue(const objc::Ref<AttributedString>& text) {
+    NS_MAIN_THREAD_ONLY();
+    cell_->setAttributedStringValue(text);
+  }
+  const objc::Value& objectValue() const { NS_MAIN_THREAD_ONLY(); return cell_->objectValue(); }
+  void setObjectValue(const objc::Value& value) { NS_MAIN_THREAD_ONLY(); cell_->setObjectValue(value); }
   std::int64_t integerValue() const { NS_MAIN_THREAD_ONLY(); return cell_->integerValue(); }
   void setIntegerValue(std::int64_t value) { NS_MAIN_THREAD_ONLY(); setStringValue(std::to_string(value)); }
   std::int32_t intValue() const { NS_MAIN_THREAD_ONLY(); return cell_->intValue(); }

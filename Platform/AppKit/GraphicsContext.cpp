@@ -59,6 +59,7 @@ GraphicsContext::Operation& GraphicsContext::record(std::string kind, Rect rect,
   operation.detail = std::move(detail);
   operation.clip = placement_.clip;
   operation.alpha = placement_.alpha;
+  operation.compositing = compositing_;
   return operation;
 }
 
@@ -106,6 +107,11 @@ void GraphicsContext::drawImage(const objc::Ref<Image>& image, Rect rect) {
   record("image", rect, image->name().value_or("")).image = image;
 }
 
+void GraphicsContext::drawImage(const objc::Ref<Image>& image, Rect rect, std::string detail) {
+  if (!image) return;
+  record("image", rect, std::move(detail)).image = image;
+}
+
 const objc::Ref<Color>& GraphicsContext::fillColor() const { return fillColor_ ? fillColor_ : Color::black(); }
 
 const objc::Ref<Color>& GraphicsContext::strokeColor() const { return strokeColor_ ? strokeColor_ : Color::black(); }
@@ -140,7 +146,7 @@ void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {
         canvas.fill(rect, *operation.color, operation.compositing);
       } else if (operation.kind == "roundedFill") {
         canvas.clipToRoundedRect(rect, operation.cornerRadius);
-        canvas.fill(rect, *operation.color, CompositingOperation::sourceOver);
+        canvas.fill(rect, *operation.color, operation.compositing);
       } else if (operation.kind == "stroke") {
         canvas.stroke(rect, *operation.color);
       } else if (operation.kind == "text") {

@@ -91,6 +91,8 @@ class GraphicsContext final : public objc::Object {
   void drawText(std::string text, Rect rect, const objc::Ref<Font>& font, const objc::Ref<Color>& colour,
                 const objc::Ref<ParagraphStyle>& style);
   void drawImage(const objc::Ref<Image>& image, Rect rect);
+  // The same with the recording's detail given (what the drawing cell adds to the image's name).
+  void drawImage(const objc::Ref<Image>& image, Rect rect, std::string detail);
   // The colours that paths are filled and stroked with, as NSColor's set, setFill and setStroke
   // choose them (black until then).
   const objc::Ref<Color>& fillColor() const;
@@ -100,11 +102,10 @@ class GraphicsContext final : public objc::Object {
   void fillPath(std::vector<PathPart> parts, bool evenOdd);
   void strokePath(std::vector<PathPart> parts, double lineWidth);
 
-  // The operation fills combine with where the drawing code asks for it, source-over until set.
+  const std::vector<Operation>& operations() const { return operations_; }
+  // How drawing combines with what is there: source-over until set.
   CompositingOperation compositingOperation() const { return compositing_; }
   void setCompositingOperation(CompositingOperation operation) { compositing_ = operation; }
-
-  const std::vector<Operation>& operations() const { return operations_; }
 
   // Paints the operations onto the canvas, each moved by the offset, clipped to its view.
   void render(CairoCanvas& canvas, Point offset) const;
@@ -128,9 +129,9 @@ class GraphicsContext final : public objc::Object {
 
   std::vector<Operation> operations_;
   Placement placement_;
+  CompositingOperation compositing_ = CompositingOperation::sourceOver;
   objc::Ref<Color> fillColor_;
   objc::Ref<Color> strokeColor_;
-  CompositingOperation compositing_ = CompositingOperation::sourceOver;
 };
 
 }  // namespace ns

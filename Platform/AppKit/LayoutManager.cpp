@@ -19,6 +19,15 @@ OBJC_CLASS(LayoutManager, "NSLayoutManager",
                {"glyphRangeForTextContainer:", &LayoutManager::glyphRange},
                {"usedRectForTextContainer:", &LayoutManager::usedRect},
                {"ensureLayoutForTextContainer:", &LayoutManager::ensureLayout},
+               {"defaultLineHeightForFont:", &LayoutManager::defaultLineHeight},
+               {"characterIndexForPoint:inTextContainer:fractionOfDistanceBetweenInsertionPoints:",
+                [](const LayoutManager& self, Point point, const objc::Ref<TextContainer>& container,
+                   const objc::Ref<objc::Reference>& fraction) {
+                  double distance = 0;
+                  const auto index = self.characterIndex(point, container, &distance);
+                  if (fraction) fraction->setValue(objc::Value(distance));
+                  return static_cast<std::int64_t>(index);
+                }},
                // The rectangles come back as the result; the count, when asked for, in the reference.
                {"rectArrayForCharacterRange:withinSelectedCharacterRange:inTextContainer:rectCount:",
                 [](const LayoutManager& self, Range range, Range selected, const objc::Ref<TextContainer>& container,
@@ -65,6 +74,24 @@ std::vector<Rect> LayoutManager::rectArray(Range characterRange, Range,
                                       characterRange);
   for (auto& rect : rects) rect = rect.offsetBy(padding, 0);
   return rects;
+}
+
+std::size_t LayoutManager::characterIndex(Point point, const objc::Ref<TextContainer>& container, double* fraction) const {
+  if (fraction) *fraction = 0;
+  const auto storage = textStorage();
+  if (!storage || !container || textContainers_.empty() || container != textContainers_.front()) return notFound;
+  const double padding = container->lineFragmentPadding();
+  const double width = container->size().width;
+  const auto wrap = width >= TextContainer::unbounded ? std::nullopt : std::optional(std::max(0.0, width - 2 * padding));
+  const auto hit = TextLayout::characterIndex(storage->string(), TextLayout::fontRuns(*storage->attributedString()), wrap,
+                                              {point.x - padding, point.y});
+  if (!hit) return 0;
+  if (fraction) *fraction = hit->fraction;
+  return hit->index;
+}
+
+double LayoutManager::defaultLineHeight(const objc::Ref<Font>& font) const {
+  return TextLayout::lineHeight(font ? font : Font::systemFont(0));
 }
 
 void LayoutManager::textStorageEdited() {

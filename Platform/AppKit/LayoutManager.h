@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/AppKit/TextContainer.h"
 #include "Platform/Foundation/AttributedString.h"
@@ -14,6 +17,9 @@ class TextStorage;
 // measurement uses, so a text has one size wherever it is measured.
 class LayoutManager final : public objc::Object {
  public:
+  // The platform's NSNotFound.
+  static constexpr std::size_t notFound = std::numeric_limits<std::int64_t>::max();
+
   static objc::Ref<LayoutManager> make() { return std::make_shared<LayoutManager>(); }
   OBJC_OBJECT
 
@@ -33,6 +39,13 @@ class LayoutManager final : public objc::Object {
   // outside the text or a container that holds no text.
   std::vector<Rect> rectArray(Range characterRange, Range selectedCharacterRange,
                               const objc::Ref<TextContainer>& container) const;
+
+  // The index (UTF-16) of the character nearest the point in the container (y growing downwards)
+  // and, when asked, how far across it the point lies; NSNotFound for a container that holds no
+  // text, and 0 for empty text.
+  std::size_t characterIndex(Point point, const objc::Ref<TextContainer>& container, double* fraction = nullptr) const;
+  // The height of a line in the font (the system font when none is given).
+  double defaultLineHeight(const objc::Ref<Font>& font) const;
 
   // Called by the storage and the containers.
   void setTextStorage(const objc::Ref<TextStorage>& storage) { textStorage_ = storage; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/TextLayout.h"
 #include "Platform/AppKit/TextStorage.h"
 
@@ -58,6 +61,46 @@ TEST(LayoutManagerTests, ALargerFontOverARangeMakesTheTextTaller) {
   EXPECT_TRUE(objc::identical(laid.storage->attribute(ns::TextStorage::fontAttribute, 0),
                               objc::Value(laid.storage->attribute(ns::TextStorage::fontAttribute, 4))));
   EXPECT_TRUE(laid.storage->attribute("NSColor", 0).isNil());
+}
+
+TEST(LayoutManagerTests, APointGivesTheNearestCharacterInUTF16Units) {
+  const std::string text = "\xF0\x9F\x98\x80" "ab cd";  // an emoji (two units), then "ab cd"
+  const auto laid = layOut(text, ns::TextContainer::unbounded, 2);
+  const auto font = ns::Font::systemFont(11);
+  const double emoji = ns::TextLayout::size("\xF0\x9F\x98\x80", font, std::nullopt).width;
+  const double a = ns::TextLayout::size("a", font, std::nullopt).width;
+  double fraction = -1;
+  EXPECT_EQ(laid.manager->characterIndex({2 + emoji + a / 4, 5}, laid.container, &fraction), 2u);
+  EXPECT_GT(fraction, 0);
+  EXPECT_LT(fraction, 0.5);
+  EXPECT_EQ(laid.manager->characterIndex({-100, -100}, laid.container), 0u) << "before the text: its first character";
+  EXPECT_EQ(laid.manager->characterIndex({1e9, 5}, laid.container), 6u) << "beside the line: its last character";
+  EXPECT_EQ(laid.manager->characterIndex({1e9, 1e9}, laid.container), 6u);
+  EXPECT_EQ(laid.manager->characterIndex({NAN, NAN}, laid.container), 0u);
+  EXPECT_EQ(laid.manager->characterIndex({1, 1}, ns::TextContainer::make()), ns::LayoutManager::notFound);
+  const auto empty = layOut("", 100);
+  EXPECT_EQ(empty.manager->characterIndex({1, 1}, empty.container), 0u);
+}
+
+TEST(LayoutManagerTests, AParagraphStyleHoldsEveryLineAtItsLineHeight) {
+  const auto font = ns::Font::systemFont(11);
+  const double natural = ns::LayoutManager::make()->defaultLineHeight(font);
+  EXPECT_GT(natural, 11);
+  EXPECT_GT(ns::LayoutManager::make()->defaultLineHeight(ns::Font::systemFont(30)), natural);
+  const auto lines = [&](double minimum, double maximum) {
+    const auto laid = layOut("one two three four five six seven", 60, 0, font);
+    auto style = ns::ParagraphStyle::defaultParagraphStyle()->mutableCopy();
+    style->setMinimumLineHeight(minimum);
+    style->setMaximumLineHeight(maximum);
+    laid.storage->addAttribute(ns::TextStorage::paragraphStyleAttribute, objc::Value(style), {0, laid.storage->length()});
+    return laid.manager->rectArray({0, laid.storage->length()}, {0, laid.storage->length()}, laid.container);
+  };
+  const auto tall = lines(30, 30);
+  ASSERT_GT(tall.size(), 1u);
+  for (const auto& rect : tall) EXPECT_DOUBLE_EQ(rect.height(), 30);
+  EXPECT_DOUBLE_EQ(tall[1].minY(), 30);
+  for (const auto& rect : lines(natural, natural)) EXPECT_NEAR(rect.height(), natural, 0.01);
+  EXPECT_EQ(ns::ParagraphStyle::defaultParagraphStyle()->minimumLineHeight(), 0) << "the copy was changed, not the default";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "Platform/AppKit/TextAlignment.h"
@@ -8,7 +9,7 @@
 namespace ns {
 
 // How a paragraph lays out (NSParagraphStyle): the line-break mode and the alignment, with the
-// platform's raw values.
+// platform's raw values, and the limits of its lines' height (0: none).
 class ParagraphStyle final : public objc::Object {
  public:
   static constexpr const char* attributeName = "NSParagraphStyle";
@@ -22,7 +23,16 @@ class ParagraphStyle final : public objc::Object {
   };
 
   static objc::Ref<ParagraphStyle> make() { return std::make_shared<ParagraphStyle>(); }
+  // The shared default style; change a mutable copy of it.
+  static const objc::Ref<ParagraphStyle>& defaultParagraphStyle();
   OBJC_OBJECT
+
+  objc::Ref<ParagraphStyle> mutableCopy() const;
+  double minimumLineHeight() const { return minimumLineHeight_; }
+  // Negative and non-finite heights count as none.
+  void setMinimumLineHeight(double height) { minimumLineHeight_ = std::isfinite(height) && height > 0 ? height : 0; }
+  double maximumLineHeight() const { return maximumLineHeight_; }
+  void setMaximumLineHeight(double height) { maximumLineHeight_ = std::isfinite(height) && height > 0 ? height : 0; }
 
   LineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
@@ -32,6 +42,8 @@ class ParagraphStyle final : public objc::Object {
  private:
   LineBreakMode lineBreakMode_ = LineBreakMode::byWordWrapping;
   TextAlignment alignment_ = TextAlignment::natural;
+  double minimumLineHeight_ = 0;
+  double maximumLineHeight_ = 0;
 };
 
 }  // namespace ns

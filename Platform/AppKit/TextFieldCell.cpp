@@ -5,10 +5,12 @@
 
 #include "Platform/AppKit/CellArchiving.h"
 #include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/AppKit/ParagraphStyle.h"
 #include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/Text.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextLayout.h"
+#include "Platform/AppKit/TextTruncation.h"
 
 namespace ns {
 namespace {
@@ -39,6 +41,7 @@ std::vector<objc::MethodDef> textFieldCellMethods() {
       {"cellSizeForBounds:", &C::cellSizeForBounds},
       {"placeholderAttributedString", &C::placeholderAttributedString},
       {"setPlaceholderAttributedString:", &C::setPlaceholderAttributedString},
+      {"titleRectForBounds:", &C::titleRectForBounds},
       {"attributedStringValue", &C::attributedStringValue},
       {"setAttributedStringValue:", &C::setAttributedStringValue},
   };
@@ -191,6 +194,34 @@ Size TextFieldCell::cellSizeForBounds(Rect bounds) const {
 Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
   NS_MAIN_THREAD_ONLY();
   return {bounds.minX() + 2, bounds.minY() + 1, std::max(0.0, bounds.width() - 4), std::max(0.0, bounds.height() - 2)};
+}
+
+std::string TextFieldCell::displayedString(Rect frame) const {
+  NS_MAIN_THREAD_ONLY();
+  const bool oneLine = usesSingleLineMode_ || !wraps_;
+  if (!oneLine || lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail)
+    return stringValue();
+  const double width = titleRectForBounds(frame).width();
+  return truncatingTail(stringValue(), font(), std::isfinite(width) ? width : 0);
+}
+
+void TextFieldCell::copyState(const Cell& other) {
+  NS_MAIN_THREAD_ONLY();
+  ActionCell::copyState(other);
+  const auto* cell = dynamic_cast<const TextFieldCell*>(&other);
+  if (!cell) return;
+  attributed_ = cell->attributed_;
+  placeholder_ = cell->placeholder_;
+  editable_ = cell->editable_;
+  selectable_ = cell->selectable_;
+  textColor_ = cell->textColor_;
+  backgroundColor_ = cell->backgroundColor_;
+  bezeled_ = cell->bezeled_;
+  drawsBackground_ = cell->drawsBackground_;
+  bordered_ = cell->bordered_;
+  wraps_ = cell->wraps_;
+  usesSingleLineMode_ = cell->usesSingleLineMode_;
+  placeholderAttributed_ = cell->placeholderAttributed_;
 }
 
 }  // namespace ns

@@ -20,9 +20,9 @@ class TextFieldCell : public ActionCell {
   // A plain text drops the attributed form.
   void setStringValue(std::string value) override;
   // The attributed text given, else the plain text in the cell's font.
-  objc::Ref<AttributedString> attributedStringValue() const;
+  objc::Ref<AttributedString> attributedStringValue() const override;
   // Also sets the plain text; nil empties both.
-  void setAttributedStringValue(const objc::Ref<AttributedString>& text);
+  void setAttributedStringValue(const objc::Ref<AttributedString>& text) override;
   const std::optional<std::string>& placeholderString() const { NS_MAIN_THREAD_ONLY(); return placeholder_; }
   void setPlaceholderString(std::optional<std::string> placeholder) { NS_MAIN_THREAD_ONLY(); placeholder_ = std::move(placeholder); }
   const objc::Ref<AttributedString>& placeholderAttributedString() const { NS_MAIN_THREAD_ONLY(); return placeholderAttributed_; }
@@ -66,6 +66,10 @@ class TextFieldCell : public ActionCell {
   // The placeholder is archived as text only.
   void encodeWithCoder(KeyedArchiver& coder) const override;
   void initWithCoder(KeyedUnarchiver& coder) override;
+  // The text as the cell shows it in the frame: on one line with tail truncation ("…") when the
+  // cell truncates its tail and does not wrap, else whole.
+  std::string displayedString(Rect frame) const;
+  void copyState(const Cell& other) override;
 
  private:
   objc::Ref<AttributedString> attributed_;

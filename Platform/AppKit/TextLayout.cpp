@@ -4,9 +4,13 @@
 #include <pango/pangocairo.h>
 #include <pango/pangoft2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <mutex>
+
+#include "Platform/AppKit/ParagraphStyle.h"
 
 namespace ns {
 namespace {
@@ -66,6 +70,18 @@ std::size_t byteOffset(std::string_view text, std::size_t utf16) {
   return std::min(i, text.size());
 }
 
+// The UTF-16 position of a byte offset in UTF-8 text.
+std::size_t utf16Offset(std::string_view text, std::size_t bytes) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < std::min(bytes, text.size());) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    units += length == 4 ? 2 : 1;
+    i += length;
+  }
+  return units;
+}
+
 template <class T, void (*Free)(T*)>
 struct Deleter {
   void operator()(T* p) const { Free(p); }
@@ -83,7 +99,14 @@ std::vector<TextLayout::Run> TextLayout::fontRuns(const AttributedString& text) 
     objc::Ref<Font> font;
     if (const auto it = run.attributes.find("NSFont"); it != run.attributes.end())
       if (const objc::Id* object = it->second.object()) font = std::dynamic_pointer_cast<Font>(*object);
-    runs.push_back({run.range, font ? font : defaultFont()});
+    Run laid{run.range, font ? font : defaultFont()};
+    if (const auto it = run.attributes.find(ParagraphStyle::attributeName); it != run.attributes.end())
+      if (const objc::Id* object = it->second.object())
+        if (const auto style = std::dynamic_pointer_cast<ParagraphStyle>(*object)) {
+          laid.minimumLineHeight = style->minimumLineHeight();
+          laid.maximumLineHeight = style->maximumLineHeight();
+        }
+    runs.push_back(std::move(laid));
   }
   return runs;
 }
@@ -127,14 +150,26 @@ auto withLayout(std::string_view original, const std::vector<TextLayout::Run>& r
   for (const auto& run : runs) {
     if (!run.font) continue;
     PangoFontDescription* description = describe(*run.font);
-    PangoAttribute* attribute = pango_attr_font_desc_new(description);
-    pango_font_description_free(description);
     const std::size_t start = byteOffset(text, run.range.location);
     const std::size_t end = run.range.length == std::string_view::npos ? text.size()
                                                                         : byteOffset(text, run.range.location + run.range.length);
-    attribute->start_index = static_cast<guint>(start);
-    attribute->end_index = static_cast<guint>(end);
-    pango_attr_list_insert(attributes, attribute);
+    const auto insert = [&](PangoAttribute* attribute) {
+      attribute->start_index = static_cast<guint>(start);
+      attribute->end_index = static_cast<guint>(end);
+      pango_attr_list_insert(attributes, attribute);
+    };
+    if (run.minimumLineHeight > 0 || run.maximumLineHeight > 0) {
+      // The font's own line height, held within the paragraph style's limits.
+      PangoFontMetrics* metrics = pango_context_get_metrics(PANGO_CONTEXT(context.get()), description, nullptr);
+      const double natural = double(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
+      pango_font_metrics_unref(metrics);
+      double height = std::max(natural, run.minimumLineHeight);
+      if (run.maximumLineHeight > 0) height = std::min(height, run.maximumLineHeight);
+      if (std::isfinite(height) && height > 0 && height < 1e6)
+        insert(pango_attr_line_height_new_absolute(static_cast<int>(height * PANGO_SCALE)));
+    }
+    insert(pango_attr_font_desc_new(description));
+    pango_font_description_free(description);
   }
   pango_layout_set_text(pango, text.data(), static_cast<int>(text.size()));
   pango_layout_set_attributes(pango, attributes);
@@ -197,6 +232,39 @@ std::vector<Rect> TextLayout::rangeRects(std::string_view text, const std::vecto
     pango_layout_iter_free(lines);
     return rects;
   });
+}
+
+std::optional<TextLayout::CharacterHit> TextLayout::characterIndex(std::string_view text, const std::vector<Run>& runs,
+                                                                  std::optional<double> wrapWidth, Point point) {
+  if (text.empty()) return std::nullopt;
+  return withLayout(text, runs, wrapWidth, [&](PangoLayout* pango, std::string_view valid) -> std::optional<CharacterHit> {
+    if (valid.empty()) return std::nullopt;
+    // Pango's units are ints: far-away points are held to the edge of what they can say.
+    const auto units = [](double v) {
+      if (!std::isfinite(v)) return v > 0 ? std::numeric_limits<int>::max() / 2 : 0;
+      return static_cast<int>(std::clamp(v, -1e6, 1e6) * PANGO_SCALE);
+    };
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(pango, units(point.x), units(point.y), &index, &trailing);
+    index = std::clamp(index, 0, static_cast<int>(valid.size()));
+    // At a line's end Pango answers the line's last character; past the text, its last one too.
+    if (static_cast<std::size_t>(index) >= valid.size()) {
+      const gchar* last = g_utf8_find_prev_char(valid.data(), valid.data() + valid.size());
+      index = last ? static_cast<int>(last - valid.data()) : 0;
+    }
+    PangoRectangle position{};
+    pango_layout_index_to_pos(pango, index, &position);
+    double fraction = 0;
+    if (position.width != 0) {
+      const double left = std::min(position.x, position.x + position.width);
+      fraction = std::clamp((point.x * PANGO_SCALE - left) / std::abs(position.width), 0.0, 1.0);
+    }
+    return CharacterHit{utf16Offset(valid, static_cast<std::size_t>(index)), std::isfinite(fraction) ? fraction : 0.0};
+  });
+}
+
+double TextLayout::lineHeight(const objc::Ref<Font>& font) {
+  return size("", font, std::nullopt).height;
 }
 
 }  // namespace ns

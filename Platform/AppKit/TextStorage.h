@@ -16,6 +16,9 @@ class TextStorage final : public objc::Object {
  public:
   static constexpr const char* fontAttribute = "NSFont";
   static constexpr const char* foregroundColorAttribute = "NSColor";
+  static constexpr const char* linkAttribute = "NSLink";
+  static constexpr const char* underlineStyleAttribute = "NSUnderline";
+  static constexpr const char* paragraphStyleAttribute = "NSParagraphStyle";
 
   explicit TextStorage(std::string text = {}) : content_(AttributedString::make(std::move(text))) {}
   static objc::Ref<TextStorage> make(std::string text = {}) { return std::make_shared<TextStorage>(std::move(text)); }

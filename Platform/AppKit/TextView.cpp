@@ -21,6 +21,8 @@ std::vector<objc::MethodDef> textViewMethods() {
       {"setVerticallyResizable:", &T::setVerticallyResizable},
       {"isHorizontallyResizable", &T::isHorizontallyResizable},
       {"setHorizontallyResizable:", &T::setHorizontallyResizable},
+      {"textContainerInset", &T::textContainerInset},
+      {"setTextContainerInset:", &T::setTextContainerInset},
       {"drawsBackground", &T::drawsBackground},
       {"setDrawsBackground:", &T::setDrawsBackground},
       {"sizeToFit", &T::sizeToFit},

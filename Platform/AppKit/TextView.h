@@ -29,6 +29,9 @@ class TextView : public Text {
   void setVerticallyResizable(bool resizable) { NS_MAIN_THREAD_ONLY(); verticallyResizable_ = resizable; }
   bool isHorizontallyResizable() const { NS_MAIN_THREAD_ONLY(); return horizontallyResizable_; }
   void setHorizontallyResizable(bool resizable) { NS_MAIN_THREAD_ONLY(); horizontallyResizable_ = resizable; }
+  // The room between the view's edges and its container's, kept as data.
+  Size textContainerInset() const { NS_MAIN_THREAD_ONLY(); return textContainerInset_; }
+  void setTextContainerInset(Size inset) { NS_MAIN_THREAD_ONLY(); textContainerInset_ = inset; }
   bool drawsBackground() const { NS_MAIN_THREAD_ONLY(); return drawsBackground_; }
   void setDrawsBackground(bool draws) { NS_MAIN_THREAD_ONLY(); drawsBackground_ = draws; }
 
@@ -58,6 +61,7 @@ class TextView : public Text {
   bool verticallyResizable_ = true;
   bool horizontallyResizable_ = false;
   bool drawsBackground_ = true;
+  Size textContainerInset_;
   bool fitting_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/CairoCanvas.h"
 #include "Platform/AppKit/ClipView.h"
+#include "Platform/AppKit/Cursor.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/ScrollView.h"
@@ -97,6 +98,9 @@ std::vector<objc::MethodDef> viewMethods() {
       {"heightAnchor", &View::heightAnchor},
       {"window", &View::window},
       {"hitTest:", &View::hitTest},
+      {"resetCursorRects", &View::resetCursorRects},
+      {"addCursorRect:cursor:", &View::addCursorRect},
+      {"discardCursorRects", &View::discardCursorRects},
       {"convertPoint:toView:", &View::convertPointToView},
       {"convertPoint:fromView:", &View::convertPointFromView},
       {"convertRect:toView:", &View::convertRectToView},
@@ -350,6 +354,13 @@ objc::Ref<Responder> View::nextResponder() const {
   if (auto w = window(); w && (w->contentView().get() == this || w->frameView().get() == this)) return w;
   if (auto parent = superview()) return parent;
   return nullptr;
+}
+
+void View::addCursorRect(Rect rect, const objc::Ref<Cursor>& cursor) {
+  NS_MAIN_THREAD_ONLY();
+  // An empty rectangle or no cursor shows nothing, as on the platform.
+  if (rect.isEmpty() || !cursor) return;
+  cursorRects_.push_back({rect, cursor});
 }
 
 objc::Ref<View> View::hitTest(Point point) {

@@ -19,6 +19,7 @@
 
 namespace ns {
 
+class Cursor;
 class Menu;
 class MenuItem;
 class ScrollView;
@@ -181,6 +182,18 @@ class View : public Responder {
   std::int64_t addTrackingRect(Rect rect, const objc::Id& owner, const objc::Value& userData, bool assumeInside);
   void removeTrackingRect(std::int64_t tag);
 
+  // Cursor rectangles, as data; the window tells which cursor shows where (cursorAt). Resetting
+  // discards the view's rectangles, as the window does before it asks a view for them again;
+  // subclasses add theirs after the superclass's reset.
+  struct CursorRect {
+    Rect rect;
+    objc::Ref<Cursor> cursor;
+  };
+  virtual void resetCursorRects() { NS_MAIN_THREAD_ONLY(); cursorRects_.clear(); }
+  void addCursorRect(Rect rect, const objc::Ref<Cursor>& cursor);
+  void discardCursorRects() { NS_MAIN_THREAD_ONLY(); cursorRects_.clear(); }
+  const std::vector<CursorRect>& cursorRects() const { NS_MAIN_THREAD_ONLY(); return cursorRects_; }
+
   // Drawing.
   bool needsDisplay() const { NS_MAIN_THREAD_ONLY(); return needsDisplay_; }
   void setNeedsDisplay(bool needs) { NS_MAIN_THREAD_ONLY(); needsDisplay_ = needs; }
@@ -245,6 +258,7 @@ class View : public Responder {
   objc::Ref<Shadow> shadow_;
   std::vector<objc::Ref<TrackingArea>> trackingAreas_;
   std::vector<std::pair<std::int64_t, objc::Ref<TrackingArea>>> trackingRects_;
+  std::vector<CursorRect> cursorRects_;
   KeyValueObservers observers_;
   bool needsDisplay_ = true;
   bool needsLayout_ = false;

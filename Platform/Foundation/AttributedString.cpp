@@ -1,9 +1,12 @@
 #include "Platform/Foundation/AttributedString.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Platform/Base/Fatal.h"
 #include "Platform/Foundation/UnicodeText.h"
+#include "Platform/ObjC/Block.h"
+#include "Platform/ObjC/Reference.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -19,7 +22,30 @@ bool sameAttributes(const objc::Dictionary& a, const objc::Dictionary& b) {
 }  // namespace
 
 OBJC_CLASS(AttributedString, "NSAttributedString",
-         .instanceMethods = {{"string", &AttributedString::string}, {"length", &AttributedString::length}});
+         .instanceMethods = {
+             {"string", &AttributedString::string},
+             {"length", &AttributedString::length},
+             {"attribute:atIndex:effectiveRange:",
+              [](const AttributedString& self, const std::string& key, std::uint64_t index,
+                 const objc::Ref<objc::Reference>& effective) {
+                Range range;
+                auto value = self.attribute(key, index, &range);
+                if (effective) effective->setValue(objc::to(range));
+                return value;
+              }},
+             // Longest runs whatever the options; the block gets the value, the range and a stop flag.
+             {"enumerateAttribute:inRange:options:usingBlock:",
+              [](const AttributedString& self, const std::string& key, Range range, std::uint64_t,
+                 const objc::BlockRef& block) {
+                if (!block) return;
+                for (const auto& run : self.valueRuns(key, range)) {
+                  const auto stop = objc::Reference::make(objc::Value(false));
+                  const std::array<objc::Value, 3> args{run.value, objc::to(run.range), objc::Value(stop)};
+                  (*block)(args);
+                  if (stop->value().isNumber() && stop->value().boolValue()) return;
+                }
+              }},
+         });
 
 AttributedString::AttributedString(std::string text) : text_(std::move(text)), length_(text::utf16Length(text_)) {
   if (length_ > 0) runs_.push_back({{0, length_}, {}});
@@ -66,6 +92,35 @@ std::vector<AttributedString::Run> AttributedString::attributeRuns() const {
       joined.push_back(run);
   }
   return joined;
+}
+
+std::vector<AttributedString::ValueRun> AttributedString::valueRuns(const std::string& key, Range range) const {
+  const std::size_t start = std::min(range.location, length_);
+  const std::size_t end = std::min(length_, start + std::min(range.length, length_ - start));
+  std::vector<ValueRun> values;
+  for (const auto& run : runs_) {
+    const std::size_t from = std::max(run.range.location, start);
+    const std::size_t to = std::min(run.range.location + run.range.length, end);
+    if (from >= to) continue;
+    const auto it = run.attributes.find(key);
+    const objc::Value value = it == run.attributes.end() ? objc::Value() : it->second;
+    if (!values.empty() && identical(values.back().value, value))
+      values.back().range.length += to - from;
+    else
+      values.push_back({{from, to - from}, value});
+  }
+  return values;
+}
+
+objc::Value AttributedString::attribute(const std::string& key, std::size_t index, Range* effectiveRange) const {
+  if (effectiveRange) *effectiveRange = {index, 0};
+  if (index >= length_) return {};
+  for (const auto& run : valueRuns(key, {0, length_}))
+    if (index < run.range.location + run.range.length) {
+      if (effectiveRange) *effectiveRange = run.range;
+      return run.value;
+    }
+  return {};
 }
 
 }  // namespace ns

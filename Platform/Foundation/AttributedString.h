@@ -33,6 +33,17 @@ class AttributedString final : public objc::Object {
   // The runs front to back, neighbours with identical attributes joined into one.
   std::vector<Run> attributeRuns() const;
 
+  // One attribute's value over the range (clipped to the text), front to back, each run as long as
+  // the value stays identical; nil where the text lacks the attribute.
+  struct ValueRun {
+    Range range;
+    objc::Value value;
+  };
+  std::vector<ValueRun> valueRuns(const std::string& key, Range range) const;
+  // The attribute's value at a UTF-16 index (nil there or past the text), and the longest range
+  // around it with that value.
+  objc::Value attribute(const std::string& key, std::size_t index, Range* effectiveRange = nullptr) const;
+
  private:
   std::string text_;
   std::size_t length_;

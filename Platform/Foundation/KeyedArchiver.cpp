@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
@@ -29,12 +31,32 @@ objc::Ref<KeyedArchiver> KeyedArchiver::make(bool requiresSecureCoding) {
   return archiver;
 }
 
+void KeyedArchiver::setExternalName(const objc::Id& object, std::string name) {
+  if (!object) return;
+  std::erase_if(externalNames_, [&](const auto& entry) { return entry.first.lock() == object; });
+  externalNames_.emplace_back(object, std::move(name));
+}
+
+bool KeyedArchiver::canEncode(const objc::Value& value) const {
+  if (value.isNil()) return true;
+  const objc::Id* object = value.object();
+  if (!object) return isPropertyList(value);
+  if (std::ranges::any_of(externalNames_, [&](const auto& entry) { return entry.first.lock() == *object; })) return true;
+  return objc::respondsToSelector(value, "encodeWithCoder:");
+}
+
 void KeyedArchiver::encodeObject(const objc::Value& value, const std::string& key) {
   if (finished_) throw Exception("NSInvalidArgumentException", "-[NSKeyedArchiver encodeObject:forKey:]: the archive is finished");
   if (value.isNil()) {
     scopes_.back().erase(key);
     return;
   }
+  if (const objc::Id* object = value.object())
+    for (const auto& [external, name] : externalNames_)
+      if (external.lock() == *object) {
+        scopes_.back()[key] = objc::Dictionary{{KeyedArchive::externalKey, name}};
+        return;
+      }
   if (!value.object()) {
     if (!isPropertyList(value))
       throw Exception("NSInvalidArgumentException",

@@ -19,6 +19,7 @@ inline constexpr const char* topKey = "$top";
 inline constexpr const char* valueKey = "$value";
 inline constexpr const char* classKey = "$class";
 inline constexpr const char* objectKey = "$object";
+inline constexpr const char* externalKey = "$external";
 }  // namespace KeyedArchive
 
 // Writes objects and values under keys (NSKeyedArchiver). Values of the property-list kinds are
@@ -33,6 +34,13 @@ class KeyedArchiver final : public objc::Object {
   bool requiresSecureCoding() const { return requiresSecureCoding_; }
   void setRequiresSecureCoding(bool required) { requiresSecureCoding_ = required; }
 
+  // Objects that live outside the archive (an interface file's owner, its targets): each is written
+  // as the name given here and read back as the object the unarchiver is given under that name.
+  void setExternalName(const objc::Id& object, std::string name);
+  // Whether encodeObject takes the value: nil, a property-list value, an external object or an
+  // object that encodes itself.
+  bool canEncode(const objc::Value& value) const;
+
   void encodeObject(const objc::Value& value, const std::string& key);
   void encodeBool(bool value, const std::string& key) { encodeObject(objc::Value(value), key); }
   void encodeInteger(std::int64_t value, const std::string& key) { encodeObject(objc::Value(value), key); }
@@ -44,6 +52,7 @@ class KeyedArchiver final : public objc::Object {
 
  private:
   std::vector<objc::Dictionary> scopes_;
+  std::vector<std::pair<objc::Weak<objc::Object>, std::string>> externalNames_;
   bool requiresSecureCoding_ = false;
   bool finished_ = false;
   Data encodedData_;

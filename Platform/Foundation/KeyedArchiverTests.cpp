@@ -132,5 +132,38 @@ TEST(KeyedArchiverTests, AnArchiveMakesOnlyObjectsOfClassesThatTakePartInArchivi
   EXPECT_EQ(item->name, "");
 }
 
+TEST(KeyedArchiverTests, ExternalObjectsAndSubstitutedClassesComeBackAsTheReaderSays) {
+  auto owner = std::make_shared<ArchivingTestItem>();
+  owner->name = "owner";
+  auto item = std::make_shared<ArchivingTestItem>();
+  item->name = "inner";
+  item->child = owner;
+  const auto archiver = KeyedArchiver::make();
+  archiver->setExternalName(owner, "File's Owner");
+  EXPECT_TRUE(archiver->canEncode(objc::Value(owner)));
+  EXPECT_FALSE(archiver->canEncode(objc::Value(KeyedArchiver::make())));
+  archiver->encodeObject(objc::Value(item), "item");
+  archiver->encodeObject(objc::Value(owner), "owner");
+  archiver->finishEncoding();
+
+  const auto read = [&] {
+    auto unarchiver = KeyedUnarchiver::make(archiver->encodedData());
+    EXPECT_TRUE(unarchiver.has_value());
+    return *unarchiver;
+  };
+  // Without the object the name stands for, nothing comes back in its place.
+  EXPECT_TRUE(read()->decodeObject("owner").isNil());
+  const auto given = std::make_shared<ArchivingTestItem>();
+  const auto withOwner = read();
+  withOwner->setExternalObject("File's Owner", objc::Value(given));
+  const auto decoded = objc::from<objc::Ref<ArchivingTestItem>>(withOwner->decodeObject("item"));
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->child, given) << "the external object itself, not a copy";
+
+  const auto substituted = read();
+  substituted->setClassForClassName(&KeyedUnarchiver::runtimeClass(), "ArchivingTestItem");
+  EXPECT_TRUE(substituted->decodeObject("item").isNil()) << "a substitute that does not archive makes nothing";
+}
+
 }  // namespace
 }  // namespace ns

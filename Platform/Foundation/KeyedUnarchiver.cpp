@@ -32,6 +32,10 @@ OBJC_CLASS(KeyedUnarchiver, "NSKeyedUnarchiver",
                {"decodeIntegerForKey:", &KeyedUnarchiver::decodeInteger},
                {"decodeDoubleForKey:", &KeyedUnarchiver::decodeDouble},
                {"finishDecoding", &KeyedUnarchiver::finishDecoding},
+               {"setClass:forClassName:",
+                [](KeyedUnarchiver& self, const objc::Value& cls, const std::string& name) {
+                  self.setClassForClassName(cls.cls(), name);
+                }},
            },
            .classMethods = {
                {"unarchiverForReadingFromData:error:",
@@ -52,6 +56,17 @@ Result<objc::Ref<KeyedUnarchiver>> KeyedUnarchiver::make(const Data& data) {
   return unarchiver;
 }
 
+void KeyedUnarchiver::setClassForClassName(const objc::Class* cls, const std::string& name) {
+  if (cls)
+    substitutes_[name] = cls;
+  else
+    substitutes_.erase(name);
+}
+
+void KeyedUnarchiver::setExternalObject(const std::string& name, const objc::Value& object) {
+  externals_[name] = object;
+}
+
 bool KeyedUnarchiver::containsValueForKey(const std::string& key) const {
   return !scopes_.empty() && entryOf(scopes_.back(), key) != nullptr;
 }
@@ -67,11 +82,18 @@ objc::Value KeyedUnarchiver::decodeObject(const std::string& key) {
   const auto* entry = entryOf(scopes_.back(), key);
   if (!entry) return {};
   if (entry->contains(KeyedArchive::valueKey)) return plainValue(key);
+  if (const auto external = entry->find(KeyedArchive::externalKey); external != entry->end()) {
+    const auto* name = external->second.string();
+    const auto it = name ? externals_.find(*name) : externals_.end();
+    return it == externals_.end() ? objc::Value() : it->second;
+  }
   const auto className = entry->find(KeyedArchive::classKey);
   const auto values = entry->find(KeyedArchive::objectKey);
   if (className == entry->end() || values == entry->end() || !className->second.string() || !values->second.dictionary())
     return {};
-  const objc::Class* cls = objc::getClass(*className->second.string());
+  const auto substitute = substitutes_.find(*className->second.string());
+  const objc::Class* cls =
+      substitute != substitutes_.end() ? substitute->second : objc::getClass(*className->second.string());
   if (!cls || !cls->canAllocate() || !cls->instanceMethod(objc::Selector("initWithCoder:")) ||
       !cls->instanceMethod(objc::Selector("encodeWithCoder:")))
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ class KeyedUnarchiver final : public objc::Object {
   bool requiresSecureCoding() const { return requiresSecureCoding_; }
   void setRequiresSecureCoding(bool required) { requiresSecureCoding_ = required; }
 
+  // Objects of the archive's class of that name are made as the given class instead (an interface
+  // file's plain control read as the framework's subclass).
+  void setClassForClassName(const objc::Class* cls, const std::string& name);
+  // The object an external name of the archive stands for.
+  void setExternalObject(const std::string& name, const objc::Value& object);
+
   bool containsValueForKey(const std::string& key) const;
   objc::Value decodeObject(const std::string& key);
   bool decodeBool(const std::string& key) const;
@@ -37,6 +44,8 @@ class KeyedUnarchiver final : public objc::Object {
   objc::Value plainValue(const std::string& key) const;
 
   std::vector<objc::Dictionary> scopes_;
+  std::map<std::string, const objc::Class*> substitutes_;
+  std::map<std::string, objc::Value> externals_;
   bool requiresSecureCoding_ = false;
   bool finished_ = false;
 };

@@ -9,9 +9,11 @@
 #include "OnePasswordKit/Loader/OPKLoader.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/Base64.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/Security/KeychainItems.h"
 #include "tests/bridge/alert_scenario.h"
@@ -24,6 +26,7 @@
 #include "tests/bridge/menus_scenario.h"
 #include "tests/bridge/previews_scenario.h"
 #include "tests/bridge/crash_scenario.h"
+#include "tests/bridge/custom_images_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
@@ -33,6 +36,7 @@
 #include "tests/bridge/colors_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
+#include "tests/bridge/labels_scenario.h"
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/notes_editor_scenario.h"
 #include "tests/bridge/object_dialogs_scenario.h"
@@ -48,6 +52,7 @@
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
 #include "testsupport/LoopbackTCPListener.h"
+#include "testsupport/RecordingPrograms.h"
 #include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/ServicesRequired.h"
 #include "testsupport/TemporaryFolder.h"
@@ -81,6 +86,20 @@ TEST(BridgeFromCTests, TheSmallControlsAreMadeFromCOverAContainerWrittenInC) {
   ASSERT_EQ(controls_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
+TEST(BridgeFromCTests, TheLabelsAndCellsAreDrivenFromCAndTheClickedLinkOpens) {
+  TemporaryFolder folder;
+  RecordingPrograms programs(folder.path());
+  ASSERT_TRUE(programs.ready());
+  programs.add("xdg-open", "open");
+  char failure[256] = "";
+  ASSERT_EQ(labels_scenario(CORVIX_FRAMEWORK_LIBRARY, "https://support.example.com/help", failure, sizeof failure), 0)
+      << failure;
+  bool drained = false;
+  dispatch::Queue::main().async([&] { drained = true; });
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return drained; }, std::chrono::seconds(5)));
+  EXPECT_EQ(programs.nextCall(), "open\nhttps://support.example.com/help\n");
+}
+
 TEST(BridgeFromCTests, TheColourAndFontPickersAreReachableFromCAndCallDelegatesWrittenInC) {
   char failure[256] = "";
   const int status = pickers_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
@@ -96,6 +115,16 @@ TEST(BridgeFromCTests, TheSearchableMenusComboBoxAndImageViewAreReachableFromC) 
 TEST(BridgeFromCTests, TabPreviewsAndOverviewItemsAreReachableFromC) {
   char failure[256] = "";
   ASSERT_EQ(previews_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, CustomIconEntriesAreEncodedAndDecodedFromCWithALoggerWrittenInC) {
+  const auto bitmap = ns::BitmapImageRep::make(32, 32);
+  bitmap->setPixel(3, 4, {200, 100, 50, 255});
+  const auto png = bitmap->pngData();
+  ASSERT_TRUE(png);
+  char failure[256] = "";
+  ASSERT_EQ(custom_images_scenario(CORVIX_FRAMEWORK_LIBRARY, ns::base64Encode(*png).c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {

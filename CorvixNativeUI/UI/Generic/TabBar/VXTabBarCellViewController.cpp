@@ -68,6 +68,8 @@ objc::Ref<ns::View> buildTabBarCellView(const objc::Id& owner) {
   auto right = ns::Box::make({width - 1, 4, 1, 20}, ns::Box::BoxType::separator);
   auto close = VXTabBarTabCloseButton::make({width - 24, 6, 16, 16});
   close->setTitle("");
+  // Only its layer's hover plate shows; the button draws no bezel of its own.
+  close->buttonCell()->setBordered(false);
   close->setTarget(owner);
   close->setAction("closeButton_action:");
   for (const auto& subview : std::vector<objc::Ref<ns::View>>{background, icon, label, left, right, close})
