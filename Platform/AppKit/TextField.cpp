@@ -5,7 +5,6 @@
 
 #include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/TextLayout.h"
-#include "Platform/AppKit/TextTruncation.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
@@ -153,11 +152,7 @@ void TextField::setAttributedStringValue(const objc::Ref<AttributedString>& text
 
 std::string TextField::displayedString() const {
   NS_MAIN_THREAD_ONLY();
-  const auto cell = textFieldCell();
-  const bool oneLine = cell->usesSingleLineMode() || !cell->wraps();
-  if (!oneLine || cell->lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail) return cell->displayedString();
-  // The cell's two-point margins on each side, as in the fitting size.
-  return truncatingTail(cell->displayedString(), font(), frame().width() - 4);
+  return textFieldCell()->displayedString(frame());
 }
 
 objc::Ref<Text> TextField::currentEditor() const {

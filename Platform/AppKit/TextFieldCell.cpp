@@ -199,10 +199,9 @@ Rect TextFieldCell::titleRectForBounds(Rect bounds) const {
 std::string TextFieldCell::displayedString(Rect frame) const {
   NS_MAIN_THREAD_ONLY();
   const bool oneLine = usesSingleLineMode_ || !wraps_;
-  if (!oneLine || lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail)
-    return stringValue();
+  if (!oneLine || lineBreakMode() != ParagraphStyle::LineBreakMode::byTruncatingTail) return displayedString();
   const double width = titleRectForBounds(frame).width();
-  return truncatingTail(stringValue(), font(), std::isfinite(width) ? width : 0);
+  return truncatingTail(displayedString(), font(), std::isfinite(width) ? width : 0);
 }
 
 void TextFieldCell::copyState(const Cell& other) {

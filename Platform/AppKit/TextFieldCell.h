@@ -66,7 +66,7 @@ class TextFieldCell : public ActionCell {
   // The placeholder is archived as text only.
   void encodeWithCoder(KeyedArchiver& coder) const override;
   void initWithCoder(KeyedUnarchiver& coder) override;
-  // The text as the cell shows it in the frame: on one line with tail truncation ("…") when the
+  // What the user sees of the text in the frame: on one line with tail truncation ("…") when the
   // cell truncates its tail and does not wrap, else whole.
   std::string displayedString(Rect frame) const;
   void copyState(const Cell& other) override;
