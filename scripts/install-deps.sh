@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libicu-dev libssl-dev libxml2-dev libplist-dev nlohmann-json3-dev libsqlite3-dev
   mono-runtime libmono-2.0-dev mono-mcs
-  libpng-dev libtiff-dev libcairo2-dev
+  libpng-dev libtiff-dev libcairo2-dev libjpeg62-turbo-dev libgif-dev libstb-dev libpoppler-glib-dev
   libglib2.0-dev shared-mime-info
   libfuzzer-14-dev
   libwebkit2gtk-4.1-dev glib-networking xvfb xauth dbus libcpp-httplib-dev

@@ -7,6 +7,7 @@
 #include "CorvixNativeUI/Core/Extensions/ImageAdditions.h"
 #include "CorvixNativeUI/Core/Logging/VXLogCategory.h"
 #include "CorvixNativeUI/Core/Queues/DispatchQueueAdditions.h"
+#include "Platform/AppKit/PDFImageRep.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -134,14 +135,18 @@ bool VXCorvaneCustomImage::isConformingImage(const objc::Ref<ns::Image>& image) 
   bool conforming = false;
   vx_syncOnMain([&] {
     if (!image) return;
-    bool largeBitmap = false;
+    bool squarePDF = false, largeBitmap = false;
     for (const auto& representation : image->representations()) {
       if (representation->pixelsWide() != representation->pixelsHigh()) return;
-      if (std::dynamic_pointer_cast<ns::BitmapImageRep>(representation) &&
-          representation->pixelsWide() >= static_cast<std::int64_t>(Sizes::_16.width))
+      if (const auto pdf = std::dynamic_pointer_cast<ns::PDFImageRep>(representation)) {
+        if (pdf->bounds().width() != pdf->bounds().height()) return;
+        squarePDF = true;
+      } else if (std::dynamic_pointer_cast<ns::BitmapImageRep>(representation) &&
+                 representation->pixelsWide() >= static_cast<std::int64_t>(Sizes::_16.width)) {
         largeBitmap = true;
+      }
     }
-    conforming = largeBitmap;
+    conforming = squarePDF || largeBitmap;
   });
   return conforming;
 }
@@ -164,7 +169,7 @@ objc::Ref<ns::Image> VXCorvaneCustomImage::nsImageFromCustomImages(const std::ve
                                                                    const std::shared_ptr<VXLogger>& logger) {
   objc::Ref<ns::Image> image;
   vx_syncOnMain([&] {
-    image = ns::Image::make({});
+    image = ns::Image::make();
     for (const auto& value : entries) {
       const objc::Id* object = value.object();
       const auto entry = object ? std::dynamic_pointer_cast<VXCorvaneCustomImage>(*object) : nullptr;

@@ -34,7 +34,8 @@ class VXCorvaneCustomImage final : public objc::Object {
   const std::string& data() const { return data_; }
   std::int64_t size() const { return size_; }
 
-  // Every representation square, and at least one bitmap of 16 pixels or more.
+  // Every representation square (a PDF page's bounds too), and a square PDF page or a bitmap of 16
+  // pixels or more among them.
   static bool isConformingImage(const objc::Ref<ns::Image>& image);
   // The entries in ascending size, each size the image can give once; with the flag, an image
   // without bitmaps gives one bitmap drawn at the screen's scale. Never nil.

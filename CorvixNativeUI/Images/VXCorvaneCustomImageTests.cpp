@@ -9,6 +9,9 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/ObjC/Send.h"
+#include "Platform/AppKit/PDFImageRep.h"
+#include "Platform/AppKit/Screen.h"
+#include "testsupport/ImageFixtures.h"
 #include "testsupport/RecordingLogger.h"
 
 namespace {
@@ -22,10 +25,19 @@ objc::Ref<ns::BitmapImageRep> bitmap(std::int64_t wide, std::int64_t high = 0) {
   return made;
 }
 
-objc::Ref<ns::Image> imageOf(const std::vector<objc::Ref<ns::BitmapImageRep>>& bitmaps) {
-  auto image = ns::Image::make(bitmaps.empty() ? ns::Size{} : bitmaps.front()->size());
-  for (const auto& each : bitmaps) image->addRepresentation(each);
+objc::Ref<ns::Image> imageOfReps(const std::vector<objc::Ref<ns::ImageRep>>& reps) {
+  auto image = ns::Image::make(reps.empty() ? ns::Size{} : reps.front()->size());
+  for (const auto& each : reps) image->addRepresentation(each);
   return image;
+}
+
+objc::Ref<ns::Image> imageOf(const std::vector<objc::Ref<ns::BitmapImageRep>>& bitmaps) {
+  return imageOfReps(std::vector<objc::Ref<ns::ImageRep>>(bitmaps.begin(), bitmaps.end()));
+}
+
+// A PDF page of the size, drawn green by cairo.
+objc::Ref<ns::PDFImageRep> pdf(double wide, double high) {
+  return ns::PDFImageRep::imageRepWithData(fixtures::pdfFile({wide, high}, {0, 200, 0, 255}));
 }
 
 std::vector<std::int64_t> sizesOf(const std::vector<objc::Ref<VXCorvaneCustomImage>>& entries) {
@@ -45,7 +57,7 @@ bool samePixels(const ns::BitmapImageRep& a, const ns::BitmapImageRep& b) {
 TEST(VXCorvaneCustomImageTests, AnImageConformsWhenAllIsSquareAndABitmapHasSixteenPixels) {
   struct Case {
     const char* name;
-    std::vector<objc::Ref<ns::BitmapImageRep>> bitmaps;
+    std::vector<objc::Ref<ns::ImageRep>> reps;
     bool conforming;
   };
   const Case cases[] = {
@@ -55,10 +67,13 @@ TEST(VXCorvaneCustomImageTests, AnImageConformsWhenAllIsSquareAndABitmapHasSixte
       {"32 x 16", {bitmap(32, 16)}, false},
       {"a large square and an oblong one", {bitmap(64), bitmap(32, 16)}, false},
       {"12 and 16", {bitmap(12), bitmap(16)}, true},
+      {"a square PDF alone", {pdf(40, 40)}, true},
+      {"a square PDF and a 12", {bitmap(12), pdf(40, 40)}, true},
+      {"a 20 x 10 PDF and a large square bitmap", {bitmap(64), pdf(20, 10)}, false},
       {"empty", {}, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(objc::send<bool>(objc::getClass("VXCorvaneCustomImage"), "isConformingImage:", imageOf(c.bitmaps)),
+    EXPECT_EQ(objc::send<bool>(objc::getClass("VXCorvaneCustomImage"), "isConformingImage:", imageOfReps(c.reps)),
               c.conforming)
         << c.name;
   EXPECT_FALSE(VXCorvaneCustomImage::isConformingImage(nullptr));
@@ -100,6 +115,19 @@ TEST(VXCorvaneCustomImageTests, EncodingKeepsExactSizesAndScalesTheRestDown) {
   EXPECT_TRUE(VXCorvaneCustomImage::customImagesWithImage(nullptr).empty());
   EXPECT_TRUE(VXCorvaneCustomImage::customImagesWithImage(ns::Image::make({}), false).empty());
   EXPECT_TRUE(VXCorvaneCustomImage::customImagesWithImage(ns::Image::make({}), true).empty()) << "nothing to draw";
+}
+
+TEST(VXCorvaneCustomImageTests, APDFOnlyImageBecomesOneBitmapAtTheScreensScaleOnlyWhenAsked) {
+  const auto image = ns::Image::makeWithData(fixtures::pdfFile({40, 40}, {0, 200, 0, 255}));
+  ASSERT_TRUE(image);
+  const auto screen = ns::Screen::mainScreen();
+  const auto expected = static_cast<std::int64_t>(16 * (screen ? screen->backingScaleFactor() : 1));
+  const auto entries = VXCorvaneCustomImage::customImagesWithImage(image);
+  ASSERT_EQ(sizesOf(entries), std::vector<std::int64_t>{expected});
+  const auto decoded = vx_bitmapImageRepWithBase64String(entries[0]->data());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixelAt(expected / 2, expected / 2), (ns::RGBAPixel{0, 200, 0, 255})) << "the page, drawn";
+  EXPECT_TRUE(VXCorvaneCustomImage::customImagesWithImage(image, false).empty());
 }
 
 TEST(VXCorvaneCustomImageTests, DecodingSkipsWhatIsNoImageWithOneWarningEach) {

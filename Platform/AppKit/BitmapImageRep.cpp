@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/AppKit/TIFFCodec.h"
+#include "Platform/AppKit/ImageCodecs.h"
 #include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -65,10 +65,24 @@ objc::Ref<BitmapImageRep> BitmapImageRep::make(std::int64_t pixelsWide, std::int
   return bitmap;
 }
 
+objc::Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const Data& data) {
+  const auto format = imageFormatOf(data);
+  if (!format) return nullptr;
+  switch (*format) {
+    case ImageFormat::png: return fromPNG(data);
+    case ImageFormat::jpeg: return fromDecoded(decodeJPEG(data));
+    case ImageFormat::gif: return fromDecoded(decodeGIF(data));
+    case ImageFormat::tiff: return fromDecoded(decodeTIFF(data));
+    case ImageFormat::bmp:
+    case ImageFormat::psd: return fromDecoded(decodeBMPOrPSD(data));
+    case ImageFormat::pdf: return nullptr;
+  }
+  return nullptr;
+}
+
 // Decoded with libpng's limits on size, chunk count and chunk memory; any error unwinds to the
 // jump point with nothing left allocated but what the reader owns.
-objc::Ref<BitmapImageRep> BitmapImageRep::imageRepWithData(const Data& data) {
-  if (looksLikeTIFF(data)) return fromTIFF(data);
+objc::Ref<BitmapImageRep> BitmapImageRep::fromPNG(const Data& data) {
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return nullptr;
   PNGSource source{data.data(), data.size()};
   const auto reader = std::make_unique<PNGReader>();
@@ -124,9 +138,8 @@ void BitmapImageRep::setPixel(std::int64_t x, std::int64_t y, RGBAPixel pixel) {
   p[3] = pixel.alpha;
 }
 
-objc::Ref<BitmapImageRep> BitmapImageRep::fromTIFF(const Data& data) {
-  auto decoded = decodeTIFF(data);
-  if (!decoded) return nullptr;
+objc::Ref<BitmapImageRep> BitmapImageRep::fromDecoded(std::optional<RGBAImageData>&& decoded) {
+  if (!decoded || decoded->pixels.size() != std::size_t{decoded->width} * decoded->height * 4) return nullptr;
   auto bitmap = make(decoded->width, decoded->height);
   if (!bitmap) return nullptr;
   bitmap->pixels_ = std::move(decoded->pixels);

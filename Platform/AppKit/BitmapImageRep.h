@@ -10,6 +10,8 @@
 
 namespace ns {
 
+struct RGBAImageData;
+
 // One pixel, 8 bits per sample, not premultiplied by alpha.
 struct RGBAPixel {
   std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
@@ -27,7 +29,8 @@ class BitmapImageRep : public ImageRep {
 
   // A transparent bitmap; nothing for a width or height below 1 or over the budget.
   static objc::Ref<BitmapImageRep> make(std::int64_t pixelsWide, std::int64_t pixelsHigh);
-  // Decodes encoded image data (PNG or TIFF); nothing when the bytes are not an image.
+  // Decodes encoded image data (PNG, JPEG, GIF's first frame, TIFF, BMP, a PSD's composite), told
+  // apart by its first bytes; nothing when the bytes are not one of them or claim too many pixels.
   static objc::Ref<BitmapImageRep> imageRepWithData(const Data& data);
 
   OBJC_OBJECT
@@ -52,7 +55,8 @@ class BitmapImageRep : public ImageRep {
   std::optional<Data> tiffData() const;
 
  private:
-  static objc::Ref<BitmapImageRep> fromTIFF(const Data& data);
+  static objc::Ref<BitmapImageRep> fromPNG(const Data& data);
+  static objc::Ref<BitmapImageRep> fromDecoded(std::optional<RGBAImageData>&& decoded);
 
   std::int64_t width_ = 0;
   std::int64_t height_ = 0;

@@ -311,6 +311,18 @@ void CairoCanvas::withSavedState(const std::function<void()>& drawing) {
   cairo_restore(cairo_);
 }
 
+void CairoCanvas::drawScaled(Rect destination, Size content, const std::function<void(cairo_t*)>& drawing) {
+  const Rect rect = destination.standardized();
+  if (rect.isEmpty() || !(content.width > 0) || !(content.height > 0)) return;
+  cairo_save(cairo_);
+  cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
+  cairo_clip(cairo_);
+  cairo_translate(cairo_, rect.minX(), rect.maxY());
+  cairo_scale(cairo_, rect.width() / content.width, -rect.height() / content.height);
+  drawing(cairo_);
+  cairo_restore(cairo_);
+}
+
 objc::Ref<BitmapImageRep> CairoCanvas::bitmap() const {
   auto result = BitmapImageRep::make(width_, height_);
   if (!result) return nullptr;

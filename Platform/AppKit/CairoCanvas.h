@@ -58,6 +58,9 @@ class CairoCanvas {
   void flipVertically(Rect rect);
   // Drawing inside keeps its clip and state changes to itself.
   void withSavedState(const std::function<void()>& drawing);
+  // Another cairo renderer draws content of the size into the rectangle, with y growing downwards
+  // from its top-left corner, clipped to it.
+  void drawScaled(Rect destination, Size content, const std::function<void(cairo_t*)>& drawing);
 
   // The pixels as a new bitmap whose size in points is the canvas's.
   objc::Ref<BitmapImageRep> bitmap() const;

@@ -1,5 +1,6 @@
 #include "Platform/AppKit/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -7,10 +8,14 @@
 #include "Platform/AppKit/CIImageRep.h"
 #include "Platform/AppKit/CairoCanvas.h"
 #include "Platform/AppKit/CustomImageRep.h"
+#include "Platform/AppKit/ImageCodecs.h"
+#include "Platform/AppKit/PDFImageRep.h"
+#include "Platform/AppKit/Pasteboard.h"
 #include "Platform/AppKit/StatusImages.h"
 #include "Platform/AppKit/SystemImages.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileReading.h"
+#include "Platform/Foundation/URL.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -34,6 +39,39 @@ NamedImages& namedImages() {
   return registry;
 }
 
+// The file extensions of imageTypes(), for file URLs on a pasteboard.
+constexpr std::string_view imageFileExtensions[] = {"png", "jpg", "jpeg", "gif", "tif", "tiff", "bmp", "psd", "pdf"};
+
+// Lower-cased by ASCII only, so that no locale turns "PNG" into anything else.
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+  return text;
+}
+
+// The path of the pasteboard's file URL when its extension names an image type.
+std::optional<std::string> imageFilePath(const Pasteboard& pasteboard) {
+  const auto text = pasteboard.stringForType(PasteboardTypeFileURL);
+  const auto url = text ? URL::withString(*text) : nullptr;
+  if (!url || !url->isFileURL()) return std::nullopt;
+  const std::string path = url->path();
+  const auto extension = lowerCased(std::filesystem::path(path).extension().string());
+  const bool image = std::any_of(std::begin(imageFileExtensions), std::end(imageFileExtensions), [&](std::string_view known) {
+    return extension.size() > 1 && extension.substr(1) == known;
+  });
+  return image ? std::optional(path) : std::nullopt;
+}
+
+template <class Make>
+objc::Ref<Image> initialised(Image& self, Make make) {
+  const auto made = make();
+  if (!made) return nullptr;
+  self.setTemplate(made->isTemplate());
+  for (const auto& rep : made->representations()) self.addRepresentation(rep);
+  self.setSize(made->size());
+  return std::static_pointer_cast<Image>(self.self());
+}
+
 const objc::CategoryRegistration bundleImages{{
     .className = "NSBundle",
     .instanceMethods = {{"imageForResource:",
@@ -46,6 +84,16 @@ OBJC_CLASS(Image, "NSImage",
          .alloc = objc::allocate<Image>,
          .instanceMethods = {
               {"initWithSize:", [](Image& self, Size size) { self.setSize(size); }},
+              {"initWithData:",
+               [](Image& self, const Data& data) { return initialised(self, [&] { return Image::makeWithData(data); }); }},
+              {"initWithContentsOfFile:",
+               [](Image& self, const std::string& path) {
+                 return initialised(self, [&] { return Image::makeWithContentsOfFile(path); });
+               }},
+              {"initWithPasteboard:",
+               [](Image& self, const objc::Ref<Pasteboard>& pasteboard) {
+                 return initialised(self, [&] { return pasteboard ? Image::makeWithPasteboard(*pasteboard) : nullptr; });
+               }},
               {"size", &Image::size},
               {"setSize:", &Image::setSize},
               {"isTemplate", &Image::isTemplate},
@@ -62,23 +110,70 @@ OBJC_CLASS(Image, "NSImage",
               {"copy", &Image::copy},
               {"TIFFRepresentation", &Image::tiffRepresentation},
           },
-         .classMethods = {{"imageNamed:", [](const std::string& name) { return Image::imageNamed(name); }}});
+         .classMethods = {{"imageNamed:", [](const std::string& name) { return Image::imageNamed(name); }},
+                          {"imageTypes", [] { return Image::imageTypes(); }},
+                          {"canInitWithPasteboard:", [](const objc::Ref<Pasteboard>& pasteboard) {
+                             return pasteboard && Image::canInitWithPasteboard(*pasteboard);
+                           }}});
+
+objc::Ref<Image> Image::make() { return std::make_shared<Image>(); }
 
 objc::Ref<Image> Image::make(Size size) {
   auto image = std::make_shared<Image>();
-  image->size_ = size;
+  image->setSize(size);
   return image;
 }
 
 objc::Ref<Image> Image::makeWithData(const Data& data) {
-  auto bitmap = BitmapImageRep::imageRepWithData(data);
-  if (!bitmap) return nullptr;
-  auto image = make(bitmap->size());
-  image->addRepresentation(std::move(bitmap));
+  objc::Ref<ImageRep> rep = imageFormatOf(data) == ImageFormat::pdf
+                                ? objc::Ref<ImageRep>(PDFImageRep::imageRepWithData(data))
+                                : objc::Ref<ImageRep>(BitmapImageRep::imageRepWithData(data));
+  if (!rep) return nullptr;
+  auto image = make(rep->size());
+  image->addRepresentation(std::move(rep));
   return image;
 }
 
+objc::Ref<Image> Image::makeWithContentsOfFile(const std::string& path) {
+  const auto data = readFileData(path, false, maximumFileSize);
+  return data ? makeWithData(*data) : nullptr;
+}
+
+const std::vector<std::string>& Image::imageTypes() {
+  static const std::vector<std::string> types = {
+      PasteboardTypePNG,         "public.jpeg", "com.compuserve.gif", PasteboardTypeTIFF, "com.microsoft.bmp",
+      "com.adobe.photoshop-image", "com.adobe.pdf"};
+  return types;
+}
+
+bool Image::canInitWithPasteboard(const Pasteboard& pasteboard) {
+  const auto offered = pasteboard.types();
+  for (const auto& type : imageTypes())
+    if (std::find(offered.begin(), offered.end(), type) != offered.end()) return true;
+  return imageFilePath(pasteboard).has_value();
+}
+
+objc::Ref<Image> Image::makeWithPasteboard(const Pasteboard& pasteboard) {
+  for (const auto& type : imageTypes())
+    if (const auto data = pasteboard.dataForType(type))
+      if (auto image = makeWithData(*data)) return image;
+  const auto path = imageFilePath(pasteboard);
+  return path ? makeWithContentsOfFile(*path) : nullptr;
+}
+
+Size Image::size() const {
+  if (sizeWasSet_ || representations_.empty()) return size_;
+  return representations_.front()->size();
+}
+
 objc::Ref<Image> Image::named(std::string_view name) {
+  if (name == ImageNameListViewTemplate) {
+    auto list = drawListViewTemplate();
+    auto image = make(list->size());
+    image->addRepresentation(std::move(list));
+    image->setTemplate(true);
+    return image;
+  }
   if (auto status = drawStatusImage(name)) {
     auto image = make(status->size());
     image->addRepresentation(std::move(status));
@@ -128,14 +223,17 @@ bool Image::setName(const std::optional<std::string>& name) {
 }
 
 objc::Ref<Image> Image::copy() const {
-  auto image = make(size_);
+  auto image = make();
+  image->size_ = size_;
+  image->sizeWasSet_ = sizeWasSet_;
   image->template_ = template_;
   image->representations_ = representations_;
   return image;
 }
 
 bool Image::drawImage(const Image& source, Rect destination, CompositingOperation operation, double fraction) {
-  const auto width = std::lround(size_.width), height = std::lround(size_.height);
+  const Size size = this->size();
+  const auto width = std::lround(size.width), height = std::lround(size.height);
   auto canvas = BitmapImageRep::make(width, height);
   if (!canvas) return false;
   drawInBitmap(*canvas);
@@ -147,13 +245,15 @@ bool Image::drawImage(const Image& source, Rect destination, CompositingOperatio
     if (!drawn || !source.drawInBitmap(*drawn)) return false;
     canvas->composite(*drawn, left, height - top, operation, fraction);
   }
-  canvas->setSize(size_);
+  canvas->setSize(size);
   representations_ = {std::move(canvas)};
+  setSize(size);
   return true;
 }
 
 std::optional<Data> Image::tiffRepresentation() const {
-  auto canvas = BitmapImageRep::make(std::lround(size_.width), std::lround(size_.height));
+  const Size size = this->size();
+  auto canvas = BitmapImageRep::make(std::lround(size.width), std::lround(size.height));
   if (!canvas || !drawInBitmap(*canvas)) return std::nullopt;
   return canvas->tiffData();
 }
@@ -175,6 +275,8 @@ objc::Ref<ImageRep> Image::bestRepresentation() const {
   }
   if (best) return best;
   for (const auto& rep : representations_)
+    if (std::dynamic_pointer_cast<PDFImageRep>(rep)) return rep;
+  for (const auto& rep : representations_)
     if (std::dynamic_pointer_cast<CustomImageRep>(rep)) return rep;
   return nullptr;
 }
@@ -184,6 +286,14 @@ bool Image::draw(CairoCanvas& canvas, Rect destination, CompositingOperation ope
   if (!best) return false;
   if (const BitmapImageRep* pixels = pixelsOf(*best)) {
     canvas.drawBitmap(*pixels, destination, operation, fraction);
+    return true;
+  }
+  if (const auto* pdf = dynamic_cast<const PDFImageRep*>(best.get())) {
+    // Clipped outside the group, so that copying replaces the rectangle only.
+    canvas.withSavedState([&] {
+      canvas.clipToRect(destination);
+      canvas.drawGroup(operation, fraction, [&] { pdf->draw(canvas, destination); });
+    });
     return true;
   }
   const auto& custom = static_cast<const CustomImageRep&>(*best);

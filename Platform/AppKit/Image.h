@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +16,35 @@ namespace ns {
 
 class Bundle;
 class CairoCanvas;
+class Pasteboard;
 
 // Names of the system's own images.
 inline constexpr const char* ImageNameFolder = "NSFolder";
+inline constexpr const char* ImageNameListViewTemplate = "NSListViewTemplate";
 
 // An image (NSImage): a size in points, representations and a template flag.
 class Image final : public objc::Object {
  public:
+  // A file bigger than this is not read as an image: no accepted image needs more.
+  static constexpr std::uint64_t maximumFileSize = std::uint64_t{256} << 20;
+
+  // An empty image whose size was never set: it shows its first representation's size.
+  static objc::Ref<Image> make();
   // An empty image of the size, with no representation.
   static objc::Ref<Image> make(Size size);
-  // The image of encoded image data, holding its bitmap; nothing when the bytes are not an image.
+  // The image of encoded image data (a bitmap format or a PDF), holding its one representation;
+  // nothing when the bytes are not an image.
   static objc::Ref<Image> makeWithData(const Data& data);
+  // The image of a regular file's bytes; nothing for a missing or unreadable file, a FIFO, device or
+  // folder (never waited on), one above maximumFileSize, or bytes that are not an image.
+  static objc::Ref<Image> makeWithContentsOfFile(const std::string& path);
+  // The image the pasteboard holds: data of one of imageTypes(), else the file of a file URL.
+  static objc::Ref<Image> makeWithPasteboard(const Pasteboard& pasteboard);
+  // Whether the pasteboard offers data of an image type, or a file URL naming a file of an image
+  // type by its extension; the data itself is not decoded.
+  static bool canInitWithPasteboard(const Pasteboard& pasteboard);
+  // The type identifiers of everything an image is read from.
+  static const std::vector<std::string>& imageTypes();
   // A new copy of the system image of that name (ImageNameFolder), drawn by our own code; nothing
   // for any other name.
   static objc::Ref<Image> named(std::string_view name);
@@ -37,8 +56,11 @@ class Image final : public objc::Object {
 
   OBJC_OBJECT
 
-  Size size() const { return size_; }
-  void setSize(Size size) { size_ = size; }
+  Size size() const;
+  void setSize(Size size) {
+    size_ = size;
+    sizeWasSet_ = true;
+  }
   bool isTemplate() const { return template_; }
   const std::optional<std::string>& name() const { return name_; }
   // Registers the image under the name (nothing: unregisters it); false when another image holds
@@ -48,7 +70,8 @@ class Image final : public objc::Object {
   const std::vector<objc::Ref<ImageRep>>& representations() const { return representations_; }
   void addRepresentation(objc::Ref<ImageRep> representation);
 
-  // The representation that draws best: the one with the most pixels, else one drawn on demand.
+  // The representation that draws best: the one with the most pixels, else a PDF page, else one
+  // drawn on demand.
   objc::Ref<ImageRep> bestRepresentation() const;
   // Draws the whole image into the rectangle of the canvas with the operation at the opacity.
   // False when it has no representation that draws.
@@ -69,6 +92,7 @@ class Image final : public objc::Object {
 
  private:
   Size size_;
+  bool sizeWasSet_ = false;
   bool template_ = false;
   std::optional<std::string> name_;
   std::vector<objc::Ref<ImageRep>> representations_;

@@ -2,6 +2,8 @@
 #include <png.h>
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +13,11 @@
 #include "Platform/AppKit/CIImageRep.h"
 #include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/StatusImages.h"
+#include "Platform/AppKit/Pasteboard.h"
+#include "Platform/Foundation/URL.h"
 #include "Platform/ObjC/Send.h"
+#include "testsupport/ImageFixtures.h"
+#include "testsupport/TemporaryFolder.h"
 
 namespace ns {
 namespace {
@@ -305,6 +311,108 @@ TEST(ImageTests, TheStatusImagesAreASharedRingAndThreeColouredDots) {
     EXPECT_EQ(pixels.pixelAt(8, 2).alpha, 255) << "the rim is drawn";
   }
   EXPECT_EQ(onlyBitmap(*Image::imageNamed(ImageNameStatusNone)).pixelAt(8, 2), (RGBAPixel{142, 142, 147, 255}));
+}
+
+void writeFile(const std::filesystem::path& path, const Data& data) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+TEST(ImageTests, FilesLoadOnlyWhenRegularSmallEnoughAndAnImage) {
+  TemporaryFolder folder;
+  const auto png = *fixtures::solidBitmap(6, 4, red)->pngData();
+  writeFile(folder / "icon.png", png);
+  writeFile(folder / "notes.png", Data::fromString("not a picture"));
+  ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+  {
+    // Sparse: as big as the limit allows and one byte more, beginning like a PNG.
+    std::ofstream big(folder / "big.png", std::ios::binary);
+    big.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  std::filesystem::resize_file(folder / "big.png", Image::maximumFileSize + 1);
+
+  const auto loaded = Image::makeWithContentsOfFile((folder / "icon.png").string());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->size(), (Size{6, 4}));
+  for (const char* name : {"notes.png", "pipe.png", "big.png", "missing.png", "."})
+    EXPECT_FALSE(Image::makeWithContentsOfFile((folder / name).string())) << name;
+
+  const auto cls = objc::getClass("NSImage");
+  const auto viaSelector = objc::send<objc::Ref<Image>>(cls, "initWithContentsOfFile:", (folder / "icon.png").string());
+  ASSERT_TRUE(viaSelector);
+  EXPECT_EQ(viaSelector->size(), (Size{6, 4}));
+  EXPECT_TRUE(objc::send(cls, "initWithContentsOfFile:", (folder / "pipe.png").string()).isNil());
+  EXPECT_TRUE(objc::send(cls, "initWithData:", Data::fromString("text")).isNil());
+  EXPECT_EQ(objc::send<objc::Ref<Image>>(cls, "initWithData:", png)->size(), (Size{6, 4}));
+}
+
+TEST(ImageTests, PasteboardsGiveImagesFromDataOrAFileURL) {
+  TemporaryFolder folder;
+  const auto bitmap = fixtures::solidBitmap(5, 5, red);
+  writeFile(folder / "Dropped.PNG", *bitmap->pngData());
+  writeFile(folder / "notes.txt", *bitmap->pngData());
+  const auto fileURL = [&](const char* name) { return URL::fileURLWithPath(folder / name)->absoluteString(); };
+
+  struct Case {
+    const char* name;
+    std::string type;
+    Data data;
+    bool canInit;
+    bool makes;
+  };
+  const Case cases[] = {
+      {"PNG data", PasteboardTypePNG, *bitmap->pngData(), true, true},
+      {"TIFF data", PasteboardTypeTIFF, *bitmap->tiffData(), true, true},
+      {"JPEG data", "public.jpeg", fixtures::jpegFile(*bitmap), true, true},
+      {"PNG claimed, text given", PasteboardTypePNG, Data::fromString("no image"), true, false},
+      {"file URL of an image, upper-case extension", PasteboardTypeFileURL, Data::fromString(fileURL("Dropped.PNG")), true, true},
+      {"file URL of a text file", PasteboardTypeFileURL, Data::fromString(fileURL("notes.txt")), false, false},
+      {"file URL of nothing", PasteboardTypeFileURL, Data::fromString(fileURL("gone.png")), true, false},
+      {"web URL", PasteboardTypeFileURL, Data::fromString("https://example.org/a.png"), false, false},
+      {"text only", PasteboardTypeString, Data::fromString("a.png"), false, false},
+  };
+  for (const auto& c : cases) {
+    const auto board = Pasteboard::make();
+    board->declareTypes({c.type}, nullptr);
+    board->setData(c.data, c.type);
+    EXPECT_EQ(Image::canInitWithPasteboard(*board), c.canInit) << c.name;
+    const auto image = Image::makeWithPasteboard(*board);
+    EXPECT_EQ(static_cast<bool>(image), c.makes) << c.name;
+    if (image) {
+      EXPECT_EQ(image->size(), (Size{5, 5})) << c.name;
+    }
+    EXPECT_EQ(objc::send<bool>(objc::getClass("NSImage"), "canInitWithPasteboard:", board), c.canInit) << c.name;
+  }
+  const auto types = objc::send<std::vector<std::string>>(objc::getClass("NSImage"), "imageTypes");
+  EXPECT_EQ(types, Image::imageTypes());
+  for (const char* type : {PasteboardTypePNG, PasteboardTypeTIFF, "public.jpeg", "com.compuserve.gif", "com.microsoft.bmp",
+                           "com.adobe.photoshop-image", "com.adobe.pdf"})
+    EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+}
+
+TEST(ImageTests, AnImageWhoseSizeWasNeverSetShowsItsFirstRepresentations) {
+  const auto image = objc::send<objc::Ref<Image>>(objc::getClass("NSImage"), "init");
+  EXPECT_EQ(image->size(), (Size{0, 0}));
+  auto bitmap = fixtures::solidBitmap(32, 32, red);
+  bitmap->setSize({16, 16});
+  image->addRepresentation(bitmap);
+  image->addRepresentation(fixtures::solidBitmap(48, 48, red));
+  EXPECT_EQ(image->size(), (Size{16, 16}));
+  EXPECT_EQ(image->copy()->size(), (Size{16, 16}));
+  image->setSize({0, 0});
+  EXPECT_EQ(image->size(), (Size{0, 0})) << "a size set, even zero, is kept";
+  EXPECT_EQ(image->copy()->size(), (Size{0, 0}));
+}
+
+TEST(ImageTests, TheListViewTemplateIsDrawnHere) {
+  const auto image = Image::named(ImageNameListViewTemplate);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->isTemplate());
+  EXPECT_EQ(image->size(), (Size{18, 14}));
+  auto pixels = BitmapImageRep::make(18, 14);
+  ASSERT_TRUE(image->drawInBitmap(*pixels));
+  EXPECT_EQ(pixels->pixelAt(0, 0).alpha, 0);
+  EXPECT_EQ(pixels->pixelAt(10, 1), (RGBAPixel{0, 0, 0, 255}));
+  EXPECT_EQ(Image::imageNamed(ImageNameListViewTemplate), Image::imageNamed(ImageNameListViewTemplate));
 }
 
 }  // namespace

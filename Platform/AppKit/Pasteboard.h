@@ -14,6 +14,8 @@ namespace ns {
 
 inline constexpr const char* PasteboardTypeString = "public.utf8-plain-text";
 inline constexpr const char* PasteboardTypePNG = "public.png";
+inline constexpr const char* PasteboardTypeTIFF = "public.tiff";
+inline constexpr const char* PasteboardTypeFileURL = "public.file-url";
 inline constexpr const char* PasteboardTypeURL = "public.url";
 
 // A pasteboard (NSPasteboard) kept in this process: declared types and the data written for them.

@@ -25,4 +25,14 @@ objc::Ref<BitmapImageRep> drawFolderImage() {
   return folder;
 }
 
+objc::Ref<BitmapImageRep> drawListViewTemplate() {
+  constexpr RGBAPixel ink{0, 0, 0, 255};
+  auto list = BitmapImageRep::make(18, 14);
+  for (const std::int64_t top : {1, 6, 11}) {
+    fill(*list, 1, top, 3, top + 2, ink);
+    fill(*list, 5, top, 17, top + 2, ink);
+  }
+  return list;
+}
+
 }  // namespace ns

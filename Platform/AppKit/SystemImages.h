@@ -6,5 +6,7 @@ namespace ns {
 
 // The folder of the system's images: a 32 x 32 opaque folder with a tab, on a transparent ground.
 objc::Ref<BitmapImageRep> drawFolderImage();
+// The list-view template: three rows of a dot and a bar, opaque black on a transparent 18 x 14.
+objc::Ref<BitmapImageRep> drawListViewTemplate();
 
 }  // namespace ns
