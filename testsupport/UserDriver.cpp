@@ -88,6 +88,7 @@ UserDriver::UserDriver(double modalTimeoutSeconds) { guardModalSessions(modalTim
 
 UserDriver::~UserDriver() {
   for (const auto& popover : ns::Popover::shownPopovers()) popover->close();
+  ns::DraggingSession::forgetBegun();
   ns::Application::shared()->reset();
   ns::Clock::shared().reset();
 }

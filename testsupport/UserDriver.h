@@ -9,6 +9,7 @@
 #include "Platform/AppKit/Control.h"
 #include "Platform/AppKit/FontManager.h"
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/OutlineView.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
@@ -102,6 +103,25 @@ class UserDriver {
   // The press or the release alone.
   void pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
   void releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
+
+  // Drops (UserDriverDragging.cpp). A pasteboard dragged from the source (nothing: another
+  // application) and let go at a point of the view (its own coordinates): the nearest of the view
+  // and its ancestors registered for a type on the pasteboard hears draggingEntered: and, unless
+  // it answers no operation, prepareForDragOperation:, performDragOperation: and
+  // concludeDragOperation:. Answers the operation performed, none when refused or when no view
+  // takes the types. A view the user cannot see fails the test.
+  std::uint64_t drop(const objc::Ref<ns::Pasteboard>& pasteboard, const objc::Id& source, const objc::Ref<ns::View>& view,
+                     ns::Point point, std::uint64_t sourceOperationMask = ns::DragOperation::every);
+  // The same on an outline registered for a type on the pasteboard, at the drop the platform
+  // proposes from the pointer: the item (nil: the root) and child index (-1: onto the item).
+  // Whether the outline accepted it.
+  bool dropOnOutline(const objc::Ref<ns::Pasteboard>& pasteboard, const objc::Id& source,
+                     const objc::Ref<ns::OutlineView>& outline, const objc::Value& item, std::int64_t childIndex,
+                     std::uint64_t sourceOperationMask = ns::DragOperation::every);
+  // A click in the middle of an outline's row, and on its disclosure triangle (a row without one
+  // fails the test).
+  void clickRow(const objc::Ref<ns::OutlineView>& outline, std::int64_t row);
+  void clickDisclosureTriangle(const objc::Ref<ns::OutlineView>& outline, std::int64_t row);
 
   // File panels, acting on what the panel lists: choosing entries that are not listed or not
   // choosable, or several where only one may be, fails the test, as does a refused confirmation.

@@ -1,24 +1,10 @@
 #include "Platform/AppKit/Pasteboard.h"
 
-#include <unicode/ustring.h>
-
 #include <algorithm>
 
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
-
-namespace {
-
-bool validUTF8(const Data& data) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::int32_t length = 0;
-  u_strFromUTF8(nullptr, 0, &length, reinterpret_cast<const char*>(data.data()),
-                static_cast<std::int32_t>(data.size()), &status);
-  return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
-}
-
-}  // namespace
 
 OBJC_CLASS(Pasteboard, "NSPasteboard",
          .instanceMethods = {
@@ -30,12 +16,25 @@ OBJC_CLASS(Pasteboard, "NSPasteboard",
               {"setString:forType:", &Pasteboard::setString},
               {"dataForType:", &Pasteboard::dataForType},
               {"stringForType:", &Pasteboard::stringForType},
+              {"writeObjects:", &Pasteboard::writeObjects},
+              {"pasteboardItems", &Pasteboard::pasteboardItems},
           },
-         .classMethods = {{"generalPasteboard", [] { return Pasteboard::general(); }}});
+         .classMethods = {{"generalPasteboard", [] { return Pasteboard::general(); }},
+                          {"pasteboardWithName:", [](const std::string& name) { return Pasteboard::withName(name); }}});
 
 const objc::Ref<Pasteboard>& Pasteboard::general() {
   static const objc::Ref<Pasteboard> shared = make();
   return shared;
+}
+
+objc::Ref<Pasteboard> Pasteboard::withName(const std::string& name) {
+  if (name == PasteboardNameGeneral) return general();
+  static std::mutex mutex;
+  static std::map<std::string, objc::Ref<Pasteboard>> named;
+  std::lock_guard lock(mutex);
+  auto& board = named[name];
+  if (!board) board = make();
+  return board;
 }
 
 objc::Ref<Pasteboard> Pasteboard::make() { return std::make_shared<Pasteboard>(); }
@@ -45,7 +44,7 @@ std::int64_t Pasteboard::declareTypes(const std::vector<std::string>& types, con
   types_.clear();
   for (const auto& type : types)
     if (std::find(types_.begin(), types_.end(), type) == types_.end()) types_.push_back(type);
-  contents_.clear();
+  items_.clear();
   return ++changeCount_;
 }
 
@@ -64,8 +63,8 @@ std::vector<std::string> Pasteboard::types() const {
 bool Pasteboard::setData(const Data& data, const std::string& type) {
   std::lock_guard lock(mutex_);
   if (std::find(types_.begin(), types_.end(), type) == types_.end()) return false;
-  contents_[type] = data;
-  return true;
+  if (items_.empty()) items_.push_back(PasteboardItem::make());
+  return items_.front()->setData(data, type);
 }
 
 bool Pasteboard::setString(const std::string& text, const std::string& type) {
@@ -74,15 +73,38 @@ bool Pasteboard::setString(const std::string& text, const std::string& type) {
 
 std::optional<Data> Pasteboard::dataForType(const std::string& type) const {
   std::lock_guard lock(mutex_);
-  const auto it = contents_.find(type);
-  if (it == contents_.end()) return std::nullopt;
-  return it->second;
+  for (const auto& item : items_)
+    if (auto data = item->dataForType(type)) return data;
+  return std::nullopt;
 }
 
 std::optional<std::string> Pasteboard::stringForType(const std::string& type) const {
-  const auto data = dataForType(type);
-  if (!data || !validUTF8(*data)) return std::nullopt;
-  return std::string(data->data() ? reinterpret_cast<const char*>(data->data()) : "", data->size());
+  std::lock_guard lock(mutex_);
+  for (const auto& item : items_)
+    if (item->availableTypeFromArray({type})) return item->stringForType(type);
+  return std::nullopt;
+}
+
+bool Pasteboard::writeObjects(const std::vector<objc::Value>& writers) {
+  std::vector<objc::Ref<PasteboardItem>> items;
+  for (const auto& writer : writers) {
+    auto item = PasteboardItem::fromWriter(writer);
+    if (!item || item->types().empty()) return false;
+    items.push_back(std::move(item));
+  }
+  std::lock_guard lock(mutex_);
+  for (auto& item : items) {
+    for (const auto& type : item->types())
+      if (std::find(types_.begin(), types_.end(), type) == types_.end()) types_.push_back(type);
+    items_.push_back(std::move(item));
+  }
+  ++changeCount_;
+  return true;
+}
+
+std::vector<objc::Ref<PasteboardItem>> Pasteboard::pasteboardItems() const {
+  std::lock_guard lock(mutex_);
+  return items_;
 }
 
 }  // namespace ns

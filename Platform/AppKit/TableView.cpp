@@ -1,5 +1,6 @@
 #include "Platform/AppKit/TableView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/ObjC/Registration.h"
@@ -35,6 +36,7 @@ OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superc
                {"rowHeight", &TableView::rowHeight},
                {"setRowHeight:", &TableView::setRowHeight},
                {"rectOfRow:", &TableView::rectOfRow},
+               {"rowAtPoint:", &TableView::rowAtPoint},
                {"scrollRowToVisible:", &TableView::scrollRowToVisible},
            });
 
@@ -46,17 +48,20 @@ void TableView::setDataSource(const objc::Id& source) {
 
 void TableView::reloadData() {
   NS_MAIN_THREAD_ONLY();
-  const objc::Value source(dataSource());
   ++reloads_;
-  rows_ = 0;
-  if (!source.isNil() && objc::respondsToSelector(source, "numberOfRowsInTableView:"))
-    rows_ = std::max<std::int64_t>(0, objc::send<std::int64_t>(source, "numberOfRowsInTableView:", objc::Value(self())));
+  rows_ = std::max<std::int64_t>(0, numberOfRowsFromDataSource());
   sizeToRows();
   // Every row is asked anew.
   for (auto& [row, views] : rowViews_) giveUpRowViews(views);
   rowViews_.clear();
   if (selectedRow_ >= rows_) selectedRow_ = -1;
   tile();
+}
+
+std::int64_t TableView::numberOfRowsFromDataSource() {
+  const objc::Value source(dataSource());
+  if (source.isNil() || !objc::respondsToSelector(source, "numberOfRowsInTableView:")) return 0;
+  return objc::send<std::int64_t>(source, "numberOfRowsInTableView:", objc::Value(self()));
 }
 
 void TableView::setRowHeight(double height) {
@@ -69,7 +74,14 @@ void TableView::setRowHeight(double height) {
 Rect TableView::rectOfRow(std::int64_t row) const {
   NS_MAIN_THREAD_ONLY();
   if (row < 0 || row >= rows_) return {};
-  return {0, static_cast<double>(row) * rowHeight_, bounds().width(), rowHeight_};
+  const auto index = static_cast<std::size_t>(row);
+  return {0, rowTops_[index], bounds().width(), rowTops_[index + 1] - rowTops_[index]};
+}
+
+std::int64_t TableView::rowAtPoint(Point point) const {
+  NS_MAIN_THREAD_ONLY();
+  if (rows_ == 0 || point.x < 0 || point.x >= bounds().width() || point.y < 0 || point.y >= rowTops_.back()) return -1;
+  return static_cast<std::int64_t>(std::upper_bound(rowTops_.begin(), rowTops_.end(), point.y) - rowTops_.begin()) - 1;
 }
 
 void TableView::scrollRowToVisible(std::int64_t row) {
@@ -78,7 +90,12 @@ void TableView::scrollRowToVisible(std::int64_t row) {
 }
 
 void TableView::sizeToRows() {
-  setFrameSize({frame().size.width, static_cast<double>(rows_) * rowHeight_});
+  rowTops_.assign(1, 0);
+  for (std::int64_t row = 0; row < rows_; ++row) {
+    const double height = heightOfRow(row);
+    rowTops_.push_back(rowTops_.back() + (std::isfinite(height) && height > 0 ? height : rowHeight_));
+  }
+  setFrameSize({frame().size.width, rowTops_.back()});
 }
 
 }  // namespace ns

@@ -45,6 +45,8 @@ class TableView : public View {
   void setRowHeight(double height);
   // The row's rectangle across the table; the zero rectangle for a row outside it.
   Rect rectOfRow(std::int64_t row) const;
+  // The row under a point of the table's coordinates, or -1.
+  std::int64_t rowAtPoint(Point point) const;
   // Scrolls the enclosing clip view so that the row is in sight.
   void scrollRowToVisible(std::int64_t row);
 
@@ -106,7 +108,6 @@ class TableView : public View {
   // The row and column of the last click, -1 when it hit none.
   std::int64_t clickedRow() const { NS_MAIN_THREAD_ONLY(); return clickedRow_; }
   std::int64_t clickedColumn() const { NS_MAIN_THREAD_ONLY(); return clickedColumn_; }
-  std::int64_t rowAtPoint(Point point) const;
   std::int64_t columnAtPoint(Point point) const;
   // A click selects the row hit (as the delegate allows), then sends the action, or the double
   // action for a second click.
@@ -120,11 +121,19 @@ class TableView : public View {
   void moveUp(const objc::Value& sender);
   void moveDown(const objc::Value& sender);
 
- private:
+ protected:
+  // What a subclass with data source and delegate protocols of its own (the outline) answers
+  // instead of the table's: the number of rows, a row's cell view and its height.
+  virtual std::int64_t numberOfRowsFromDataSource();
+  virtual objc::Ref<View> viewFromDelegate(std::int64_t column, std::int64_t row);
+  virtual double heightOfRow(std::int64_t) { return rowHeight_; }
+  // Where a cell view goes: its column across its row.
+  virtual Rect cellFrame(std::int64_t column, std::int64_t row) const;
+  // Places the rows again after their heights changed.
   void sizeToRows();
+
+ private:
   void giveUpRowViews(std::vector<objc::Ref<View>>& views);
-  objc::Ref<View> askDelegateForView(std::int64_t column, std::int64_t row);
-  Rect cellFrame(std::int64_t column, std::int64_t row) const;
   void setSelectedRow(std::int64_t row);
   bool askTypeSelect(const objc::Ref<Event>& event) const;
   void typeSelect(const std::string& characters);
@@ -146,6 +155,8 @@ class TableView : public View {
   objc::Weak<objc::Object> dataSource_;
   std::uint64_t reloads_ = 0;
   std::int64_t rows_ = 0;
+  // Where each row starts, and after the last one where the rows end.
+  std::vector<double> rowTops_{0};
   double rowHeight_ = 17;
 };
 

@@ -60,7 +60,7 @@ objc::Ref<View> TableView::makeViewWithIdentifier(const std::string& identifier,
 }
 
 // A group row is asked once, without a column.
-objc::Ref<View> TableView::askDelegateForView(std::int64_t column, std::int64_t row) {
+objc::Ref<View> TableView::viewFromDelegate(std::int64_t column, std::int64_t row) {
   const objc::Value delegate(this->delegate());
   if (delegate.isNil() || !objc::respondsToSelector(delegate, "tableView:viewForTableColumn:row:")) return nullptr;
   const objc::Value tableColumn = !isGroupRow(row) && column < static_cast<std::int64_t>(columns_.size())
@@ -111,8 +111,12 @@ void TableView::tile() {
   const Rect sight = clip ? clip->documentVisibleRect() : bounds();
   std::int64_t first = 0, last = -1;
   if (rows_ > 0 && sight.height() > 0) {
-    first = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(sight.minY() / rowHeight_)), 0, rows_ - 1);
-    last = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(sight.maxY() / rowHeight_)) - 1, 0, rows_ - 1);
+    const auto rowAt = [this](double y) {
+      return static_cast<std::int64_t>(std::upper_bound(rowTops_.begin(), rowTops_.end(), y) - rowTops_.begin()) - 1;
+    };
+    first = std::clamp<std::int64_t>(rowAt(sight.minY()), 0, rows_ - 1);
+    // A row that only touches the bottom edge is out of sight.
+    last = std::clamp<std::int64_t>(rowAt(std::nextafter(sight.maxY(), -HUGE_VAL)), 0, rows_ - 1);
   }
   for (auto it = rowViews_.begin(); it != rowViews_.end();) {
     if (it->first >= first && it->first <= last) {
@@ -128,7 +132,7 @@ void TableView::tile() {
     auto& views = rowViews_[row];
     const std::int64_t viewsInRow = isGroupRow(row) ? 1 : columns;
     for (std::int64_t column = 0; column < viewsInRow; ++column) {
-      auto view = askDelegateForView(column, row);
+      auto view = viewFromDelegate(column, row);
       if (view) {
         view->setFrame(cellFrame(column, row));
         addSubview(view);
@@ -145,7 +149,7 @@ objc::Ref<View> TableView::viewAtColumn(std::int64_t column, std::int64_t row, b
   if (column > 0 && isGroupRow(row)) return nullptr;
   if (const auto it = rowViews_.find(row); it != rowViews_.end())
     return static_cast<std::size_t>(column) < it->second.size() ? it->second[static_cast<std::size_t>(column)] : nullptr;
-  return makeIfNecessary ? askDelegateForView(column, row) : nullptr;
+  return makeIfNecessary ? viewFromDelegate(column, row) : nullptr;
 }
 
 std::int64_t TableView::rowForView(const objc::Ref<View>& view) const {

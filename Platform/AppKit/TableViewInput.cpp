@@ -45,7 +45,6 @@ const objc::CategoryRegistration inputSelectors{{
             {"setDoubleAction:", &TableView::setDoubleAction},
             {"clickedRow", &TableView::clickedRow},
             {"clickedColumn", &TableView::clickedColumn},
-            {"rowAtPoint:", &TableView::rowAtPoint},
             {"columnAtPoint:", &TableView::columnAtPoint},
             {"mouseDown:", &TableView::mouseDown},
             {"keyDown:", &TableView::keyDown},
@@ -56,13 +55,6 @@ const objc::CategoryRegistration inputSelectors{{
 }};
 
 }  // namespace
-
-std::int64_t TableView::rowAtPoint(Point point) const {
-  NS_MAIN_THREAD_ONLY();
-  if (point.x < 0 || point.x >= bounds().width() || point.y < 0) return -1;
-  const auto row = static_cast<std::int64_t>(point.y / rowHeight_);
-  return row < rows_ ? row : -1;
-}
 
 std::int64_t TableView::columnAtPoint(Point point) const {
   NS_MAIN_THREAD_ONLY();

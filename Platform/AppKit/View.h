@@ -20,6 +20,8 @@
 namespace ns {
 
 class Cursor;
+class DraggingItem;
+class DraggingSession;
 class Menu;
 class MenuItem;
 class ScrollView;
@@ -141,7 +143,7 @@ class View : public Responder {
   double alphaValue() const { NS_MAIN_THREAD_ONLY(); return alphaValue_; }
   void setAlphaValue(double alpha) { NS_MAIN_THREAD_ONLY(); alphaValue_ = alpha; }
   // A proxy answering the same setters, applied at once: the model animates nothing.
-  objc::Id animator();
+  virtual objc::Id animator();
   const std::optional<std::string>& identifier() const { NS_MAIN_THREAD_ONLY(); return identifier_; }
   void setIdentifier(std::optional<std::string> identifier) {
     NS_MAIN_THREAD_ONLY();
@@ -193,6 +195,14 @@ class View : public Responder {
   void addCursorRect(Rect rect, const objc::Ref<Cursor>& cursor);
   void discardCursorRects() { NS_MAIN_THREAD_ONLY(); cursorRects_.clear(); }
   const std::vector<CursorRect>& cursorRects() const { NS_MAIN_THREAD_ONLY(); return cursorRects_; }
+
+  // Drag and drop (ViewDragging.cpp): the pasteboard types a drop on this view may bring, and a
+  // drag begun from it.
+  const std::vector<std::string>& registeredDraggedTypes() const { NS_MAIN_THREAD_ONLY(); return draggedTypes_; }
+  void registerForDraggedTypes(const std::vector<std::string>& types);
+  void unregisterDraggedTypes() { NS_MAIN_THREAD_ONLY(); draggedTypes_.clear(); }
+  objc::Ref<DraggingSession> beginDraggingSession(const std::vector<objc::Ref<DraggingItem>>& items,
+                                                  const objc::Ref<Event>& event, const objc::Id& source);
 
   // Drawing.
   bool needsDisplay() const { NS_MAIN_THREAD_ONLY(); return needsDisplay_; }
@@ -259,6 +269,7 @@ class View : public Responder {
   std::vector<objc::Ref<TrackingArea>> trackingAreas_;
   std::vector<std::pair<std::int64_t, objc::Ref<TrackingArea>>> trackingRects_;
   std::vector<CursorRect> cursorRects_;
+  std::vector<std::string> draggedTypes_;
   KeyValueObservers observers_;
   bool needsDisplay_ = true;
   bool needsLayout_ = false;
