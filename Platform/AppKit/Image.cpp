@@ -84,10 +84,13 @@ objc::Ref<Image> Image::named(std::string_view name) {
     image->addRepresentation(std::move(status));
     return image;
   }
-  if (name != ImageNameFolder) return nullptr;
-  auto folder = drawFolderImage();
-  auto image = make(folder->size());
-  image->addRepresentation(std::move(folder));
+  objc::Ref<BitmapImageRep> drawn;
+  if (name == ImageNameFolder) drawn = drawFolderImage();
+  else if (name == ImageNameShareTemplate) drawn = drawShareImage();
+  if (!drawn) return nullptr;
+  auto image = make(drawn->size());
+  image->setTemplate(name == ImageNameShareTemplate);
+  image->addRepresentation(std::move(drawn));
   return image;
 }
 

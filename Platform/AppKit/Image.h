@@ -18,6 +18,7 @@ class CairoCanvas;
 
 // Names of the system's own images.
 inline constexpr const char* ImageNameFolder = "NSFolder";
+inline constexpr const char* ImageNameShareTemplate = "NSShareTemplate";
 
 // An image (NSImage): a size in points, representations and a template flag.
 class Image final : public objc::Object {
@@ -26,7 +27,8 @@ class Image final : public objc::Object {
   static objc::Ref<Image> make(Size size);
   // The image of encoded image data, holding its bitmap; nothing when the bytes are not an image.
   static objc::Ref<Image> makeWithData(const Data& data);
-  // A new copy of the system image of that name (ImageNameFolder), drawn by our own code; nothing
+  // A new copy of the system image of that name (ImageNameFolder, ImageNameShareTemplate, the
+  // status images), drawn by our own code; nothing
   // for any other name.
   static objc::Ref<Image> named(std::string_view name);
   // The shared image of the name: the one registered under it, else the main bundle's PNG

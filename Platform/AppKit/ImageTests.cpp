@@ -307,5 +307,19 @@ TEST(ImageTests, TheStatusImagesAreASharedRingAndThreeColouredDots) {
   EXPECT_EQ(onlyBitmap(*Image::imageNamed(ImageNameStatusNone)).pixelAt(8, 2), (RGBAPixel{142, 142, 147, 255}));
 }
 
+TEST(ImageTests, TheShareImageIsASharedTemplateOfAnArrowOutOfABox) {
+  const auto share = Image::imageNamed(ImageNameShareTemplate);
+  ASSERT_TRUE(share);
+  EXPECT_EQ(Image::imageNamed(ImageNameShareTemplate), share);
+  EXPECT_TRUE(share->isTemplate());
+  EXPECT_FALSE(Image::imageNamed(ImageNameFolder)->isTemplate());
+  EXPECT_EQ(share->size(), (Size{16, 16}));
+  const auto& pixels = onlyBitmap(*share);
+  EXPECT_EQ(pixels.pixelAt(7, 2).alpha, 255) << "the arrow's tip";
+  EXPECT_EQ(pixels.pixelAt(8, 14).alpha, 255) << "the box's floor";
+  EXPECT_EQ(pixels.pixelAt(8, 12).alpha, 0) << "inside the box";
+  EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0);
+}
+
 }  // namespace
 }  // namespace ns

@@ -6,5 +6,7 @@ namespace ns {
 
 // The folder of the system's images: a 32 x 32 opaque folder with a tab, on a transparent ground.
 objc::Ref<BitmapImageRep> drawFolderImage();
+// The share symbol: a 16 x 16 black open box with an arrow rising out of it, for use as a template.
+objc::Ref<BitmapImageRep> drawShareImage();
 
 }  // namespace ns
