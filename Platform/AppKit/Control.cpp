@@ -28,6 +28,8 @@ std::vector<objc::MethodDef> controlMethods() {
       {"setState:", &C::setState},
       {"isEnabled", &C::isEnabled},
       {"setEnabled:", &C::setEnabled},
+      {"refusesFirstResponder", &C::refusesFirstResponder},
+      {"setRefusesFirstResponder:", &C::setRefusesFirstResponder},
       {"setTag:", &C::setTag},
       {"controlSize", &C::controlSize},
       {"setControlSize:", &C::setControlSize},

@@ -59,7 +59,9 @@ class Control : public View {
   bool sendAction(const std::optional<std::string>& action, const objc::Id& target);
   // What a click does: nothing when disabled, else the control's action.
   virtual void performClick();
-  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return isEnabled(); }
+  bool refusesFirstResponder() const { NS_MAIN_THREAD_ONLY(); return refusesFirstResponder_; }
+  void setRefusesFirstResponder(bool refuses) { NS_MAIN_THREAD_ONLY(); refusesFirstResponder_ = refuses; }
+  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return !refusesFirstResponder_ && isEnabled(); }
   // Draws the cell over the bounds.
   void draw(Rect dirtyRect) override;
 
@@ -67,6 +69,7 @@ class Control : public View {
   void adoptCell() const;
 
   objc::Ref<Cell> cell_;
+  bool refusesFirstResponder_ = false;
 };
 
 }  // namespace ns

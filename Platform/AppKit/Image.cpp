@@ -167,22 +167,19 @@ Size Image::size() const {
 }
 
 objc::Ref<Image> Image::named(std::string_view name) {
-  if (name == ImageNameListViewTemplate) {
-    auto list = drawListViewTemplate();
-    auto image = make(list->size());
-    image->addRepresentation(std::move(list));
-    image->setTemplate(true);
-    return image;
-  }
   if (auto status = drawStatusImage(name)) {
     auto image = make(status->size());
     image->addRepresentation(std::move(status));
     return image;
   }
-  if (name != ImageNameFolder) return nullptr;
-  auto folder = drawFolderImage();
-  auto image = make(folder->size());
-  image->addRepresentation(std::move(folder));
+  objc::Ref<BitmapImageRep> drawn;
+  if (name == ImageNameFolder) drawn = drawFolderImage();
+  else if (name == ImageNameShareTemplate) drawn = drawShareImage();
+  else if (name == ImageNameListViewTemplate) drawn = drawListViewTemplate();
+  if (!drawn) return nullptr;
+  auto image = make(drawn->size());
+  image->setTemplate(name == ImageNameShareTemplate || name == ImageNameListViewTemplate);
+  image->addRepresentation(std::move(drawn));
   return image;
 }
 

@@ -21,6 +21,7 @@ class Pasteboard;
 // Names of the system's own images.
 inline constexpr const char* ImageNameFolder = "NSFolder";
 inline constexpr const char* ImageNameListViewTemplate = "NSListViewTemplate";
+inline constexpr const char* ImageNameShareTemplate = "NSShareTemplate";
 
 // An image (NSImage): a size in points, representations and a template flag.
 class Image final : public objc::Object {
@@ -45,8 +46,8 @@ class Image final : public objc::Object {
   static bool canInitWithPasteboard(const Pasteboard& pasteboard);
   // The type identifiers of everything an image is read from.
   static const std::vector<std::string>& imageTypes();
-  // A new copy of the system image of that name (ImageNameFolder), drawn by our own code; nothing
-  // for any other name.
+  // A new copy of the system image of that name (ImageNameFolder, ImageNameShareTemplate,
+  // ImageNameListViewTemplate, the status images), drawn by our own code; nothing for any other name.
   static objc::Ref<Image> named(std::string_view name);
   // The shared image of the name: the one registered under it, else the main bundle's PNG
   // resource or the system image of that name, made once and registered. Nothing otherwise.

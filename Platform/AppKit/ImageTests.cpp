@@ -415,5 +415,19 @@ TEST(ImageTests, TheListViewTemplateIsDrawnHere) {
   EXPECT_EQ(Image::imageNamed(ImageNameListViewTemplate), Image::imageNamed(ImageNameListViewTemplate));
 }
 
+TEST(ImageTests, TheShareImageIsASharedTemplateOfAnArrowOutOfABox) {
+  const auto share = Image::imageNamed(ImageNameShareTemplate);
+  ASSERT_TRUE(share);
+  EXPECT_EQ(Image::imageNamed(ImageNameShareTemplate), share);
+  EXPECT_TRUE(share->isTemplate());
+  EXPECT_FALSE(Image::imageNamed(ImageNameFolder)->isTemplate());
+  EXPECT_EQ(share->size(), (Size{16, 16}));
+  const auto& pixels = onlyBitmap(*share);
+  EXPECT_EQ(pixels.pixelAt(7, 2).alpha, 255) << "the arrow's tip";
+  EXPECT_EQ(pixels.pixelAt(8, 14).alpha, 255) << "the box's floor";
+  EXPECT_EQ(pixels.pixelAt(8, 12).alpha, 0) << "inside the box";
+  EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0);
+}
+
 }  // namespace
 }  // namespace ns

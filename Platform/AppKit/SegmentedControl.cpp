@@ -26,8 +26,6 @@ std::vector<objc::MethodDef> segmentedControlMethods() {
       {"selectedSegment", &S::selectedSegment},
       {"setSelectedSegment:", &S::setSelectedSegment},
       {"isSelectedForSegment:", [](const S& s, std::int64_t segment) { return segment >= 0 && s.selectedSegment() == segment; }},
-      {"refusesFirstResponder", &S::refusesFirstResponder},
-      {"setRefusesFirstResponder:", &S::setRefusesFirstResponder},
       {"fittingSize", &S::fittingSize},
   };
 }

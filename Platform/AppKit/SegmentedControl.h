@@ -45,9 +45,6 @@ class SegmentedControl final : public Control {
   std::int64_t selectedSegment() const { NS_MAIN_THREAD_ONLY(); return selected_; }
   // -1 or a segment outside the control selects none.
   void setSelectedSegment(std::int64_t segment);
-  bool refusesFirstResponder() const { NS_MAIN_THREAD_ONLY(); return refusesFirstResponder_; }
-  void setRefusesFirstResponder(bool refuses) { NS_MAIN_THREAD_ONLY(); refusesFirstResponder_ = refuses; }
-  bool acceptsFirstResponder() const override { return !refusesFirstResponder() && Control::acceptsFirstResponder(); }
 
   Size fittingSize() const override;
   // The segment under a point of the control's own coordinates, or -1.
@@ -68,7 +65,6 @@ class SegmentedControl final : public Control {
   std::vector<Segment> segments_;
   TrackingMode trackingMode_ = TrackingMode::selectOne;
   std::int64_t selected_ = -1;
-  bool refusesFirstResponder_ = false;
 };
 
 }  // namespace ns

@@ -35,4 +35,19 @@ objc::Ref<BitmapImageRep> drawListViewTemplate() {
   return list;
 }
 
+objc::Ref<BitmapImageRep> drawShareImage() {
+  constexpr RGBAPixel ink{0, 0, 0, 255};
+  auto share = BitmapImageRep::make(16, 16);
+  // The box, open at the top around the arrow's shaft.
+  fill(*share, 3, 6, 6, 7, ink);
+  fill(*share, 10, 6, 13, 7, ink);
+  fill(*share, 3, 6, 4, 15, ink);
+  fill(*share, 12, 6, 13, 15, ink);
+  fill(*share, 3, 14, 13, 15, ink);
+  // The arrow: shaft and head.
+  fill(*share, 7, 2, 9, 11, ink);
+  for (std::int64_t row = 0; row < 3; ++row) fill(*share, 6 - row, 3 + row, 10 + row, 4 + row, ink);
+  return share;
+}
+
 }  // namespace ns

@@ -8,5 +8,7 @@ namespace ns {
 objc::Ref<BitmapImageRep> drawFolderImage();
 // The list-view template: three rows of a dot and a bar, opaque black on a transparent 18 x 14.
 objc::Ref<BitmapImageRep> drawListViewTemplate();
+// The share symbol: a 16 x 16 black open box with an arrow rising out of it, for use as a template.
+objc::Ref<BitmapImageRep> drawShareImage();
 
 }  // namespace ns

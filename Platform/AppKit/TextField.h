@@ -46,7 +46,7 @@ class TextField : public Control {
   bool usesSingleLineMode() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->usesSingleLineMode(); }
   void setUsesSingleLineMode(bool single) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setUsesSingleLineMode(single); }
   bool isEditable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isEditable(); }
-  void setEditable(bool editable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setEditable(editable); }
+  virtual void setEditable(bool editable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setEditable(editable); }
   bool isSelectable() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->isSelectable(); }
   void setSelectable(bool selectable) { NS_MAIN_THREAD_ONLY(); textFieldCell()->setSelectable(selectable); }
   objc::Ref<Color> textColor() const { NS_MAIN_THREAD_ONLY(); return textFieldCell()->textColor(); }
@@ -74,7 +74,7 @@ class TextField : public Control {
 
   // The field editor while this field is being edited, else nothing.
   objc::Ref<Text> currentEditor() const;
-  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return isEnabled() && isSelectable(); }
+  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return !refusesFirstResponder() && isEnabled() && isSelectable(); }
 
   // Called by the window as its field editor starts and stops standing in for this field.
   virtual void beginEditing(const objc::Ref<Text>& editor);

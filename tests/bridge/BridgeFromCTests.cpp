@@ -42,6 +42,7 @@
 #include "tests/bridge/object_dialogs_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
+#include "tests/bridge/password_box_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/pickers_scenario.h"
 #include "tests/bridge/plugin_records_scenario.h"
@@ -250,6 +251,11 @@ TEST(BridgeFromCTests, TheIntroPopoverSortViewDisconnectedPlaceholderAndReconnec
     ns::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20));
   };
   ASSERT_EQ(session_views_scenario(CORVIX_FRAMEWORK_LIBRARY, runMainQueue, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheSessionContainerAndThePasswordBoxWithAGeneratorFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(password_box_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheStrengthMetersColoursLabelsAndPasswordFieldFromC) {
