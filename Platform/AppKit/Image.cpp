@@ -131,6 +131,7 @@ objc::Ref<Image> Image::copy() const {
   auto image = make(size_);
   image->template_ = template_;
   image->representations_ = representations_;
+  image->recorder_ = recorder_;
   return image;
 }
 
@@ -149,6 +150,7 @@ bool Image::drawImage(const Image& source, Rect destination, CompositingOperatio
   }
   canvas->setSize(size_);
   representations_ = {std::move(canvas)};
+  recorder_ = nullptr;
   return true;
 }
 
