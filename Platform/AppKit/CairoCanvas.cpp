@@ -248,6 +248,14 @@ void CairoCanvas::flipVertically(Rect rect) {
   cairo_scale(cairo_, 1, -1);
 }
 
+void CairoCanvas::mapRect(Rect source, Rect destination) {
+  const Rect from = source.standardized(), to = destination.standardized();
+  if (!(from.width() > 0) || !(from.height() > 0)) return;
+  cairo_translate(cairo_, to.minX(), to.minY());
+  cairo_scale(cairo_, to.width() / from.width(), to.height() / from.height());
+  cairo_translate(cairo_, -from.minX(), -from.minY());
+}
+
 void CairoCanvas::clipToRoundedRect(Rect rect, double radius) {
   const Rect r = rect.standardized();
   if (!(radius > 0) || r.isEmpty()) {

@@ -56,6 +56,9 @@ class CairoCanvas {
   void drawGroup(CompositingOperation operation, double fraction, const std::function<void()>& drawing);
   // Later drawing has y growing downwards within the rectangle: its top edge becomes its origin's y.
   void flipVertically(Rect rect);
+  // Later drawing given in the source rectangle lands scaled in the destination (nothing for a
+  // source without area).
+  void mapRect(Rect source, Rect destination);
   // Drawing inside keeps its clip and state changes to itself.
   void withSavedState(const std::function<void()>& drawing);
   // Another cairo renderer draws content of the size into the rectangle, with y growing downwards

@@ -225,6 +225,7 @@ objc::Ref<Image> Image::copy() const {
   image->sizeWasSet_ = sizeWasSet_;
   image->template_ = template_;
   image->representations_ = representations_;
+  image->recorder_ = recorder_;
   return image;
 }
 
@@ -245,6 +246,7 @@ bool Image::drawImage(const Image& source, Rect destination, CompositingOperatio
   canvas->setSize(size);
   representations_ = {std::move(canvas)};
   setSize(size);
+  recorder_ = nullptr;
   return true;
 }
 

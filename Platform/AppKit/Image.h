@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/CompositingOperation.h"
 #include "Platform/AppKit/Geometry.h"
+#include "Platform/AppKit/GraphicsContext.h"
 #include "Platform/AppKit/ImageRep.h"
 #include "Platform/Base/Data.h"
 
@@ -91,12 +94,29 @@ class Image final : public objc::Object {
   // The TIFF encoding of its best representation, rendered at its size; nothing without pixels.
   std::optional<Data> tiffRepresentation() const;
 
+  // Drawing into the image (ImageFocus.cpp). Between lockFocus and unlockFocus the image's own
+  // recording is the current graphics context, origin at the image's bottom left, starting with
+  // what the image showed; unlockFocus makes the recording the image's one representation, which
+  // paints its operations at any size. An unlockFocus without a lockFocus does nothing.
+  void lockFocus();
+  void unlockFocus();
+  // Answers whether it drew; the rectangle is the image's bounds.
+  using DrawingHandler = std::function<bool(Rect)>;
+  // An image drawn by the handler each time it is drawn, recorded in unflipped coordinates.
+  static objc::Ref<Image> makeWithDrawingHandler(Size size, bool flipped, DrawingHandler handler);
+  // What was drawn into the image, in its own coordinates: its last focus's recording, or its
+  // handler's drawing made now; nothing for other images.
+  objc::Ref<GraphicsContext> recordedDrawing() const { return recorder_ ? recorder_() : nullptr; }
+
  private:
   Size size_;
   bool sizeWasSet_ = false;
   bool template_ = false;
   std::optional<std::string> name_;
   std::vector<objc::Ref<ImageRep>> representations_;
+  std::function<objc::Ref<GraphicsContext>()> recorder_;
+  objc::Ref<GraphicsContext> focusContext_;
+  std::shared_ptr<GraphicsContext::Scope> focusScope_;
 };
 
 }  // namespace ns

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Platform/AppKit/BitmapImageRep.h"
+#include "Platform/AppKit/BezierPath.h"
 #include "Platform/AppKit/CIImageRep.h"
+#include "Platform/AppKit/Color.h"
 #include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/StatusImages.h"
 #include "Platform/AppKit/Pasteboard.h"
@@ -427,6 +429,74 @@ TEST(ImageTests, TheShareImageIsASharedTemplateOfAnArrowOutOfABox) {
   EXPECT_EQ(pixels.pixelAt(8, 14).alpha, 255) << "the box's floor";
   EXPECT_EQ(pixels.pixelAt(8, 12).alpha, 0) << "inside the box";
   EXPECT_EQ(pixels.pixelAt(0, 0).alpha, 0);
+}
+
+// What the tests draw into an image: a red square in the lower left, a two-point blue outline.
+void drawSquares() {
+  auto* context = GraphicsContext::current();
+  ASSERT_TRUE(context);
+  context->fill({0, 0, 4, 4}, Color::makeSRGB(1, 0, 0, 1));
+  context->setStrokeColor(Color::makeSRGB(0, 0, 1, 1));
+  context->strokePath({{PathPart::Kind::rect, {5, 5, 2, 2}}}, 2);
+}
+
+TEST(ImageTests, DrawingWithTheFocusIsRecordedOnTheImageAndPaintedAtAnySize) {
+  const auto image = Image::make({8, 8});
+  EXPECT_FALSE(image->recordedDrawing());
+  image->unlockFocus();
+  EXPECT_TRUE(image->representations().empty()) << "no focus to give up";
+  objc::send(objc::Value(image), "lockFocus");
+  drawSquares();
+  objc::send(objc::Value(image), "unlockFocus");
+  EXPECT_FALSE(GraphicsContext::current()) << "the focus is given up";
+
+  const auto drawing = image->recordedDrawing();
+  ASSERT_TRUE(drawing);
+  ASSERT_EQ(drawing->operations().size(), 2u);
+  EXPECT_EQ(drawing->operations()[0].kind, "fill");
+  EXPECT_EQ(drawing->operations()[0].rect, (Rect{0, 0, 4, 4}));
+  EXPECT_EQ(drawing->operations()[1].kind, "strokePath");
+  EXPECT_EQ(drawing->operations()[1].lineWidth, 2);
+
+  // Twice the size: the square covers the lower-left quarter (rows count from the top).
+  auto pixels = BitmapImageRep::make(16, 16);
+  ASSERT_TRUE(image->drawInBitmap(*pixels));
+  EXPECT_EQ(pixels->pixelAt(1, 14), red);
+  EXPECT_EQ(pixels->pixelAt(7, 8), red);
+  EXPECT_EQ(pixels->pixelAt(14, 14).alpha, 0);
+  EXPECT_EQ(pixels->pixelAt(10, 3), (RGBAPixel{0, 0, 255, 255})) << "the outline's left edge, scaled";
+
+  // A second focus starts from what the image shows.
+  image->lockFocus();
+  image->unlockFocus();
+  ASSERT_EQ(image->recordedDrawing()->operations().size(), 1u);
+  EXPECT_EQ(image->recordedDrawing()->operations()[0].kind, "image");
+  pixels = BitmapImageRep::make(8, 8);
+  ASSERT_TRUE(image->drawInBitmap(*pixels));
+  EXPECT_EQ(pixels->pixelAt(0, 7), red);
+}
+
+TEST(ImageTests, ADrawingHandlerDrawsEachTimeInUnflippedCoordinates) {
+  int runs = 0;
+  const auto image = objc::send(objc::Value(objc::getClass("NSImage")), "imageWithSize:flipped:drawingHandler:", Size{8, 8},
+                                true, std::function<bool(Rect)>([&](Rect bounds) {
+                                  ++runs;
+                                  EXPECT_EQ(bounds, (Rect{0, 0, 8, 8}));
+                                  drawSquares();
+                                  return true;
+                                }));
+  const auto& drawn = dynamic_cast<Image&>(**image.object());
+  const auto drawing = drawn.recordedDrawing();
+  ASSERT_TRUE(drawing);
+  EXPECT_EQ(drawing->operations()[0].rect, (Rect{0, 4, 4, 4})) << "flipped: the square is at the top";
+  auto pixels = BitmapImageRep::make(8, 8);
+  ASSERT_TRUE(drawn.drawInBitmap(*pixels));
+  EXPECT_EQ(pixels->pixelAt(0, 0), red);
+  EXPECT_EQ(runs, 2);
+
+  const auto refusing = Image::makeWithDrawingHandler({8, 8}, false, [](Rect) { return false; });
+  EXPECT_FALSE(refusing->recordedDrawing());
+  EXPECT_FALSE(refusing->drawInBitmap(*pixels));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "Platform/AppKit/Application.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Registration.h"
 
 namespace ns {
@@ -40,8 +42,12 @@ objc::Ref<Screen> Screen::mainScreen() {
 }
 
 void Screen::setScreens(std::vector<objc::Ref<Screen>> screens) {
-  std::lock_guard lock(screensMutex);
-  listed() = std::move(screens);
+  {
+    std::lock_guard lock(screensMutex);
+    listed() = std::move(screens);
+  }
+  NotificationCenter::defaultCenter()->post(applicationDidChangeScreenParametersNotification,
+                                            objc::Value(objc::Id(Application::shared())));
 }
 
 objc::Ref<Screen> Screen::make() { return make(Description()); }

@@ -29,8 +29,13 @@ class Screen final : public objc::Object {
   OBJC_OBJECT
 
   // The screens now listed, main screen first; never empty unless a test listed none.
+  static constexpr const char* applicationDidChangeScreenParametersNotification =
+      "NSApplicationDidChangeScreenParametersNotification";
+
   static std::vector<objc::Ref<Screen>> screens();
   static objc::Ref<Screen> mainScreen();
+  // A new list is the display arrangement changing: the application posts the screen-parameters
+  // notification (on the main thread).
   static void setScreens(std::vector<objc::Ref<Screen>> screens);
   // Back to the one default screen.
   static void resetScreens();

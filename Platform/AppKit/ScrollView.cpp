@@ -1,6 +1,7 @@
 #include "Platform/AppKit/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ns {
 namespace {
@@ -27,6 +28,15 @@ std::vector<objc::MethodDef> scrollViewMethods() {
       {"contentSize", &S::contentSize},
       {"documentVisibleRect", &S::documentVisibleRect},
       {"tile", &S::tile},
+      {"allowsMagnification", &S::allowsMagnification},
+      {"setAllowsMagnification:", &S::setAllowsMagnification},
+      {"magnification", &S::magnification},
+      {"setMagnification:", [](S& s, double magnification) { s.setMagnification(magnification); }},
+      {"setMagnification:centeredAtPoint:", [](S& s, double magnification, Point point) { s.setMagnification(magnification, point); }},
+      {"minMagnification", &S::minMagnification},
+      {"setMinMagnification:", &S::setMinMagnification},
+      {"maxMagnification", &S::maxMagnification},
+      {"setMaxMagnification:", &S::setMaxMagnification},
   };
 }
 
@@ -87,6 +97,57 @@ void ScrollView::tile() {
   const double border = borderWidth();
   const double bottom = border + (isHorizontalScrollerShown() ? scrollerWidth : 0);
   clipView_->setFrame({border, bottom, content.width, content.height});
+  if (magnification_ != 1) applyMagnification(std::nullopt);
+}
+
+namespace {
+
+bool usable(double value) { return std::isfinite(value) && value > 0; }
+
+}  // namespace
+
+void ScrollView::setMagnification(double magnification) {
+  NS_MAIN_THREAD_ONLY();
+  if (!usable(magnification)) return;
+  magnification_ = std::clamp(magnification, minMagnification_, maxMagnification_);
+  applyMagnification(std::nullopt);
+}
+
+void ScrollView::setMagnification(double magnification, Point centeredAt) {
+  NS_MAIN_THREAD_ONLY();
+  if (!usable(magnification) || !std::isfinite(centeredAt.x) || !std::isfinite(centeredAt.y)) return;
+  magnification_ = std::clamp(magnification, minMagnification_, maxMagnification_);
+  applyMagnification(centeredAt);
+}
+
+void ScrollView::setMinMagnification(double minimum) {
+  NS_MAIN_THREAD_ONLY();
+  if (!usable(minimum)) return;
+  minMagnification_ = minimum;
+  maxMagnification_ = std::max(maxMagnification_, minimum);
+  if (magnification_ < minimum) setMagnification(minimum);
+}
+
+void ScrollView::setMaxMagnification(double maximum) {
+  NS_MAIN_THREAD_ONLY();
+  if (!usable(maximum)) return;
+  maxMagnification_ = maximum;
+  minMagnification_ = std::min(minMagnification_, maximum);
+  if (magnification_ > maximum) setMagnification(maximum);
+}
+
+void ScrollView::applyMagnification(std::optional<Point> anchor) {
+  const Rect old = clipView_->bounds();
+  const Size visible = clipView_->frame().size;
+  const Size size{visible.width / magnification_, visible.height / magnification_};
+  // The anchor stays at the same fraction of the visible area.
+  Point origin = old.origin;
+  if (anchor && old.width() > 0 && old.height() > 0) {
+    origin = {anchor->x - (anchor->x - old.minX()) / old.width() * size.width,
+              anchor->y - (anchor->y - old.minY()) / old.height() * size.height};
+  }
+  clipView_->setBoundsSize(size);
+  clipView_->setBoundsOrigin(clipView_->constrainBoundsRect({origin, size}).origin);
 }
 
 void ScrollView::didChangeFrameSize(Size) { tile(); }

@@ -46,6 +46,19 @@ class ScrollView : public View {
   Rect documentVisibleRect() const { NS_MAIN_THREAD_ONLY(); return clipView_->documentVisibleRect(); }
   // Scrolls the document so that the point is at the visible area's origin.
   void scrollToPoint(Point point) { NS_MAIN_THREAD_ONLY(); clipView_->scrollToPoint(point); }
+  // Magnification: the clip view's bounds are its size over the magnification, their origin kept
+  // by its constrainBoundsRect. Values outside the minimum and maximum are taken to the nearer
+  // one; what is not a positive number is refused. allowsMagnification is the user's pinch only.
+  bool allowsMagnification() const { NS_MAIN_THREAD_ONLY(); return allowsMagnification_; }
+  void setAllowsMagnification(bool allows) { NS_MAIN_THREAD_ONLY(); allowsMagnification_ = allows; }
+  double magnification() const { NS_MAIN_THREAD_ONLY(); return magnification_; }
+  void setMagnification(double magnification);
+  // The same keeping the point of the document (clip-view coordinates) where it is on screen.
+  void setMagnification(double magnification, Point centeredAt);
+  double minMagnification() const { NS_MAIN_THREAD_ONLY(); return minMagnification_; }
+  void setMinMagnification(double minimum);
+  double maxMagnification() const { NS_MAIN_THREAD_ONLY(); return maxMagnification_; }
+  void setMaxMagnification(double maximum);
   // Lays the clip view out again after the frame, the scrollers or the border changed.
   void tile();
 
@@ -54,6 +67,8 @@ class ScrollView : public View {
 
  private:
   double borderWidth() const;
+  // Sizes the clip view's bounds for the magnification, keeping the origin or the given point.
+  void applyMagnification(std::optional<Point> anchor);
 
   objc::Ref<ClipView> clipView_;
   bool hasVerticalScroller_ = false;
@@ -62,6 +77,10 @@ class ScrollView : public View {
   BorderType borderType_ = BorderType::none;
   bool drawsBackground_ = true;
   objc::Ref<Color> backgroundColor_;
+  bool allowsMagnification_ = false;
+  double magnification_ = 1;
+  double minMagnification_ = 0.25;
+  double maxMagnification_ = 4;
 };
 
 }  // namespace ns

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Platform/ObjC/Send.h"
+
 namespace {
 
 using ns::Size;
@@ -45,6 +49,41 @@ TEST(ScrollViewTests, ScrollingMovesTheVisibleAreaWithinTheDocument) {
   EXPECT_EQ(scroll->documentVisibleRect(), (ns::Rect{0, 300, 100, 100})) << "kept within the document";
   scroll->setFrameSize({100, 50});
   EXPECT_EQ(scroll->contentSize(), (Size{100, 50}));
+}
+
+TEST(ScrollViewTests, MagnificationSizesTheClipViewsBoundsWithinItsLimits) {
+  const auto scroll = ns::ScrollView::make({0, 0, 100, 100});
+  scroll->setDocumentView(ns::View::make({0, 0, 400, 400}));
+  const auto& clip = scroll->contentView();
+  struct Case {
+    double asked;
+    double taken;
+    ns::Size bounds;
+  };
+  const Case cases[] = {
+      {2, 2, {50, 50}},           {0.5, 0.5, {200, 200}}, {10, 4, {25, 25}},
+      {0.01, 0.25, {400, 400}},   {0, 0.25, {400, 400}},  {std::nan(""), 0.25, {400, 400}},
+  };
+  for (const auto& c : cases) {
+    objc::send(objc::Value(scroll), "setMagnification:", c.asked);
+    EXPECT_EQ(scroll->magnification(), c.taken) << c.asked;
+    EXPECT_EQ(clip->bounds().size, c.bounds) << c.asked;
+  }
+
+  // Zoomed in around a point, the point keeps its place in the visible area.
+  scroll->setMagnification(1);
+  scroll->scrollToPoint({100, 100});
+  scroll->setMagnification(2, {150, 150});
+  EXPECT_EQ(clip->bounds(), (ns::Rect{125, 125, 50, 50}));
+  // Resizing keeps the magnification; the origin stays within the document.
+  scroll->setFrameSize({200, 200});
+  EXPECT_EQ(clip->bounds().size, (Size{100, 100}));
+  scroll->setMagnification(0.25);
+  EXPECT_EQ(clip->bounds(), (ns::Rect{0, 0, 800, 800})) << "a document smaller than the area sits at its origin";
+
+  scroll->setMaxMagnification(0.1);
+  EXPECT_EQ(scroll->magnification(), 0.1);
+  EXPECT_EQ(scroll->minMagnification(), 0.1);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ const objc::CategoryRegistration attributedStringDrawing{{
              [](const AttributedString& self, Size bounds, std::uint64_t options) {
                return boundingRect(self, bounds, options);
              }},
+            {"drawWithRect:options:",
+             [](const AttributedString& self, Rect rect, std::uint64_t options) { draw(self, rect, options); }},
         },
 }};
 

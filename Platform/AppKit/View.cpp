@@ -49,6 +49,7 @@ std::vector<objc::MethodDef> viewMethods() {
       {"setFrameOrigin:", &View::setFrameOrigin},
       {"bounds", &View::bounds},
       {"setBoundsOrigin:", &View::setBoundsOrigin},
+      {"setBoundsSize:", &View::setBoundsSize},
       {"isFlipped", &View::isFlipped},
       {"enclosingScrollView", &View::enclosingScrollView},
       {"enclosingMenuItem", &View::enclosingMenuItem},
@@ -181,6 +182,12 @@ void View::setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origi
 void View::setBoundsOrigin(Point origin) {
   NS_MAIN_THREAD_ONLY();
   boundsOrigin_ = origin;
+  needsDisplay_ = true;
+}
+
+void View::setBoundsSize(Size size) {
+  NS_MAIN_THREAD_ONLY();
+  boundsSize_ = size;
   needsDisplay_ = true;
 }
 

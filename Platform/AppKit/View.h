@@ -56,6 +56,9 @@ class View : public Responder {
   virtual void setFrameOrigin(Point origin);
   Rect bounds() const { NS_MAIN_THREAD_ONLY(); return {boundsOrigin_, boundsSize_}; }
   void setBoundsOrigin(Point origin);
+  // Until the frame's size changes again, which sets the bounds' size with it. The model scales
+  // neither conversions nor drawing by the ratio of the two.
+  void setBoundsSize(Size size);
   virtual bool isFlipped() const { NS_MAIN_THREAD_ONLY(); return false; }
 
   std::uint64_t autoresizingMask() const { NS_MAIN_THREAD_ONLY(); return autoresizingMask_; }

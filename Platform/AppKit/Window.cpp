@@ -33,11 +33,13 @@ std::vector<objc::MethodDef> windowMethods() {
       {"init", [](W& w) { w.initWithContentRect({}, W::titled); }},
       {"initWithContentRect:styleMask:backing:defer:",
        [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool) { w.initWithContentRect(rect, mask); }},
-      // The model has no screens to place windows on: the screen is accepted and not kept.
       {"initWithContentRect:styleMask:backing:defer:screen:",
-       [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool, const objc::Value&) { w.initWithContentRect(rect, mask); }},
+       [](W& w, Rect rect, std::uint64_t mask, std::uint64_t, bool, const objc::Ref<Screen>& screen) {
+         w.initWithContentRect(rect, mask, screen);
+       }},
       {"frame", &W::frame},
-      {"setFrame:display:", &W::setFrame},
+      {"setFrame:display:", [](W& w, Rect frame, bool display) { w.setFrame(frame, display); }},
+      {"setFrame:display:animate:", [](W& w, Rect frame, bool display, bool animate) { w.setFrame(frame, display, animate); }},
       {"setFrameOrigin:", &W::setFrameOrigin},
       {"setContentSize:", &W::setContentSize},
       {"center", &W::center},
@@ -60,6 +62,8 @@ std::vector<objc::MethodDef> windowMethods() {
       {"setIgnoresMouseEvents:", &W::setIgnoresMouseEvents},
       {"isOpaque", &W::isOpaque},
       {"setOpaque:", &W::setOpaque},
+      {"isReleasedWhenClosed", &W::isReleasedWhenClosed},
+      {"setReleasedWhenClosed:", &W::setReleasedWhenClosed},
       {"hasShadow", &W::hasShadow},
       {"setHasShadow:", &W::setHasShadow},
       {"backgroundColor", &W::backgroundColor},
@@ -82,7 +86,7 @@ std::vector<objc::MethodDef> windowMethods() {
       {"canBecomeKeyWindow", &W::canBecomeKeyWindow},
       {"canBecomeMainWindow", &W::canBecomeMainWindow},
       {"orderFront:", [](W& w, const objc::Value&) { w.orderFront(); }},
-      {"orderFrontRegardless", &W::orderFront},
+      {"orderFrontRegardless", &W::orderFrontRegardless},
       {"orderBack:", [](W& w, const objc::Value&) { w.orderBack(); }},
       {"orderOut:", [](W& w, const objc::Value&) { w.orderOut(); }},
       {"makeKeyAndOrderFront:", [](W& w, const objc::Value&) { w.makeKeyAndOrderFront(); }},
@@ -148,6 +152,13 @@ void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask) {
   Application::shared()->addWindow(std::static_pointer_cast<Window>(self()));
 }
 
+void Window::initWithContentRect(Rect contentRect, std::uint64_t styleMask, const objc::Ref<Screen>& screen) {
+  NS_MAIN_THREAD_ONLY();
+  if (screen) contentRect = contentRect.offsetBy(screen->frame().origin.x, screen->frame().origin.y);
+  screen_ = screen;
+  initWithContentRect(contentRect, styleMask);
+}
+
 Rect Window::contentRectForFrameRect(Rect frame) const {
   NS_MAIN_THREAD_ONLY();
   const bool hasTitleBar = (styleMask_ & titled) && !(styleMask_ & fullSizeContentView);
@@ -188,9 +199,14 @@ void Window::center() {
 
 objc::Ref<Screen> Window::screen() const {
   NS_MAIN_THREAD_ONLY();
+  const auto listed = Screen::screens();
+  if (const auto own = screen_.lock(); own && std::ranges::find(listed, own) != listed.end()) {
+    const Rect f = frame_.standardized(), s = own->frame();
+    if (f.minX() <= s.maxX() && f.maxX() >= s.minX() && f.minY() <= s.maxY() && f.maxY() >= s.minY()) return own;
+  }
   objc::Ref<Screen> best;
   double bestArea = 0;
-  for (const auto& candidate : Screen::screens()) {
+  for (const auto& candidate : listed) {
     const Rect common = candidate->frame().intersection(frame_.standardized());
     const double area = common.isEmpty() ? 0 : common.width() * common.height();
     if (area > bestArea) {

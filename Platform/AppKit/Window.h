@@ -79,12 +79,18 @@ class Window : public Responder {
   static objc::Ref<Window> make(Rect contentRect, std::uint64_t styleMask = titled | closable | resizable);
   OBJC_OBJECT
   void initWithContentRect(Rect contentRect, std::uint64_t styleMask);
+  // The same for a screen: the content rectangle is given relative to the screen's origin, and the
+  // window keeps the screen as its own while that screen is listed and the frame does not lie
+  // wholly off it (a window without area still has a screen). A nil screen is the form above.
+  void initWithContentRect(Rect contentRect, std::uint64_t styleMask, const objc::Ref<Screen>& screen);
 
   // Geometry, in screen coordinates; a titled window's frame includes its title bar.
   // The number the window is known by, unique in the process.
   std::int64_t windowNumber() const { NS_MAIN_THREAD_ONLY(); return windowNumber_; }
   Rect frame() const { NS_MAIN_THREAD_ONLY(); return frame_; }
   void setFrame(Rect frame, bool display = true);
+  // The model does not animate: the frame is set at once.
+  void setFrame(Rect frame, bool display, bool) { setFrame(frame, display); }
   void setFrameOrigin(Point origin) { NS_MAIN_THREAD_ONLY(); setFrame({origin, frame_.size}); }
   void setContentSize(Size size);
   // Centres the window in the main screen's visible frame (nothing without a screen).
@@ -119,6 +125,9 @@ class Window : public Responder {
   void setIgnoresMouseEvents(bool ignores) { NS_MAIN_THREAD_ONLY(); ignoresMouseEvents_ = ignores; }
   bool isOpaque() const { NS_MAIN_THREAD_ONLY(); return opaque_; }
   void setOpaque(bool opaque) { NS_MAIN_THREAD_ONLY(); opaque_ = opaque; }
+  // Kept as data: a window lives while it is referenced, whatever the flag says.
+  bool isReleasedWhenClosed() const { NS_MAIN_THREAD_ONLY(); return releasedWhenClosed_; }
+  void setReleasedWhenClosed(bool released) { NS_MAIN_THREAD_ONLY(); releasedWhenClosed_ = released; }
   bool hasShadow() const { NS_MAIN_THREAD_ONLY(); return hasShadow_; }
   void setHasShadow(bool hasShadow) { NS_MAIN_THREAD_ONLY(); hasShadow_ = hasShadow; }
   // The window's background, the system's window background colour until one is set.
@@ -172,6 +181,8 @@ class Window : public Responder {
   virtual bool canBecomeKeyWindow() const;
   virtual bool canBecomeMainWindow() const;
   void orderFront();
+  // To the front without activating the application or making the window key.
+  void orderFrontRegardless() { NS_MAIN_THREAD_ONLY(); orderFront(); }
   void orderBack();
   void orderOut();
   virtual void makeKeyAndOrderFront();
@@ -274,6 +285,8 @@ class Window : public Responder {
   bool ignoresMouseEvents_ = false;
   bool opaque_ = true;
   bool hasShadow_ = true;
+  bool releasedWhenClosed_ = true;
+  objc::Weak<Screen> screen_;
   objc::Ref<Color> backgroundColor_;
   std::uint64_t collectionBehavior_ = 0;
   TitleVisibility titleVisibility_ = TitleVisibility::visible;

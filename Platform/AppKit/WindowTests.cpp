@@ -278,6 +278,49 @@ TEST_F(WindowTests, EscapeThatNoResponderTakesBecomesCancelOperationAlongTheChai
   EXPECT_EQ(outer->cancels, 1) << "other keys are not a cancel";
 }
 
+TEST_F(WindowTests, AWindowMadeForAScreenSitsOnItAndKeepsIt) {
+  const auto left = ns::Screen::make({.frame = {-1280, -200, 1280, 1024}, .screenNumber = 7});
+  const auto main = ns::Screen::make();
+  ns::Screen::setScreens({main, left});
+  const objc::Value window = objc::send(objc::Value(objc::getClass("NSWindow")), "alloc");
+  objc::send(window, "initWithContentRect:styleMask:backing:defer:screen:", Rect{10, 20, 0, 0},
+             std::uint64_t{Window::borderless}, std::uint64_t{2}, true, left);
+  const auto w = std::static_pointer_cast<Window>(*window.object());
+  EXPECT_EQ(w->frame(), (Rect{-1270, -180, 0, 0})) << "relative to the screen's origin";
+  EXPECT_EQ(w->screen(), left) << "a window without area still has its screen";
+  w->setFrame({0, 0, 100, 100}, true, false);
+  EXPECT_EQ(w->screen(), left) << "touching its edge";
+  w->setFrame({100, 100, 100, 100});
+  EXPECT_EQ(w->screen(), main) << "moved wholly off it";
+  ns::Screen::setScreens({main});
+  w->setFrame({-100, 0, 50, 50});
+  EXPECT_EQ(w->screen(), nullptr) << "a screen no longer listed is not kept";
+  ns::Screen::resetScreens();
+}
+
+TEST_F(WindowTests, OrderingFrontRegardlessNeitherActivatesNorMakesKey) {
+  app->deactivate();
+  const auto w = Window::make({0, 0, 100, 100}, Window::borderless);
+  objc::send(objc::Value(w), "setReleasedWhenClosed:", false);
+  objc::send(objc::Value(w), "orderFrontRegardless");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(app->isActive());
+  EXPECT_FALSE(w->isKeyWindow());
+  EXPECT_EQ(app->orderedWindows().front(), w);
+  EXPECT_FALSE(w->isReleasedWhenClosed());
+}
+
+TEST_F(WindowTests, ChangingTheScreensPostsTheScreenParametersNotificationFromTheApplication) {
+  int posts = 0;
+  const auto token = ns::NotificationCenter::defaultCenter()->addObserver(
+      ns::Screen::applicationDidChangeScreenParametersNotification, objc::Value(objc::Id(app)),
+      [&](const objc::Ref<ns::Notification>&) { ++posts; });
+  ns::Screen::setScreens({ns::Screen::make(), ns::Screen::make()});
+  ns::Screen::resetScreens();
+  EXPECT_EQ(posts, 2);
+  ns::NotificationCenter::defaultCenter()->removeObserver(objc::Value(token));
+}
+
 }  // namespace
 
 TEST_F(WindowTests, TitleBarLookAndTheSayOverQuittingAreKeptThroughTheirSelectors) {

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "Platform/Dispatch/QoS.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/Thread.h"
 #include "Platform/Dispatch/WorkerPool.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -28,7 +30,16 @@ OBJC_CLASS(OperationQueue, "NSOperationQueue",
               {"addOperationWithBlock:", &OperationQueue::addOperation},
               {"waitUntilAllOperationsAreFinished", &OperationQueue::waitUntilAllOperationsAreFinished},
           },
-         .classMethods = {{"currentQueue", &OperationQueue::currentQueue}});
+         .classMethods = {{"currentQueue", &OperationQueue::currentQueue}, {"mainQueue", &OperationQueue::mainQueue}});
+
+const OperationQueueRef& OperationQueue::mainQueue() {
+  static const OperationQueueRef queue = [] {
+    OperationQueueRef main(new OperationQueue(MainQueueTag{}));
+    main->name_ = "NSOperationQueue Main Queue";
+    return main;
+  }();
+  return queue;
+}
 
 OperationQueueRef OperationQueue::currentQueue() {
   return runningQueue ? std::static_pointer_cast<OperationQueue>(runningQueue->self()) : nullptr;
@@ -60,6 +71,7 @@ std::int64_t OperationQueue::maxConcurrentOperationCount() const {
 }
 
 void OperationQueue::setMaxConcurrentOperationCount(std::int64_t count) {
+  if (isMain_) return;
   std::unique_lock lock(mutex_);
   maxConcurrentOperationCount_ = count < 1 ? defaultMaxConcurrentOperationCount : count;
   pump(lock);
@@ -70,13 +82,54 @@ std::int64_t OperationQueue::operationCount() const {
   return static_cast<std::int64_t>(pending_.size() + running_);
 }
 
+void OperationQueue::addMainOperation(std::function<void()> block) {
+  {
+    const std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  dispatch::Queue::main().async([queue = std::static_pointer_cast<OperationQueue>(self()), block = std::move(block)] {
+    OperationQueue* const outer = std::exchange(runningQueue, queue.get());
+    dispatch::detail::runWorkItem(block);
+    runningQueue = outer;
+    const std::lock_guard lock(queue->mutex_);
+    if (--queue->running_ == 0) queue->finished_.notify_all();
+  });
+}
+
+void OperationQueue::performAndWait(std::function<void()> block) {
+  if (runningQueue == this) {
+    block();
+    return;
+  }
+  addOperationAndWait(std::move(block));
+}
+
 void OperationQueue::addOperation(std::function<void()> block) {
+  if (isMain_) return addMainOperation(std::move(block));
   std::unique_lock lock(mutex_);
   pending_.push_back(std::move(block));
   pump(lock);
 }
 
 void OperationQueue::addOperationAndWait(std::function<void()> block) {
+  if (isMain_) {
+    // On the main thread the operation's turn is now; from elsewhere the main thread runs it.
+    const auto run = [this, &block] {
+      OperationQueue* const outer = std::exchange(runningQueue, this);
+      try {
+        block();
+      } catch (...) {
+        runningQueue = outer;
+        throw;
+      }
+      runningQueue = outer;
+    };
+    if (Thread::isMainThread())
+      run();
+    else
+      dispatch::Queue::main().sync(run);
+    return;
+  }
   struct Completion {
     std::mutex mutex;
     std::condition_variable done;
@@ -107,6 +160,10 @@ void OperationQueue::addOperationAndWait(std::function<void()> block) {
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
+  if (isMain_ && Thread::isMainThread()) {
+    while (operationCount() > 0) dispatch::Queue::main().drainMainQueue();
+    return;
+  }
   std::unique_lock lock(mutex_);
   finished_.wait(lock, [this] { return pending_.empty() && running_ == 0; });
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Platform/Dispatch/QoS.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Dispatch/Thread.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -123,6 +126,70 @@ TEST(OperationQueueTests, AnOperationKnowsItsQueueAndTheCallerWaitsForItsOutcome
   int after = 0;
   queue->addOperationAndWait([&] { after = 1; });
   EXPECT_EQ(after, 1);
+}
+
+constexpr auto patience = std::chrono::seconds(10);
+
+TEST(OperationQueueTests, TheMainQueueRunsItsOperationsOnTheMainThread) {
+  const auto& main = ns::OperationQueue::mainQueue();
+  EXPECT_EQ(objc::send(objc::getClass("NSOperationQueue"), "mainQueue").object()->get(), main.get());
+  main->setMaxConcurrentOperationCount(4);
+  EXPECT_EQ(main->maxConcurrentOperationCount(), 1);
+
+  // Added from the main thread, an operation waits for the main loop; waited for, it runs at once.
+  std::vector<int> order;
+  main->addOperation([&] {
+    EXPECT_EQ(ns::OperationQueue::currentQueue(), main);
+    order.push_back(1);
+  });
+  EXPECT_EQ(main->operationCount(), 1);
+  main->addOperationAndWait([&] { order.push_back(2); });
+  EXPECT_EQ(order, (std::vector<int>{2}));
+  main->waitUntilAllOperationsAreFinished();
+  EXPECT_EQ(order, (std::vector<int>{2, 1}));
+
+  // From another thread the caller waits while the main thread runs it, and sees what it raised.
+  std::atomic<bool> onMain{false}, raised{false}, returned{false};
+  dispatch::Queue::global().async([&] {
+    main->addOperationAndWait([&] { onMain = ns::Thread::isMainThread(); });
+    try {
+      main->addOperationAndWait([] { throw ns::Exception("NSRangeException", "out of range"); });
+    } catch (const ns::Exception&) {
+      raised = true;
+    }
+    returned = true;
+  });
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return returned.load(); }, patience));
+  EXPECT_TRUE(onMain);
+  EXPECT_TRUE(raised);
+}
+
+TEST(OperationQueueTests, ABlockObserverWithAQueueRunsThereAndThePosterWaitsForIt) {
+  const auto center = ns::NotificationCenter::make();
+  const auto queue = ns::OperationQueue::make();
+  queue->setMaxConcurrentOperationCount(1);
+  ns::OperationQueueRef ranOn;
+  int onMain = 0;
+  const auto token = objc::send(objc::Value(center), "addObserverForName:object:queue:usingBlock:", "changed",
+                                objc::Value(), queue, std::function<void(const objc::Ref<ns::Notification>&)>(
+                                                          [&](const objc::Ref<ns::Notification>&) {
+                                                            ranOn = ns::OperationQueue::currentQueue();
+                                                          }));
+  const auto mainToken = center->addObserver("changed", objc::Value(), ns::OperationQueue::mainQueue(),
+                                             [&](const objc::Ref<ns::Notification>&) { onMain += ns::Thread::isMainThread(); });
+  center->post("changed");
+  EXPECT_EQ(ranOn, queue) << "delivered before the post returned";
+  EXPECT_EQ(onMain, 1) << "the main queue's observer ran at once on the main thread";
+  center->removeObserver(objc::Value(mainToken));
+
+  // Posted from the observer's own queue, the block runs at once instead of waiting for itself.
+  ranOn = nullptr;
+  queue->addOperationAndWait([&] { center->post("changed"); });
+  EXPECT_EQ(ranOn, queue);
+  center->removeObserver(token);
+
+  EXPECT_THROW(center->addObserver("changed", objc::Value(), ns::NotificationCenter::make(), [](const auto&) {}),
+               ns::Exception);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
@@ -23,7 +24,28 @@ OBJC_CLASS(KeyedArchiver, "NSKeyedArchiver",
                {"encodeDouble:forKey:", &KeyedArchiver::encodeDouble},
                {"finishEncoding", &KeyedArchiver::finishEncoding},
                {"encodedData", &KeyedArchiver::encodedData},
+           },
+           .classMethods = {
+               {"archivedDataWithRootObject:requiringSecureCoding:error:",
+                [](const objc::Value& root, bool secure) { return KeyedArchiver::archivedData(root, secure); }},
            });
+
+Result<Data> KeyedArchiver::archivedData(const objc::Value& root, bool requiresSecureCoding) {
+  const auto failed = [](const std::string& reason) {
+    return failure(Error::make(CocoaErrorDomain, 4866,
+                               {{LocalizedDescriptionKey, "The data couldn\u2019t be written because it isn\u2019t in the correct format."},
+                                {"NSDebugDescription", reason}}));
+  };
+  const auto archiver = make(requiresSecureCoding);
+  try {
+    archiver->encodeObject(root, KeyedArchive::rootKey);
+  } catch (const Exception& e) {
+    return failed(e.reason());
+  }
+  archiver->finishEncoding();
+  if (archiver->encodedData().empty()) return failed("the archive is nested too deep");
+  return archiver->encodedData();
+}
 
 objc::Ref<KeyedArchiver> KeyedArchiver::make(bool requiresSecureCoding) {
   auto archiver = std::make_shared<KeyedArchiver>();

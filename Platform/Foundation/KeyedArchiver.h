@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Base/Data.h"
+#include "Platform/ObjC/Error.h"
 #include "Platform/ObjC/Object.h"
 #include "Platform/ObjC/Value.h"
 
@@ -20,6 +21,8 @@ inline constexpr const char* valueKey = "$value";
 inline constexpr const char* classKey = "$class";
 inline constexpr const char* objectKey = "$object";
 inline constexpr const char* externalKey = "$external";
+// The key of the one object of an archive made from a root object.
+inline constexpr const char* rootKey = "root";
 }  // namespace KeyedArchive
 
 // Writes objects and values under keys (NSKeyedArchiver). Values of the property-list kinds are
@@ -29,6 +32,9 @@ class KeyedArchiver final : public objc::Object {
  public:
   KeyedArchiver() : scopes_(1) {}
   static objc::Ref<KeyedArchiver> make(bool requiresSecureCoding = false);
+  // The archive of one object under the root key; an object that cannot be archived is the coder's
+  // write error, not an exception.
+  static Result<Data> archivedData(const objc::Value& root, bool requiresSecureCoding);
   OBJC_OBJECT
 
   bool requiresSecureCoding() const { return requiresSecureCoding_; }

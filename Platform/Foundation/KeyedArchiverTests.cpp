@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/PropertyListWriter.h"
 #include "Platform/ObjC/Exception.h"
@@ -163,6 +164,48 @@ TEST(KeyedArchiverTests, ExternalObjectsAndSubstitutedClassesComeBackAsTheReader
   const auto substituted = read();
   substituted->setClassForClassName(&KeyedUnarchiver::runtimeClass(), "ArchivingTestItem");
   EXPECT_TRUE(substituted->decodeObject("item").isNil()) << "a substitute that does not archive makes nothing";
+}
+
+TEST(KeyedArchiverTests, ARootObjectRoundTripsThroughTheClassFormsOnlyAsAClassItWasAskedFor) {
+  auto item = std::make_shared<ArchivingTestItem>();
+  item->name = "root";
+  const objc::Value archiverClass(objc::getClass("NSKeyedArchiver"));
+  const objc::Value unarchiverClass(objc::getClass("NSKeyedUnarchiver"));
+  const objc::Value itemClass(objc::getClass("ArchivingTestItem"));
+  ErrorRef error;
+  const std::array<objc::Value, 2> archiveArgs{objc::Value(item), objc::Value(true)};
+  const auto data = objc::sendv(archiverClass, "archivedDataWithRootObject:requiringSecureCoding:error:", archiveArgs, &error);
+  ASSERT_FALSE(error);
+  ASSERT_TRUE(data.data());
+
+  const std::array<objc::Value, 2> readArgs{itemClass, data};
+  const auto read = objc::from<objc::Ref<ArchivingTestItem>>(
+      objc::sendv(unarchiverClass, "unarchivedObjectOfClass:fromData:error:", readArgs, &error));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->name, "root");
+
+  // Another class, no archive, or a root that cannot be archived: nil and the coder's error.
+  struct Case {
+    const char* what;
+    objc::Value classes;
+    objc::Value bytes;
+  };
+  const Case cases[] = {
+      {"another class", objc::Value(objc::Array{archiverClass}), data},
+      {"no class", objc::Value(objc::Array{}), data},
+      {"no archive", objc::Value(objc::Array{itemClass}), objc::Value(Data::fromString("bytes"))},
+      {"an empty archive", objc::Value(objc::Array{itemClass}), objc::Value(*KeyedArchiver::archivedData({}, false))},
+  };
+  for (const auto& c : cases) {
+    error = nullptr;
+    const std::array<objc::Value, 2> args{c.classes, c.bytes};
+    EXPECT_TRUE(objc::sendv(unarchiverClass, "unarchivedObjectOfClasses:fromData:error:", args, &error).isNil()) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->code(), c.what == std::string("no archive") ? PropertyListReadCorruptError : 4864) << c.what;
+  }
+  const auto refused = KeyedArchiver::archivedData(objc::Value(KeyedArchiver::make()), false);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error()->code(), 4866);
 }
 
 }  // namespace

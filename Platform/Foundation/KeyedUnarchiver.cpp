@@ -1,5 +1,7 @@
 #include "Platform/Foundation/KeyedUnarchiver.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/FileReading.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -11,6 +13,12 @@ namespace {
 
 ErrorRef notAnArchiveError() {
   return Error::make(CocoaErrorDomain, PropertyListReadCorruptError,
+                     {{LocalizedDescriptionKey, "The data couldn\u2019t be read because it isn\u2019t in the correct format."}});
+}
+
+// What a readable archive without the object asked for gives.
+ErrorRef readError() {
+  return Error::make(CocoaErrorDomain, 4864,
                      {{LocalizedDescriptionKey, "The data couldn\u2019t be read because it isn\u2019t in the correct format."}});
 }
 
@@ -40,7 +48,30 @@ OBJC_CLASS(KeyedUnarchiver, "NSKeyedUnarchiver",
            .classMethods = {
                {"unarchiverForReadingFromData:error:",
                 [](const Data& data) -> Result<objc::Ref<KeyedUnarchiver>> { return KeyedUnarchiver::make(data); }},
+               {"unarchivedObjectOfClass:fromData:error:",
+                [](const objc::Value& cls, const Data& data) -> Result<objc::Value> {
+                  if (!cls.cls()) return failure(readError());
+                  return KeyedUnarchiver::unarchivedObject({cls.cls()}, data);
+                }},
+               {"unarchivedObjectOfClasses:fromData:error:",
+                [](const objc::Array& classes, const Data& data) -> Result<objc::Value> {
+                  std::vector<const objc::Class*> allowed;
+                  for (const auto& cls : classes)
+                    if (cls.cls()) allowed.push_back(cls.cls());
+                  if (allowed.empty()) return failure(readError());
+                  return KeyedUnarchiver::unarchivedObject(allowed, data);
+                }},
            });
+
+Result<objc::Value> KeyedUnarchiver::unarchivedObject(const std::vector<const objc::Class*>& classes, const Data& data) {
+  auto unarchiver = make(data);
+  if (!unarchiver) return failure(unarchiver.error());
+  auto root = (*unarchiver)->decodeObject(KeyedArchive::rootKey);
+  if (root.isNil()) return failure(readError());
+  if (!classes.empty() && std::ranges::none_of(classes, [&](const objc::Class* cls) { return objc::isKindOfClass(root, *cls); }))
+    return failure(readError());
+  return root;
+}
 
 Result<objc::Ref<KeyedUnarchiver>> KeyedUnarchiver::make(const Data& data) {
   const auto root = readPropertyList(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

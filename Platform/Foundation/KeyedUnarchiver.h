@@ -21,6 +21,9 @@ class KeyedUnarchiver final : public objc::Object {
  public:
   KeyedUnarchiver() = default;
   static Result<objc::Ref<KeyedUnarchiver>> make(const Data& data);
+  // The root object of an archive, when it is of one of the classes (any, for none given); no
+  // archive, no root object or one of another class is the coder's read error.
+  static Result<objc::Value> unarchivedObject(const std::vector<const objc::Class*>& classes, const Data& data);
   OBJC_OBJECT
 
   bool requiresSecureCoding() const { return requiresSecureCoding_; }

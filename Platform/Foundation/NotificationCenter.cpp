@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
@@ -24,8 +25,8 @@ OBJC_CLASS(NotificationCenter, "NSNotificationCenter",
          .instanceMethods = {
               {"addObserverForName:object:queue:usingBlock:",
                [](NotificationCenter& self, const std::optional<std::string>& name, const objc::Value& object,
-                  const objc::Value&, const NotificationCenter::Block& block) {
-                 return self.addObserver(name.value_or(""), object, block);
+                  const objc::Id& queue, const NotificationCenter::Block& block) {
+                 return self.addObserver(name.value_or(""), object, queue, block);
                }},
               {"addObserver:selector:name:object:",
                [](NotificationCenter& self, const objc::Id& observer, const std::string& selector,
@@ -63,7 +64,18 @@ void setObjectFilter(auto& r, const objc::Value& object) {
 }  // namespace
 
 objc::Id NotificationCenter::addObserver(const std::string& name, const objc::Value& object, Block block) {
+  return addObserver(name, object, nullptr, std::move(block));
+}
+
+objc::Id NotificationCenter::addObserver(const std::string& name, const objc::Value& object, const objc::Id& queue,
+                                         Block block) {
+  auto* performer = dynamic_cast<PerformingQueue*>(queue.get());
+  if (queue && !performer)
+    throw Exception("NSInvalidArgumentException",
+                    "-[NSNotificationCenter addObserverForName:object:queue:usingBlock:]: the queue is no operation queue");
   Registration r;
+  r.queue = queue;
+  r.performer = performer;
   r.name = name;
   setObjectFilter(r, object);
   r.token = std::make_shared<ObserverToken>();
@@ -127,7 +139,9 @@ void NotificationCenter::post(const objc::Ref<Notification>& notification) {
   // earlier observer of the same post is skipped.
   for (const auto& r : targets) {
     if (!r.live->load()) continue;
-    if (r.block) {
+    if (r.block && r.performer) {
+      r.performer->performAndWait([&] { r.block(notification); });
+    } else if (r.block) {
       r.block(notification);
     } else if (const auto observer = r.observer.lock()) {
       objc::send<void>(objc::Value(observer), *r.selector, notification);

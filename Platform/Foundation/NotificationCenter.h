@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Notification.h"
+#include "Platform/Foundation/PerformingQueue.h"
 #include "Platform/ObjC/Selector.h"
 
 namespace ns {
@@ -25,6 +26,10 @@ class NotificationCenter : public objc::Object {
 
   // The returned token stands for the observer; the centre keeps it until it is removed.
   objc::Id addObserver(const std::string& name, const objc::Value& object, Block block);
+  // The same delivered on the queue (kept while registered): posting waits until the block has run
+  // there. A nil queue is the posting thread; an object that is no queue raises
+  // NSInvalidArgumentException.
+  objc::Id addObserver(const std::string& name, const objc::Value& object, const objc::Id& queue, Block block);
   // The observer is held weakly and is sent `selector` with the notification.
   void addObserver(const objc::Id& observer, objc::Selector selector, const std::string& name,
                    const objc::Value& object);
@@ -46,6 +51,8 @@ class NotificationCenter : public objc::Object {
     objc::Id token;
     std::optional<objc::Selector> selector;
     Block block;
+    objc::Id queue;
+    PerformingQueue* performer = nullptr;
     std::shared_ptr<std::atomic<bool>> live;
   };
 
