@@ -118,9 +118,7 @@ class UserDriver {
   bool dropOnOutline(const objc::Ref<ns::Pasteboard>& pasteboard, const objc::Id& source,
                      const objc::Ref<ns::OutlineView>& outline, const objc::Value& item, std::int64_t childIndex,
                      std::uint64_t sourceOperationMask = ns::DragOperation::every);
-  // A click in the middle of an outline's row, and on its disclosure triangle (a row without one
-  // fails the test).
-  void clickRow(const objc::Ref<ns::OutlineView>& outline, std::int64_t row);
+  // A click on the disclosure triangle of an outline's row (a row without one fails the test).
   void clickDisclosureTriangle(const objc::Ref<ns::OutlineView>& outline, std::int64_t row);
 
   // File panels, acting on what the panel lists: choosing entries that are not listed or not

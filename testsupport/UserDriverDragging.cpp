@@ -1,4 +1,4 @@
-// The driver's drops and outline clicks.
+// The driver's drops and clicks on disclosure triangles.
 
 #include <gtest/gtest.h>
 
@@ -77,17 +77,6 @@ bool UserDriver::dropOnOutline(const objc::Ref<ns::Pasteboard>& pasteboard, cons
     return false;
   }
   return outline->acceptProposedDrop(info);
-}
-
-void UserDriver::clickRow(const objc::Ref<ns::OutlineView>& outline, std::int64_t row) {
-  const auto rect = outline ? outline->rectOfRow(row) : ns::Rect{};
-  if (!seen(outline) || rect.isEmpty()) {
-    ADD_FAILURE() << "The user cannot click row " << row << " of an outline they cannot see";
-    return;
-  }
-  const ns::Point point{rect.midX(), rect.midY()};
-  sendButtonEvent(outline, ns::Event::Type::leftMouseDown, "mouseDown:", point);
-  sendButtonEvent(outline, ns::Event::Type::leftMouseUp, "mouseUp:", point);
 }
 
 void UserDriver::clickDisclosureTriangle(const objc::Ref<ns::OutlineView>& outline, std::int64_t row) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "Platform/AppKit/Application.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
@@ -100,14 +98,6 @@ OBJC_CLASS(OutlineView, "NSOutlineView", .alloc = objc::allocate<OutlineView>, .
                {"indentationPerLevel", &OutlineView::indentationPerLevel},
                {"setIndentationPerLevel:", &OutlineView::setIndentationPerLevel},
                {"frameOfOutlineCellAtRow:", &OutlineView::frameOfOutlineCellAtRow},
-               {"isEnabled", &OutlineView::isEnabled},
-               {"enabled", &OutlineView::isEnabled},
-               {"setEnabled:", &OutlineView::setEnabled},
-               {"target", &OutlineView::target},
-               {"setTarget:", &OutlineView::setTarget},
-               {"action", &OutlineView::action},
-               {"setAction:", &OutlineView::setAction},
-               {"clickedRow", &OutlineView::clickedRow},
                {"beginUpdates", &OutlineView::beginUpdates},
                {"endUpdates", &OutlineView::endUpdates},
                {"draggingSession:sourceOperationMaskForDraggingContext:",
@@ -354,11 +344,19 @@ void OutlineView::setIndentationPerLevel(double indentation) {
 }
 
 bool OutlineView::isGroupRow(std::int64_t row) const {
+  NS_MAIN_THREAD_ONLY();
   const objc::Value item = itemAtRow(row);
   const objc::Value delegate(this->delegate());
   if (item.isNil() || delegate.isNil() || !objc::respondsToSelector(delegate, "outlineView:isGroupItem:")) return false;
   const auto answer = objc::send(delegate, "outlineView:isGroupItem:", objc::Value(self()), item);
   return answer.isNumber() && answer.boolValue();
+}
+
+bool OutlineView::shouldSelectRow(std::int64_t row) const {
+  NS_MAIN_THREAD_ONLY();
+  const objc::Value item = itemAtRow(row);
+  if (item.isNil()) return false;
+  return !userSelects_ || delegateAllows("outlineView:shouldSelectItem:", item);
 }
 
 Rect OutlineView::frameOfOutlineCellAtRow(std::int64_t row) const {
@@ -396,8 +394,7 @@ double OutlineView::heightOfRow(std::int64_t row) {
 
 Rect OutlineView::cellFrame(std::int64_t column, std::int64_t row) const {
   const Rect frame = TableView::cellFrame(column, row);
-  if (isGroupRow(row)) return {0, frame.minY(), bounds().width(), frame.height()};
-  if (column != 0) return frame;
+  if (column != 0 || isGroupRow(row)) return frame;
   const double indent = std::min(frame.width(), indentationPerLevel_ * static_cast<double>(levelForRow(row)) + outlineCellWidth);
   return {frame.minX() + indent, frame.minY(), frame.width() - indent, frame.height()};
 }
@@ -417,27 +414,29 @@ void OutlineView::mouseDown(const objc::Ref<Event>& event) {
   NS_MAIN_THREAD_ONLY();
   pressedRow_ = -1;
   dragging_ = false;
-  if (!enabled_ || !event) return;
+  if (!isEnabled() || !event) return;
   const Point point = convertPointFromView(event->locationInWindow(), nullptr);
   const std::int64_t row = rowAtPoint(point);
-  clickedRow_ = row;
   if (row >= 0 && frameOfOutlineCellAtRow(row).contains(point)) {
     toggleFromTriangle(row);
     return;
   }
   pressedRow_ = row;
-  if (row < 0) {
-    selectRow(-1);
-  } else if (delegateAllows("outlineView:shouldSelectItem:", itemAtRow(row))) {
-    selectRow(row);
-  }
-  // A press on no row still clicks the outline.
-  if (row < 0) pressedRow_ = std::numeric_limits<std::int64_t>::min();
+  userSelects_ = true;
+  TableView::mouseDown(event);
+  userSelects_ = false;
+}
+
+void OutlineView::keyDown(const objc::Ref<Event>& event) {
+  NS_MAIN_THREAD_ONLY();
+  userSelects_ = true;
+  TableView::keyDown(event);
+  userSelects_ = false;
 }
 
 void OutlineView::mouseDragged(const objc::Ref<Event>& event) {
   NS_MAIN_THREAD_ONLY();
-  if (!enabled_ || dragging_ || pressedRow_ < 0) return;
+  if (!isEnabled() || dragging_ || pressedRow_ < 0) return;
   dragging_ = true;
   const objc::Value source(dataSource());
   const objc::Value item = itemAtRow(pressedRow_);
@@ -454,14 +453,6 @@ void OutlineView::mouseDragged(const objc::Ref<Event>& event) {
     items.push_back(std::move(dragged));
   }
   DraggingSession::begin(items, event, self(), false);
-}
-
-void OutlineView::mouseUp(const objc::Ref<Event>&) {
-  NS_MAIN_THREAD_ONLY();
-  const bool clicked = enabled_ && !dragging_ && pressedRow_ != -1;
-  pressedRow_ = -1;
-  dragging_ = false;
-  if (clicked && action_) Application::shared()->sendAction(objc::Selector(*action_), objc::Value(target()), objc::Value(self()));
 }
 
 void OutlineView::endUpdates() {

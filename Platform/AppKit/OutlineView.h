@@ -15,9 +15,8 @@ namespace ns {
 // (nil for the root), the delegate views, heights, group items and what may be selected, expanded
 // or collapsed. Items are told apart by identity. An item's children are asked when it is expanded
 // and on every reload, so an expanded item stays expanded while the data source still offers it.
-// A click selects a row only when the delegate's "outlineView:shouldSelectItem:" allows it (a
-// selection made in code is not asked), a click on a disclosure triangle toggles its item, and a
-// press followed by a drag asks the data source to write the row's item for a drag.
+// A click on a disclosure triangle toggles its item, and a press followed by a drag asks the data
+// source to write the row's item for a drag.
 class OutlineView : public TableView {
  public:
   static constexpr const char* itemWillExpandNotification = "NSOutlineViewItemWillExpandNotification";
@@ -71,18 +70,13 @@ class OutlineView : public TableView {
   // otherwise.
   Rect frameOfOutlineCellAtRow(std::int64_t row) const;
 
-  // Input, as a control's.
-  bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
-  void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); enabled_ = enabled; }
-  objc::Id target() const { NS_MAIN_THREAD_ONLY(); return target_.lock(); }
-  void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
-  const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
-  void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
-  // The row of the last click, -1 on no row.
-  std::int64_t clickedRow() const { NS_MAIN_THREAD_ONLY(); return clickedRow_; }
+  // A click or a key selects only what the delegate's "outlineView:shouldSelectItem:" allows; a
+  // selection made in code is not asked.
+  bool isGroupRow(std::int64_t row) const override;
+  bool shouldSelectRow(std::int64_t row) const override;
   void mouseDown(const objc::Ref<Event>& event) override;
   void mouseDragged(const objc::Ref<Event>& event) override;
-  void mouseUp(const objc::Ref<Event>& event) override;
+  void keyDown(const objc::Ref<Event>& event) override;
 
   // Changes between these are one batch on the platform; here they only nest.
   void beginUpdates() { NS_MAIN_THREAD_ONLY(); ++updateDepth_; }
@@ -128,7 +122,6 @@ class OutlineView : public TableView {
   void loadChildren(Node& node, const std::vector<objc::Value>& keepExpanded);
   void relayout();
   Node* shownNode(const objc::Value& item) const;
-  bool isGroupRow(std::int64_t row) const;
   void notify(const char* name, const char* delegateSelector, const objc::Value& item);
   bool delegateAllows(const char* selector, const objc::Value& item) const;
   void toggleFromTriangle(std::int64_t row);
@@ -138,10 +131,7 @@ class OutlineView : public TableView {
   bool keepTree_ = false;
   double indentationPerLevel_ = 16;
   std::vector<ExpansionChange> expansionChanges_;
-  bool enabled_ = true;
-  objc::Weak<objc::Object> target_;
-  std::optional<std::string> action_;
-  std::int64_t clickedRow_ = -1;
+  bool userSelects_ = false;
   std::int64_t pressedRow_ = -1;
   bool dragging_ = false;
   std::int64_t updateDepth_ = 0;

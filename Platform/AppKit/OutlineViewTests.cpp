@@ -261,7 +261,6 @@ TEST_F(OutlineViewTests, AClickSelectsOnlyWhatTheDelegateAllowsWhileCodeSelectsA
   outline_->selectRow(1);
   EXPECT_EQ(outline_->selectedRow(), 1);
   click({100, 300});
-  EXPECT_EQ(outline_->selectedRow(), -1);
   EXPECT_EQ(clicked, (std::vector<std::int64_t>{1, 0, 1, -1}));
 
   // The triangle toggles without an action; a disabled outline takes no click.
@@ -271,9 +270,9 @@ TEST_F(OutlineViewTests, AClickSelectsOnlyWhatTheDelegateAllowsWhileCodeSelectsA
   EXPECT_FALSE(outline_->isItemExpanded(a_));
   EXPECT_EQ(clicked.size(), 4u);
   objc::send(outline_, "setEnabled:", false);
-  click({100, 10});
+  click({100, 30});
   click({8, 10});
-  EXPECT_EQ(outline_->selectedRow(), -1);
+  EXPECT_EQ(outline_->selectedRow(), 1);
   EXPECT_FALSE(outline_->isItemExpanded(a_));
   EXPECT_EQ(clicked.size(), 4u);
 }

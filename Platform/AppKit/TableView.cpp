@@ -36,7 +36,6 @@ OBJC_CLASS(TableView, "NSTableView", .alloc = objc::allocate<TableView>, .superc
                {"rowHeight", &TableView::rowHeight},
                {"setRowHeight:", &TableView::setRowHeight},
                {"rectOfRow:", &TableView::rectOfRow},
-               {"rowAtPoint:", &TableView::rowAtPoint},
                {"scrollRowToVisible:", &TableView::scrollRowToVisible},
            });
 
@@ -76,12 +75,6 @@ Rect TableView::rectOfRow(std::int64_t row) const {
   if (row < 0 || row >= rows_) return {};
   const auto index = static_cast<std::size_t>(row);
   return {0, rowTops_[index], bounds().width(), rowTops_[index + 1] - rowTops_[index]};
-}
-
-std::int64_t TableView::rowAtPoint(Point point) const {
-  NS_MAIN_THREAD_ONLY();
-  if (rows_ == 0 || point.x < 0 || point.x >= bounds().width() || point.y < 0 || point.y >= rowTops_.back()) return -1;
-  return static_cast<std::int64_t>(std::upper_bound(rowTops_.begin(), rowTops_.end(), point.y) - rowTops_.begin()) - 1;
 }
 
 void TableView::scrollRowToVisible(std::int64_t row) {

@@ -45,8 +45,6 @@ class TableView : public View {
   void setRowHeight(double height);
   // The row's rectangle across the table; the zero rectangle for a row outside it.
   Rect rectOfRow(std::int64_t row) const;
-  // The row under a point of the table's coordinates, or -1.
-  std::int64_t rowAtPoint(Point point) const;
   // Scrolls the enclosing clip view so that the row is in sight.
   void scrollRowToVisible(std::int64_t row);
 
@@ -108,6 +106,7 @@ class TableView : public View {
   // The row and column of the last click, -1 when it hit none.
   std::int64_t clickedRow() const { NS_MAIN_THREAD_ONLY(); return clickedRow_; }
   std::int64_t clickedColumn() const { NS_MAIN_THREAD_ONLY(); return clickedColumn_; }
+  std::int64_t rowAtPoint(Point point) const;
   std::int64_t columnAtPoint(Point point) const;
   // A click selects the row hit (as the delegate allows), then sends the action, or the double
   // action for a second click.

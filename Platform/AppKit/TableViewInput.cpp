@@ -1,6 +1,7 @@
 // What NSTableView does with the user's clicks and keys: selection, the action and the double
 // action, the arrows and type-select.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,7 @@ const objc::CategoryRegistration inputSelectors{{
             {"setDoubleAction:", &TableView::setDoubleAction},
             {"clickedRow", &TableView::clickedRow},
             {"clickedColumn", &TableView::clickedColumn},
+            {"rowAtPoint:", &TableView::rowAtPoint},
             {"columnAtPoint:", &TableView::columnAtPoint},
             {"mouseDown:", &TableView::mouseDown},
             {"keyDown:", &TableView::keyDown},
@@ -55,6 +57,12 @@ const objc::CategoryRegistration inputSelectors{{
 }};
 
 }  // namespace
+
+std::int64_t TableView::rowAtPoint(Point point) const {
+  NS_MAIN_THREAD_ONLY();
+  if (rows_ == 0 || point.x < 0 || point.x >= bounds().width() || point.y < 0 || point.y >= rowTops_.back()) return -1;
+  return static_cast<std::int64_t>(std::upper_bound(rowTops_.begin(), rowTops_.end(), point.y) - rowTops_.begin()) - 1;
+}
 
 std::int64_t TableView::columnAtPoint(Point point) const {
   NS_MAIN_THREAD_ONLY();
