@@ -10,7 +10,7 @@ packages=(
   libpng-dev libtiff-dev libcairo2-dev
   libglib2.0-dev shared-mime-info
   libfuzzer-14-dev
-  libwebkit2gtk-4.1-dev xvfb xauth dbus libcpp-httplib-dev
+  libwebkit2gtk-4.1-dev glib-networking xvfb xauth dbus libcpp-httplib-dev
   libfontconfig-dev libfreetype-dev libpango1.0-dev fonts-dejavu-core
   libpam0g-dev libpam-wrapper python3-zxcvbn libzxcvbn-dev
   libcurl4-openssl-dev

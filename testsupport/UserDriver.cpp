@@ -33,6 +33,55 @@ class UnansweredModalGuard final : public testing::EmptyTestEventListener {
   return true;
 }();
 
+// The event handed out is the application's current one until it has been handled.
+class CurrentEvent {
+ public:
+  explicit CurrentEvent(const objc::Ref<ns::Event>& event)
+      : former_(ns::Application::shared()->currentEvent()) {
+    ns::Application::shared()->setCurrentEvent(event);
+  }
+  ~CurrentEvent() { ns::Application::shared()->setCurrentEvent(former_); }
+  CurrentEvent(const CurrentEvent&) = delete;
+  CurrentEvent& operator=(const CurrentEvent&) = delete;
+
+ private:
+  objc::Ref<ns::Event> former_;
+};
+
+objc::Ref<ns::Event> keyEvent(ns::Event::Type type, const objc::Ref<ns::Window>& window, const std::string& characters,
+                              std::uint16_t keyCode) {
+  ns::Event::Fields fields;
+  fields.type = type;
+  fields.window = window;
+  fields.characters = characters;
+  fields.keyCode = keyCode;
+  fields.windowNumber = window ? window->windowNumber() : 0;
+  return ns::Event::make(std::move(fields));
+}
+
+void sendKey(ns::Event::Type type, const objc::Ref<ns::Window>& window, const std::string& characters,
+             std::uint16_t keyCode) {
+  const auto event = keyEvent(type, window, characters, keyCode);
+  const CurrentEvent current(event);
+  objc::send<void>(objc::Value(window->firstResponder()), type == ns::Event::Type::keyDown ? "keyDown:" : "keyUp:", event);
+}
+
+// The key that a command of the key bindings stands for.
+struct CommandKey {
+  const char* command;
+  const char* characters;
+  std::uint16_t keyCode;
+};
+constexpr CommandKey commandKeys[] = {
+    {"moveUp:", "\xEF\x9C\x80", 126}, {"moveDown:", "\xEF\x9C\x81", 125}, {"insertNewline:", "\r", 36},
+    {"cancelOperation:", "\x1B", 53},  {"insertTab:", "\t", 48},              {"deleteBackward:", "\x7F", 51},
+};
+
+bool userCanSee(const objc::Ref<ns::View>& view) {
+  const auto window = view ? view->window() : nullptr;
+  return window && window->isVisible() && !view->isHiddenOrHasHiddenAncestor();
+}
+
 }  // namespace
 
 UserDriver::UserDriver(double modalTimeoutSeconds) { guardModalSessions(modalTimeoutSeconds); }
@@ -147,6 +196,10 @@ void UserDriver::sendCommand(const objc::Ref<ns::TextField>& field, const std::s
     ADD_FAILURE() << "The field is not being edited";
     return;
   }
+  const auto key = std::ranges::find_if(commandKeys, [&](const CommandKey& k) { return command == k.command; });
+  const CurrentEvent current(key == std::end(commandKeys)
+                                 ? nullptr
+                                 : keyEvent(ns::Event::Type::keyDown, field->window(), key->characters, key->keyCode));
   editor->doCommandBySelector(command);
 }
 
@@ -187,13 +240,51 @@ bool UserDriver::pressButton(const objc::Ref<ns::Window>& window, const std::str
 
 void UserDriver::pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode) {
   if (!window) return;
-  ns::Event::Fields fields;
-  fields.type = ns::Event::Type::keyDown;
-  fields.window = window;
-  fields.characters = characters;
-  fields.keyCode = keyCode;
-  const auto event = ns::Event::make(std::move(fields));
-  objc::send<void>(objc::Value(window->firstResponder()), "keyDown:", event);
+  sendKey(ns::Event::Type::keyDown, window, characters, keyCode);
+}
+
+void UserDriver::typeKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode) {
+  if (!window) {
+    ADD_FAILURE() << "There is no window to type into";
+    return;
+  }
+  sendKey(ns::Event::Type::keyDown, window, characters, keyCode);
+  sendKey(ns::Event::Type::keyUp, window, characters, keyCode);
+}
+
+void UserDriver::clickRow(const objc::Ref<ns::TableView>& table, std::int64_t row, std::int64_t clickCount) {
+  if (!userCanSee(table) || row < 0 || row >= table->numberOfRows()) {
+    ADD_FAILURE() << "The user cannot click row " << row << " of a table out of sight or without that row";
+    return;
+  }
+  const ns::Rect rect = table->rectOfRow(row);
+  const double x = table->tableColumns().empty() ? rect.midX() : std::min(rect.midX(), table->tableColumns().front()->width() / 2);
+  const ns::Point point = table->convertPointToView({x, rect.midY()}, nullptr);
+  for (std::int64_t click = 1; click <= clickCount; ++click) {
+    ns::Event::Fields fields;
+    fields.type = ns::Event::Type::leftMouseDown;
+    fields.window = table->window();
+    fields.windowNumber = table->window()->windowNumber();
+    fields.locationInWindow = point;
+    fields.clickCount = click;
+    const auto down = ns::Event::make(fields);
+    {
+      const CurrentEvent current(down);
+      objc::send<void>(objc::Value(table), "mouseDown:", down);
+    }
+    fields.type = ns::Event::Type::leftMouseUp;
+    const auto up = ns::Event::make(std::move(fields));
+    const CurrentEvent current(up);
+    objc::send<void>(objc::Value(table), "mouseUp:", up);
+  }
+}
+
+void UserDriver::clickHeader(const objc::Ref<ns::TableView>& table, std::int64_t column) {
+  if (!userCanSee(table) || column < 0 || column >= static_cast<std::int64_t>(table->tableColumns().size())) {
+    ADD_FAILURE() << "The user cannot click the header of column " << column << " of a table out of sight or without it";
+    return;
+  }
+  table->clickHeaderOfColumn(column);
 }
 
 void UserDriver::sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,

@@ -10,6 +10,7 @@
 #include "Platform/AppKit/FontManager.h"
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextView.h"
 #include "Platform/AppKit/Popover.h"
@@ -62,8 +63,15 @@ class UserDriver {
   // Turns the scroll wheel over the view by that many lines (positive scrolls up): the view gets
   // the event and passes it along its responder chain when it does not handle it.
   void scrollWheel(const objc::Ref<ns::View>& view, double deltaY);
-  // Sends a key press to the window's first responder.
+  // Sends a key press to the window's first responder, as the application's current event.
   void pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
+  // A key pressed and let go: key-down, then key-up, each to the first responder of that moment.
+  void typeKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
+  // Clicks (or with 2 double-clicks) the table's row, in its first column: the table gets the
+  // mouse down at that point. A row outside the table, or a table the user cannot see, fails the test.
+  void clickRow(const objc::Ref<ns::TableView>& table, std::int64_t row, std::int64_t clickCount = 1);
+  // Clicks the header of the table's column.
+  void clickHeader(const objc::Ref<ns::TableView>& table, std::int64_t column);
   // Mouse over a view: entered, moved and exited reach the owners of its tracking areas.
   void moveMouseInto(const objc::Ref<ns::View>& view);
   void moveMouseWithin(const objc::Ref<ns::View>& view);

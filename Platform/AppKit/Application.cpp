@@ -69,6 +69,7 @@ OBJC_CLASS(Application, "NSApplication",
               {"stopModalWithCode:", [](Application& a, std::int64_t code) { a.stopModal(code); }},
               {"abortModal", &Application::abortModal},
               {"modalWindow", &Application::modalWindow},
+              {"currentEvent", &Application::currentEvent},
               {"beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:", &Application::beginSheet},
               {"endSheet:", [](Application& a, const objc::Ref<Window>& sheet) { a.endSheet(sheet, ModalResponse::stop); }},
               {"endSheet:returnCode:", &Application::endSheet},
@@ -322,6 +323,7 @@ void Application::reset() {
   NS_MAIN_THREAD_ONLY();
   for (const auto& window : windows()) window->close();
   for (const auto& session : sessions_) session->stop(ModalResponse::abort);
+  currentEvent_.reset();
   sessions_.clear();
   all_.clear();
   order_.clear();

@@ -76,6 +76,10 @@ class Application final : public Responder {
   void abortModal() { NS_MAIN_THREAD_ONLY(); stopModal(ModalResponse::abort); }
   objc::Ref<Window> modalWindow() const;
 
+  // The event being handled now (the driver sets it while it hands one out), else nothing.
+  const objc::Ref<Event>& currentEvent() const { NS_MAIN_THREAD_ONLY(); return currentEvent_; }
+  void setCurrentEvent(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); currentEvent_ = event; }
+
   // Runs the sheet on the window; at its end the modal delegate is sent the did-end selector with
   // the sheet, the return code and the context. Nothing for a missing sheet or window.
   void beginSheet(const objc::Ref<Window>& sheet, const objc::Ref<Window>& window, const objc::Id& modalDelegate,
@@ -157,6 +161,7 @@ class Application final : public Responder {
   objc::Weak<Menu> trackedMenu_;
   std::optional<double> modalTimeout_;
   TimeoutHandler timeoutHandler_;
+  objc::Ref<Event> currentEvent_;
 };
 
 }  // namespace ns

@@ -23,6 +23,7 @@ OBJC_CLASS(LayoutConstraint, "NSLayoutConstraint",
                {"secondAnchor", &LayoutConstraint::secondAnchor},
                {"constant", &LayoutConstraint::constant},
                {"setConstant:", &LayoutConstraint::setConstant},
+               {"animator", &LayoutConstraint::animator},
                {"isActive", &LayoutConstraint::isActive},
                {"setActive:", &LayoutConstraint::setActive},
            });
@@ -80,6 +81,39 @@ void LayoutConstraint::setActive(bool active) {
     holder->addConstraint(self);
     holder_ = holder;
   }
+}
+
+namespace {
+
+// What a constraint's animator answers.
+class ConstraintAnimator final : public objc::Object {
+ public:
+  explicit ConstraintAnimator(objc::Weak<LayoutConstraint> constraint) : constraint_(std::move(constraint)) {}
+  OBJC_OBJECT
+  void setConstant(double constant) const {
+    if (const auto constraint = constraint_.lock()) constraint->animateConstant(constant);
+  }
+
+ private:
+  objc::Weak<LayoutConstraint> constraint_;
+};
+
+const objc::ClassRegistration constraintAnimatorRegistration{{
+    .name = "NSLayoutConstraintAnimator",
+    .instanceMethods = {{"setConstant:", &ConstraintAnimator::setConstant}},
+}};
+
+}  // namespace
+
+const objc::Class& ConstraintAnimator::objcClass() const { return constraintAnimatorRegistration.cls(); }
+
+objc::Id LayoutConstraint::animator() {
+  return std::make_shared<ConstraintAnimator>(std::static_pointer_cast<LayoutConstraint>(self()));
+}
+
+void LayoutConstraint::animateConstant(double constant) {
+  constant_ = constant;
+  ++animatedChanges_;
 }
 
 }  // namespace ns

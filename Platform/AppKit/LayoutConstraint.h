@@ -48,6 +48,10 @@ class LayoutConstraint final : public objc::Object {
   const objc::Ref<LayoutAnchor>& secondAnchor() const { return second_; }
   double constant() const { return constant_; }
   void setConstant(double constant) { constant_ = constant; }
+  // A proxy whose setConstant: animates the change: it applies at once and is counted.
+  objc::Id animator();
+  std::uint64_t animatedChanges() const { return animatedChanges_; }
+  void animateConstant(double constant);
   bool isActive() const { return !holder_.expired(); }
   void setActive(bool active);
 
@@ -55,6 +59,7 @@ class LayoutConstraint final : public objc::Object {
   objc::Ref<LayoutAnchor> first_;
   objc::Ref<LayoutAnchor> second_;
   double constant_ = 0;
+  std::uint64_t animatedChanges_ = 0;
   objc::Weak<View> holder_;
 };
 

@@ -18,6 +18,8 @@ OBJC_CLASS(TableColumn, "NSTableColumn", .alloc = objc::allocate<TableColumn>,
                {"setTitle:", [](TableColumn& self, const std::optional<std::string>& title) { self.setTitle(title.value_or("")); }},
                {"width", &TableColumn::width},
                {"setWidth:", &TableColumn::setWidth},
+               {"sortDescriptorPrototype", &TableColumn::sortDescriptorPrototype},
+               {"setSortDescriptorPrototype:", &TableColumn::setSortDescriptorPrototype},
            });
 
 void TableColumn::setWidth(double width) {

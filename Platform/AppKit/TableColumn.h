@@ -3,11 +3,13 @@
 #include <string>
 
 #include "Platform/AppKit/MainThreadChecker.h"
+#include "Platform/Foundation/SortDescriptor.h"
 #include "Platform/ObjC/Object.h"
 
 namespace ns {
 
-// A column of a table (NSTableColumn): its identifier, title and width.
+// A column of a table (NSTableColumn): its identifier, title, width and the order a click on its
+// header sorts by.
 class TableColumn final : public objc::Object {
  public:
   TableColumn() = default;
@@ -22,11 +24,14 @@ class TableColumn final : public objc::Object {
   double width() const { NS_MAIN_THREAD_ONLY(); return width_; }
   // Widths that are not finite or below 0 are refused.
   void setWidth(double width);
+  const objc::Ref<SortDescriptor>& sortDescriptorPrototype() const { NS_MAIN_THREAD_ONLY(); return sortPrototype_; }
+  void setSortDescriptorPrototype(const objc::Ref<SortDescriptor>& prototype) { NS_MAIN_THREAD_ONLY(); sortPrototype_ = prototype; }
 
  private:
   std::string identifier_;
   std::string title_;
   double width_ = 100;
+  objc::Ref<SortDescriptor> sortPrototype_;
 };
 
 }  // namespace ns

@@ -10,13 +10,16 @@ namespace {
 
 const objc::ProtocolRegistration dataSourceProtocol{{
     .name = "NSTableViewDataSource",
-    .selectors = {"numberOfRowsInTableView:"},
+    .selectors = {"numberOfRowsInTableView:", "tableView:sortDescriptorsDidChange:"},
 }};
 
 const objc::ProtocolRegistration delegateProtocol{{
     .name = "NSTableViewDelegate",
     .selectors = {"tableView:heightOfRow:", "tableView:shouldSelectRow:", "tableViewSelectionDidChange:",
-                  "tableView:viewForTableColumn:row:"},
+                  "tableView:viewForTableColumn:row:", "tableView:isGroupRow:", "tableView:shouldEditTableColumn:row:",
+                  "tableView:sortDescriptorsDidChange:", "tableView:mouseDownInHeaderOfTableColumn:",
+                  "tableView:didClickTableColumn:", "tableView:shouldTypeSelectForEvent:withCurrentSearchString:",
+                  "tableView:typeSelectStringForTableColumn:row:"},
 }};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ namespace ns {
 // as its data source's "numberOfRowsInTableView:" answers. Its height follows its rows. Rows are
 // view-based: the rows in sight hold the cell views their delegate's
 // "tableView:viewForTableColumn:row:" made, and the views of rows leaving sight wait, by
-// identifier, for makeViewWithIdentifier:owner: to hand them out again as they are.
+// identifier, for makeViewWithIdentifier:owner: to hand them out again as they are. A group row
+// (the delegate's "tableView:isGroupRow:") holds one view across the table, asked for with a nil
+// column. Clicks, keys and header clicks act as the user's do (TableViewInput.cpp), sorting and
+// column sizing in TableViewSorting.cpp.
 class TableView : public View {
  public:
   using View::View;
@@ -65,14 +69,65 @@ class TableView : public View {
   void tile();
   std::int64_t selectedRow() const { NS_MAIN_THREAD_ONLY(); return selectedRow_; }
   // Selects the row when the delegate's "tableView:shouldSelectRow:" does not refuse it; -1
-  // deselects.
+  // deselects. A change posts NSTableViewSelectionDidChangeNotification to the delegate too.
   void selectRow(std::int64_t row);
+  // The delegate's say over a row; none outside the table.
+  virtual bool isGroupRow(std::int64_t row) const;
+  virtual bool shouldSelectRow(std::int64_t row) const;
+
+  // Sorting and columns (TableViewSorting.cpp).
+  using SortDescriptors = std::vector<objc::Ref<SortDescriptor>>;
+  const SortDescriptors& sortDescriptors() const { NS_MAIN_THREAD_ONLY(); return sortDescriptors_; }
+  // A change is told to the data source (else the delegate) with the former descriptors
+  // ("tableView:sortDescriptorsDidChange:").
+  void setSortDescriptors(SortDescriptors descriptors);
+  std::int64_t columnWithIdentifier(const std::string& identifier) const;
+  objc::Ref<TableColumn> tableColumnWithIdentifier(const std::string& identifier) const;
+  // A click on the column's header: the delegate hears "tableView:mouseDownInHeaderOfTableColumn:";
+  // a column with a sort prototype puts its order first (the first descriptor reversed when it has
+  // the prototype's key), dropping other orders of that key; then "tableView:didClickTableColumn:".
+  // Nothing for a column outside the table or while it is disabled.
+  void clickHeaderOfColumn(std::int64_t column);
+  // The last column takes what the others leave of the table's width (of the enclosing clip view's
+  // when there is one), never less than nothing.
+  void sizeToFit();
+
+  // Input (TableViewInput.cpp). A disabled table takes no clicks or keys.
+  bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
+  void setEnabled(bool enabled) { NS_MAIN_THREAD_ONLY(); enabled_ = enabled; }
+  bool acceptsFirstResponder() const override { NS_MAIN_THREAD_ONLY(); return enabled_; }
+  // Held weakly; the action goes with a single click, the double action with a double one.
+  objc::Id target() const { NS_MAIN_THREAD_ONLY(); return target_.lock(); }
+  void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
+  const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
+  void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
+  const std::optional<std::string>& doubleAction() const { NS_MAIN_THREAD_ONLY(); return doubleAction_; }
+  void setDoubleAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); doubleAction_ = std::move(action); }
+  // The row and column of the last click, -1 when it hit none.
+  std::int64_t clickedRow() const { NS_MAIN_THREAD_ONLY(); return clickedRow_; }
+  std::int64_t clickedColumn() const { NS_MAIN_THREAD_ONLY(); return clickedColumn_; }
+  std::int64_t rowAtPoint(Point point) const;
+  std::int64_t columnAtPoint(Point point) const;
+  // A click selects the row hit (as the delegate allows), then sends the action, or the double
+  // action for a second click.
+  void mouseDown(const objc::Ref<Event>& event) override;
+  // The arrows move the selection to the next row the delegate lets be selected; other keys with
+  // characters ask the delegate "tableView:shouldTypeSelectForEvent:withCurrentSearchString:" (on
+  // key-up too) and, allowed, select the first row whose "tableView:typeSelectStringForTableColumn:row:"
+  // begins with them; keys without characters go on along the responder chain.
+  void keyDown(const objc::Ref<Event>& event) override;
+  void keyUp(const objc::Ref<Event>& event) override;
+  void moveUp(const objc::Value& sender);
+  void moveDown(const objc::Value& sender);
 
  private:
   void sizeToRows();
   void giveUpRowViews(std::vector<objc::Ref<View>>& views);
   objc::Ref<View> askDelegateForView(std::int64_t column, std::int64_t row);
   Rect cellFrame(std::int64_t column, std::int64_t row) const;
+  void setSelectedRow(std::int64_t row);
+  bool askTypeSelect(const objc::Ref<Event>& event) const;
+  void typeSelect(const std::string& characters);
 
   objc::Weak<objc::Object> delegate_;
   std::vector<objc::Ref<TableColumn>> columns_;
@@ -80,6 +135,13 @@ class TableView : public View {
   std::map<std::string, std::vector<objc::Ref<View>>> reusable_;
   std::map<std::string, ViewMaker> prototypes_;
   std::int64_t selectedRow_ = -1;
+  SortDescriptors sortDescriptors_;
+  bool enabled_ = true;
+  objc::Weak<objc::Object> target_;
+  std::optional<std::string> action_;
+  std::optional<std::string> doubleAction_;
+  std::int64_t clickedRow_ = -1;
+  std::int64_t clickedColumn_ = -1;
 
   objc::Weak<objc::Object> dataSource_;
   std::uint64_t reloads_ = 0;

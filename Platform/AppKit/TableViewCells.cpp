@@ -1,11 +1,12 @@
 // The view-based rows of NSTableView: cell views of the rows in sight, their reuse by identifier,
-// and row selection through the delegate.
+// group rows across the table, and row selection through the delegate.
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "Platform/AppKit/ClipView.h"
+#include "Platform/AppKit/DelegateNotification.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
@@ -58,16 +59,35 @@ objc::Ref<View> TableView::makeViewWithIdentifier(const std::string& identifier,
   return view;
 }
 
+// A group row is asked once, without a column.
 objc::Ref<View> TableView::askDelegateForView(std::int64_t column, std::int64_t row) {
   const objc::Value delegate(this->delegate());
   if (delegate.isNil() || !objc::respondsToSelector(delegate, "tableView:viewForTableColumn:row:")) return nullptr;
-  const objc::Value tableColumn =
-      column < static_cast<std::int64_t>(columns_.size()) ? objc::Value(columns_[static_cast<std::size_t>(column)]) : objc::Value();
+  const objc::Value tableColumn = !isGroupRow(row) && column < static_cast<std::int64_t>(columns_.size())
+                                      ? objc::Value(columns_[static_cast<std::size_t>(column)])
+                                      : objc::Value();
   return objc::send<objc::Ref<View>>(delegate, "tableView:viewForTableColumn:row:", objc::Value(self()), tableColumn, row);
+}
+
+bool TableView::isGroupRow(std::int64_t row) const {
+  NS_MAIN_THREAD_ONLY();
+  if (row < 0 || row >= rows_) return false;
+  const objc::Value delegate(this->delegate());
+  return !delegate.isNil() && objc::respondsToSelector(delegate, "tableView:isGroupRow:") &&
+         objc::send<objc::Value>(delegate, "tableView:isGroupRow:", objc::Value(self()), row).boolValue();
+}
+
+bool TableView::shouldSelectRow(std::int64_t row) const {
+  NS_MAIN_THREAD_ONLY();
+  if (row < 0 || row >= rows_) return false;
+  const objc::Value delegate(this->delegate());
+  return delegate.isNil() || !objc::respondsToSelector(delegate, "tableView:shouldSelectRow:") ||
+         objc::send<bool>(delegate, "tableView:shouldSelectRow:", objc::Value(self()), row);
 }
 
 Rect TableView::cellFrame(std::int64_t column, std::int64_t row) const {
   const Rect rowRect = rectOfRow(row);
+  if (isGroupRow(row)) return rowRect;
   double x = 0;
   for (std::int64_t i = 0; i < column && i < static_cast<std::int64_t>(columns_.size()); ++i)
     x += columns_[static_cast<std::size_t>(i)]->width();
@@ -106,7 +126,8 @@ void TableView::tile() {
   for (std::int64_t row = first; row <= last; ++row) {
     if (rowViews_.contains(row)) continue;
     auto& views = rowViews_[row];
-    for (std::int64_t column = 0; column < columns; ++column) {
+    const std::int64_t viewsInRow = isGroupRow(row) ? 1 : columns;
+    for (std::int64_t column = 0; column < viewsInRow; ++column) {
       auto view = askDelegateForView(column, row);
       if (view) {
         view->setFrame(cellFrame(column, row));
@@ -121,6 +142,7 @@ objc::Ref<View> TableView::viewAtColumn(std::int64_t column, std::int64_t row, b
   NS_MAIN_THREAD_ONLY();
   const std::int64_t columns = std::max<std::int64_t>(1, static_cast<std::int64_t>(columns_.size()));
   if (row < 0 || row >= rows_ || column < 0 || column >= columns) return nullptr;
+  if (column > 0 && isGroupRow(row)) return nullptr;
   if (const auto it = rowViews_.find(row); it != rowViews_.end())
     return static_cast<std::size_t>(column) < it->second.size() ? it->second[static_cast<std::size_t>(column)] : nullptr;
   return makeIfNecessary ? askDelegateForView(column, row) : nullptr;
@@ -139,14 +161,16 @@ std::int64_t TableView::rowForView(const objc::Ref<View>& view) const {
 void TableView::selectRow(std::int64_t row) {
   NS_MAIN_THREAD_ONLY();
   if (row < 0 || row >= rows_) {
-    selectedRow_ = -1;
+    setSelectedRow(-1);
     return;
   }
-  const objc::Value delegate(this->delegate());
-  if (!delegate.isNil() && objc::respondsToSelector(delegate, "tableView:shouldSelectRow:") &&
-      !objc::send<bool>(delegate, "tableView:shouldSelectRow:", objc::Value(self()), row))
-    return;
+  if (shouldSelectRow(row)) setSelectedRow(row);
+}
+
+void TableView::setSelectedRow(std::int64_t row) {
+  if (row == selectedRow_) return;
   selectedRow_ = row;
+  postNotificationToDelegate(self(), delegate(), "NSTableViewSelectionDidChangeNotification", "tableViewSelectionDidChange:");
 }
 
 }  // namespace ns

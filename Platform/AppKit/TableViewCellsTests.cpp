@@ -20,6 +20,7 @@ struct Rows {
         const std::string name(selector.name());
         if (name == "numberOfRowsInTableView:") return objc::Value(count);
         if (name == "tableView:shouldSelectRow:") return objc::Value(args[1].int64Value() % 2 == 0);
+        if (name != "tableView:viewForTableColumn:row:") return objc::Value();
         const auto table = objc::from<objc::Ref<TableView>>(args[0]);
         const std::int64_t row = args[2].int64Value();
         asked.push_back(row);

@@ -129,6 +129,15 @@ class Window : public Responder {
   void setBackgroundColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); backgroundColor_ = color; }
   std::uint64_t collectionBehavior() const { NS_MAIN_THREAD_ONLY(); return collectionBehavior_; }
   void setCollectionBehavior(std::uint64_t behavior) { NS_MAIN_THREAD_ONLY(); collectionBehavior_ = behavior; }
+  // The title bar's look (WindowTitlebar.cpp); kept as data.
+  enum class TitleVisibility : std::int64_t { visible = 0, hidden = 1 };
+  TitleVisibility titleVisibility() const { NS_MAIN_THREAD_ONLY(); return titleVisibility_; }
+  void setTitleVisibility(TitleVisibility visibility) { NS_MAIN_THREAD_ONLY(); titleVisibility_ = visibility; }
+  bool titlebarAppearsTransparent() const { NS_MAIN_THREAD_ONLY(); return titlebarTransparent_; }
+  void setTitlebarAppearsTransparent(bool transparent) { NS_MAIN_THREAD_ONLY(); titlebarTransparent_ = transparent; }
+  // Whether the application may not quit while the window runs modal.
+  bool preventsApplicationTerminationWhenModal() const { NS_MAIN_THREAD_ONLY(); return preventsTermination_; }
+  void setPreventsApplicationTerminationWhenModal(bool prevents) { NS_MAIN_THREAD_ONLY(); preventsTermination_ = prevents; }
 
   // Content.
   const objc::Ref<View>& contentView() const { NS_MAIN_THREAD_ONLY(); return contentView_; }
@@ -267,6 +276,9 @@ class Window : public Responder {
   bool hasShadow_ = true;
   objc::Ref<Color> backgroundColor_;
   std::uint64_t collectionBehavior_ = 0;
+  TitleVisibility titleVisibility_ = TitleVisibility::visible;
+  bool titlebarTransparent_ = false;
+  bool preventsTermination_ = true;
   objc::Ref<View> contentView_;
   objc::Ref<View> frameView_;
   objc::Dictionary animations_;

@@ -279,3 +279,17 @@ TEST_F(WindowTests, EscapeThatNoResponderTakesBecomesCancelOperationAlongTheChai
 }
 
 }  // namespace
+
+TEST_F(WindowTests, TitleBarLookAndTheSayOverQuittingAreKeptThroughTheirSelectors) {
+  const auto window = objc::Value(Window::make({0, 0, 100, 100}));
+  EXPECT_EQ(objc::send<std::int64_t>(window, "titleVisibility"), 0);
+  EXPECT_FALSE(objc::send<bool>(window, "titlebarAppearsTransparent"));
+  EXPECT_TRUE(objc::send<bool>(window, "preventsApplicationTerminationWhenModal"));
+  objc::send(window, "setTitleVisibility:", std::int64_t{1});
+  objc::send(window, "setTitleVisibility:", std::int64_t{7});
+  objc::send(window, "setTitlebarAppearsTransparent:", true);
+  objc::send(window, "setPreventsApplicationTerminationWhenModal:", false);
+  EXPECT_EQ(objc::send<std::int64_t>(window, "titleVisibility"), 1) << "an unknown visibility changes nothing";
+  EXPECT_TRUE(objc::send<bool>(window, "titlebarAppearsTransparent"));
+  EXPECT_FALSE(objc::send<bool>(window, "preventsApplicationTerminationWhenModal"));
+}

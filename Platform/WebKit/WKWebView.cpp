@@ -24,6 +24,7 @@
 #include "Platform/Foundation/HTTPURLResponse.h"
 #include "Platform/Foundation/URLAuthenticationChallenge.h"
 #include "Platform/ObjC/Registration.h"
+#include "Platform/Security/Trust.h"
 #include "Platform/WebKit/JavaScriptValue.h"
 #include "Platform/WebKit/WKMenuItemIdentifiers.h"
 #include "Platform/WebKit/WKScriptMessage.h"
@@ -289,6 +290,8 @@ struct WKWebView::Load {
   std::string url;
   bool committed = false;
   bool ended = false;
+  // Started again after its server's certificate was admitted.
+  bool restarting = false;
   TimerRef timer;
   // Why the engine will fail the load, when it is known before the engine says so.
   ErrorRef failure;
@@ -320,6 +323,8 @@ struct WKWebView::Engine : std::enable_shared_from_this<Engine> {
   objc::Weak<WKWebView> openedBy;
   std::shared_ptr<Load> pending;
   std::shared_ptr<Load> active;
+  // Hosts whose certificate the platform's trust admitted, with that certificate's PEM text.
+  std::map<std::string, std::string> admittedCertificates;
   int runningScripts = 0;
   std::map<std::pair<std::string, std::optional<std::string>>, gulong> messageHandlers;
   std::deque<FindCompletion> finds;
@@ -343,6 +348,7 @@ struct WKWebView::Engine : std::enable_shared_from_this<Engine> {
   static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, Engine* e);
   static void loadChanged(WebKitWebView*, WebKitLoadEvent event, Engine* e);
   static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, Engine* e);
+  static gboolean tlsErrors(WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, Engine* e);
   static gboolean authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, Engine* e);
   static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, Engine* e);
   static void close(WebKitWebView*, Engine* e);
@@ -421,6 +427,7 @@ void WKWebView::Engine::connectSignals() {
   g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(loadChanged), this);
   g_signal_connect(view, "load-failed", G_CALLBACK(loadFailed), this);
+  g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(tlsErrors), this);
   g_signal_connect(view, "authenticate", G_CALLBACK(authenticate), this);
   g_signal_connect(view, "create", G_CALLBACK(create), this);
   g_signal_connect(view, "close", G_CALLBACK(close), this);
@@ -616,6 +623,7 @@ void WKWebView::Engine::loadChanged(WebKitWebView* view, WebKitLoadEvent event, 
   auto delegate = webView->navigationDelegate();
   switch (event) {
     case WEBKIT_LOAD_STARTED:
+      if (std::exchange(load->restarting, false)) break;
       if (delegate) delegate->didStartProvisionalNavigation(webView, load->navigation);
       break;
     case WEBKIT_LOAD_REDIRECTED:
@@ -637,6 +645,44 @@ gboolean WKWebView::Engine::loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* u
   const auto load = e->active ? e->active : e->pending;
   if (load && !load->ended) e->fail(load, load->failure ? load->failure : navigationError(error, text(uri)));
   // The engine's own error page has nothing to show here.
+  return TRUE;
+}
+
+gboolean WKWebView::Engine::tlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags,
+                                      Engine* e) {
+  // The engine's own certificate store knows nothing of the platform's anchors, so the platform's
+  // trust judges the chain; a certificate it trusts is admitted for that host alone and the load
+  // starts again. Anything else fails the load as the engine reports it.
+  const auto load = e->active ? e->active : e->pending;
+  if (!load || load->ended || !certificate) return FALSE;
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  const std::string host = parsed && g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "";
+  if (parsed) g_uri_unref(parsed);
+  if (host.empty()) return FALSE;
+  std::vector<objc::Ref<Certificate>> chain;
+  std::string leafPEM;
+  for (GTlsCertificate* link = certificate; link && chain.size() < 16; link = g_tls_certificate_get_issuer(link)) {
+    gchar* pem = nullptr;
+    g_object_get(link, "certificate-pem", &pem, nullptr);
+    const std::string text = pem ? pem : "";
+    g_free(pem);
+    auto made = Certificate::withData(Data::fromString(text));
+    if (!made) return FALSE;
+    if (chain.empty()) leafPEM = text;
+    chain.push_back(std::move(made));
+  }
+  // Admitted before and still refused: the engine will not take it, so the load fails.
+  if (const auto known = e->admittedCertificates.find(host); known != e->admittedCertificates.end() && known->second == leafPEM)
+    return FALSE;
+  const auto trust = Trust::make(std::move(chain), {Policy::ssl(host)});
+  if (!trust || !trust->evaluate().trusted) return FALSE;
+  e->admittedCertificates[host] = leafPEM;
+  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate, host.c_str());
+  // The same navigation goes on: the restart is no new load for the delegate.
+  load->restarting = true;
+  e->active = nullptr;
+  e->pending = load;
+  webkit_web_view_load_uri(view, uri);
   return TRUE;
 }
 

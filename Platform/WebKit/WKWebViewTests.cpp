@@ -16,7 +16,10 @@
 #include "Platform/WebKit/WKScriptMessage.h"
 #include "Platform/WebKit/WebKitErrors.h"
 #include "Platform/WebKit/WebKitTestSupport.h"
+#include "testsupport/LoopbackHTTPSServer.h"
 #include "testsupport/LoopbackHTTPServer.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
+#include "testsupport/TestCertificates.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WebEngineTesting.h"
 
@@ -314,6 +317,42 @@ TEST_F(WKWebViewTests, LoadsThatCannotSucceedFailWithTheDocumentedErrors) {
     EXPECT_EQ(delegate->errors.front()->domain(), c.domain);
     EXPECT_EQ(delegate->errors.front()->code(), c.code);
     EXPECT_EQ(*delegate->errors.front()->userInfo().at(ns::URLErrorFailingURLStringErrorKey).string(), c.url);
+  }
+}
+
+TEST_F(WKWebViewTests, ServerCertificatesAreJudgedByThePlatformsTrustAnchors) {
+  TemporaryFolder anchors;
+  TemporaryFolder noFolder;
+  ScopedEnvironmentVariable certFile("SSL_CERT_FILE", (anchors / "anchors.pem").c_str());
+  ScopedEnvironmentVariable certDir("SSL_CERT_DIR", noFolder.path().c_str());
+  const auto trusted = TestCertificates::makeChain("127.0.0.1");
+  std::ofstream(anchors / "anchors.pem") << trusted.ca;
+  const auto untrusted = TestCertificates::makeChain("127.0.0.1");
+  struct Case {
+    const char* name;
+    const TestCertificates::Chain& chain;
+    bool loads;
+  };
+  for (const Case& c : {Case{"anchored", trusted, true}, Case{"unknown issuer", untrusted, false}}) {
+    SCOPED_TRACE(c.name);
+    LoopbackHTTPSServer server(c.chain.leaf + c.chain.intermediate, c.chain.leafKey);
+    server.routes().Get("/page", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("<title>Secure</title>", "text/html");
+    });
+    server.start();
+    auto recorder = std::make_shared<RecordingNavigationDelegate>();
+    auto view = ns::WKWebView::make({0, 0, 100, 100});
+    view->setNavigationDelegate(recorder);
+    view->loadRequest(ns::URLRequest::make(ns::URL::withString(server.url("/page"))));
+    ASSERT_TRUE(waitForEnd(*recorder));
+    if (c.loads) {
+      EXPECT_EQ(recorder->events, (std::vector<std::string>{"start", "commit", "finish"}));
+      EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return view->title() == "Secure"; }, patience));
+      continue;
+    }
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors.front()->domain(), ns::URLErrorDomain);
+    EXPECT_EQ(recorder->errors.front()->code(), static_cast<std::int64_t>(ns::URLErrorCode::serverCertificateUntrusted));
   }
 }
 

@@ -249,7 +249,8 @@ void C::runAsModalSheet() {
   const auto window = this->window();
   if (!window) return;
   shown_ = true;
-  run_ = VXModalSheetRun::beginSheet(window, parentWindow_);
+  run_ = VXModalLoop::presentAsSheetOn(window, parentWindow_);
+  run_->beginSession();
 }
 
 void C::waitForDecision() {
@@ -293,5 +294,5 @@ void C::closeWindow() {
   NS_MAIN_THREAD_ONLY();
   if (didClose_ || !run_ || !isWindowLoaded()) return;
   didClose_ = true;
-  run_->end();
+  run_->dismiss();
 }

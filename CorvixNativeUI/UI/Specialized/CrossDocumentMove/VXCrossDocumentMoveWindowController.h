@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "CorvixNativeUI/Alerts/ModalLoop/VXModalSheetRun.h"
+#include "CorvixNativeUI/Alerts/ModalLoop/VXModalLoop.h"
 #include "CorvixNativeUI/Core/Localization/VXLocalizer.h"
 #include "CorvixNativeUI/UI/Specialized/CrossDocumentMove/VXCrossDocumentMoveContext.h"
 #include "CorvixNativeUI/UI/Specialized/CrossDocumentMove/VXCrossDocumentMoveWindowControllerResources.h"
@@ -98,7 +98,7 @@ class VXCrossDocumentMoveWindowController : public ns::WindowController {
   bool didClose_ = false;
   bool didDecide_ = false;
   bool shown_ = false;
-  std::unique_ptr<VXModalSheetRun> run_;
+  std::unique_ptr<VXModalLoop> run_;
   objc::Weak<ns::ImageView> imageViewHeader_;
   objc::Weak<ns::TextField> textFieldTitle_;
   objc::Weak<ns::TextField> textFieldSubTitle_;

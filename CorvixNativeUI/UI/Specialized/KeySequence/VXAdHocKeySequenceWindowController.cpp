@@ -1,6 +1,6 @@
 #include "CorvixNativeUI/UI/Specialized/KeySequence/VXAdHocKeySequenceWindowController.h"
 
-#include "CorvixNativeUI/Alerts/ModalLoop/VXModalSheetRun.h"
+#include "CorvixNativeUI/Alerts/ModalLoop/VXModalLoop.h"
 #include "CorvixNativeUI/Core/Queues/RunLoopAdditions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/InterfaceBuilders.h"
@@ -102,9 +102,9 @@ bool C::runAsModalSheet() {
   NS_MAIN_THREAD_ONLY();
   const auto window = this->window();
   if (!window) return false;
-  const auto run = VXModalSheetRun::begin(window);
+  const auto run = VXModalLoop::present(window);
   const auto response = run->run();
-  run->end();
+  run->dismiss();
   return response == ns::ModalResponse::ok;
 }
 
