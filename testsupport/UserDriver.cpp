@@ -366,7 +366,7 @@ void UserDriver::moveMouseTo(const objc::Ref<ns::Window>& window, ns::Point poin
 }
 
 void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector, ns::Point point,
-                                 std::int64_t buttonNumber) {
+                                 std::int64_t buttonNumber, std::uint64_t modifierFlags) {
   if (!view) {
     ADD_FAILURE() << "There is no view to use the mouse on";
     return;
@@ -378,6 +378,7 @@ void UserDriver::sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Typ
   fields.locationInWindow = view->window() ? view->convertPointToView(point, nullptr) : point;
   fields.clickCount = type == ns::Event::Type::leftMouseDragged ? 0 : 1;
   fields.buttonNumber = buttonNumber;
+  fields.modifierFlags = modifierFlags;
   const auto event = ns::Event::make(std::move(fields));
   objc::send<void>(objc::Value(view), selector, event);
   for (const auto& area : view->trackingAreas()) {
@@ -467,27 +468,30 @@ void UserDriver::sendToPressedView(ns::Event::Type type, ns::Point point, const 
   objc::send<void>(objc::Value(view), selector, ns::Event::make(std::move(fields)));
 }
 
-void UserDriver::pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
+void UserDriver::pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point,
+                                  std::uint64_t modifierFlags) {
   if (buttonNumber == 0)
-    sendButtonEvent(view, ns::Event::Type::leftMouseDown, "mouseDown:", point, buttonNumber);
+    sendButtonEvent(view, ns::Event::Type::leftMouseDown, "mouseDown:", point, buttonNumber, modifierFlags);
   else if (buttonNumber == 1)
-    sendButtonEvent(view, ns::Event::Type::rightMouseDown, "rightMouseDown:", point, buttonNumber);
+    sendButtonEvent(view, ns::Event::Type::rightMouseDown, "rightMouseDown:", point, buttonNumber, modifierFlags);
   else
-    sendButtonEvent(view, ns::Event::Type::otherMouseDown, "otherMouseDown:", point, buttonNumber);
+    sendButtonEvent(view, ns::Event::Type::otherMouseDown, "otherMouseDown:", point, buttonNumber, modifierFlags);
 }
 
-void UserDriver::releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
+void UserDriver::releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point,
+                                    std::uint64_t modifierFlags) {
   if (buttonNumber == 0)
-    sendButtonEvent(view, ns::Event::Type::leftMouseUp, "mouseUp:", point, buttonNumber);
+    sendButtonEvent(view, ns::Event::Type::leftMouseUp, "mouseUp:", point, buttonNumber, modifierFlags);
   else if (buttonNumber == 1)
-    sendButtonEvent(view, ns::Event::Type::rightMouseUp, "rightMouseUp:", point, buttonNumber);
+    sendButtonEvent(view, ns::Event::Type::rightMouseUp, "rightMouseUp:", point, buttonNumber, modifierFlags);
   else
-    sendButtonEvent(view, ns::Event::Type::otherMouseUp, "otherMouseUp:", point, buttonNumber);
+    sendButtonEvent(view, ns::Event::Type::otherMouseUp, "otherMouseUp:", point, buttonNumber, modifierFlags);
 }
 
-void UserDriver::click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point) {
-  pressMouseButton(view, buttonNumber, point);
-  releaseMouseButton(view, buttonNumber, point);
+void UserDriver::click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point,
+                       std::uint64_t modifierFlags) {
+  pressMouseButton(view, buttonNumber, point, modifierFlags);
+  releaseMouseButton(view, buttonNumber, point, modifierFlags);
 }
 
 namespace {

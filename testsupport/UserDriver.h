@@ -98,11 +98,14 @@ class UserDriver {
   void queueDragAt(const objc::Ref<ns::Window>& window, ns::Point point);
   void queueReleaseAt(const objc::Ref<ns::Window>& window, ns::Point point);
   // Any button at a point of the view (its own coordinates): 0 left, 1 right, 2 and up the others;
-  // the view gets the press, then the release.
-  void click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
+  // the view gets the press, then the release, both carrying the raw modifier flags as given
+  // (device-dependent low bits included).
+  void click(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point, std::uint64_t modifierFlags = 0);
   // The press or the release alone.
-  void pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
-  void releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point);
+  void pressMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point,
+                        std::uint64_t modifierFlags = 0);
+  void releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point,
+                          std::uint64_t modifierFlags = 0);
 
   // Drops (UserDriverDragging.cpp). A pasteboard dragged from the source (nothing: another
   // application) and let go at a point of the view (its own coordinates): the nearest of the view
@@ -154,7 +157,7 @@ class UserDriver {
 
  private:
   void sendButtonEvent(const objc::Ref<ns::View>& view, ns::Event::Type type, const char* selector, ns::Point point = {},
-                       std::int64_t buttonNumber = -1);
+                       std::int64_t buttonNumber = -1, std::uint64_t modifierFlags = 0);
   void sendToPressedView(ns::Event::Type type, ns::Point point, const char* selector);
 
   objc::Ref<ns::Window> pressedWindow_;

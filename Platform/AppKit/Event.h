@@ -29,6 +29,20 @@ class Event final : public objc::Object {
     otherMouseUp = 26,
   };
 
+  // The platform's modifier bits: the keys' device-independent bits from bit 16 up; the low 16
+  // bits are device-dependent (which of the two keys, for instance) and real events carry them.
+  enum ModifierFlags : std::uint64_t {
+    capsLock = 1ULL << 16,
+    shift = 1ULL << 17,
+    control = 1ULL << 18,
+    option = 1ULL << 19,
+    command = 1ULL << 20,
+    numericPad = 1ULL << 21,
+    help = 1ULL << 22,
+    function = 1ULL << 23,
+    deviceIndependentFlagsMask = 0xFFFF0000ULL,
+  };
+
   struct Fields {
     Type type = Type::leftMouseDown;
     Point locationInWindow;

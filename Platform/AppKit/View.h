@@ -121,6 +121,12 @@ class View : public Responder {
 
   // Called before the view's context menu opens, for the view to change it; here it does nothing.
   virtual void willOpenMenu(const objc::Ref<Menu>&, const objc::Ref<Event>&) { NS_MAIN_THREAD_ONLY(); }
+  // The context menu (ViewContextMenu.cpp), which menuForEvent: answers unless a subclass
+  // decides otherwise; a right-button press pops that answer up, or goes along the chain without one.
+  const objc::Ref<Menu>& menu() const { NS_MAIN_THREAD_ONLY(); return menu_; }
+  void setMenu(const objc::Ref<Menu>& menu) { NS_MAIN_THREAD_ONLY(); menu_ = menu; }
+  virtual objc::Ref<Menu> menuForEvent(const objc::Ref<Event>& event);
+  void rightMouseDown(const objc::Ref<Event>& event) override;
 
   // Coordinates: a nil view means the window's coordinates.
   Point convertPointToView(Point point, const objc::Ref<View>& view) const;
@@ -262,6 +268,7 @@ class View : public Responder {
   std::vector<objc::Ref<View>> subviews_;
   objc::Weak<Window> window_;
   objc::Weak<MenuItem> enclosingMenuItem_;
+  objc::Ref<Menu> menu_;
   bool hidden_ = false;
   double alphaValue_ = 1.0;
   std::optional<std::string> identifier_;
