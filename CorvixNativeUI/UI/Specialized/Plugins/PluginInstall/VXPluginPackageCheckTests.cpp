@@ -9,6 +9,7 @@
 #include "Platform/Security/CodeSigning.h"
 #include "testsupport/HandMadeZIP.h"
 #include "testsupport/RecordingLogger.h"
+#include "testsupport/ScopedEnvironmentVariable.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/TestCertificates.h"
 
@@ -46,14 +47,17 @@ class VXPluginPackageCheckTests : public ::testing::Test {
     EXPECT_TRUE(VXPluginBundleUtils::shared()->createZIPBundleAtPath(path, source.string()));
     return path;
   }
-  static std::size_t leftInTemporaryFolder() {
+  std::size_t leftInTemporaryFolder() const {
     std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    for (const auto& entry : fs::directory_iterator(temporary_.path()))
       if (entry.path().filename().string().starts_with("corvix-plugin-check-")) ++count;
     return count;
   }
 
   TemporaryFolder folder_;
+  // The check's own temporary folders, counted here apart from other processes' ones.
+  TemporaryFolder temporary_;
+  ScopedEnvironmentVariable temporaryVariable_{"TMPDIR", temporary_.path().c_str()};
   objc::Ref<RecordingLogger> logger_ = RecordingLogger::make();
   TestCertificates::CodeSigning team_ = TestCertificates::makeCodeSigning({.team = "TEAM123"});
   TestCertificates::CodeSigning otherTeam_ = TestCertificates::makeCodeSigning({.team = "OTHER99"});
