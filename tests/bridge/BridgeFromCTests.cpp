@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/Base64.h"
@@ -113,9 +114,14 @@ TEST(BridgeFromCTests, TheSearchableMenusComboBoxAndImageViewAreReachableFromC) 
   ASSERT_EQ(menus_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
-TEST(BridgeFromCTests, TabPreviewsAndOverviewItemsAreReachableFromC) {
+TEST(BridgeFromCTests, TabPreviewsOnVirtualTimeAndTheOverviewsItemsGridAndTilesAreReachableFromC) {
   char failure[256] = "";
-  ASSERT_EQ(previews_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+  ns::Clock::shared().useVirtualTime(true);
+  const int status =
+      previews_scenario(CORVIX_FRAMEWORK_LIBRARY, [](double seconds) { ns::Clock::shared().advance(seconds); }, failure,
+                        sizeof failure);
+  ns::Clock::shared().reset();
+  ASSERT_EQ(status, 0) << failure;
 }
 
 TEST(BridgeFromCTests, CustomIconEntriesAreEncodedAndDecodedFromCWithALoggerWrittenInC) {
