@@ -10,6 +10,7 @@
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/BitmapImageRep.h"
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
@@ -44,6 +45,7 @@
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_box_scenario.h"
+#include "tests/bridge/credential_dialogs_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/pickers_scenario.h"
 #include "tests/bridge/plugin_records_scenario.h"
@@ -262,6 +264,26 @@ TEST(BridgeFromCTests, TheIntroPopoverSortViewDisconnectedPlaceholderAndReconnec
 TEST(BridgeFromCTests, TheSessionContainerAndThePasswordBoxWithAGeneratorFromC) {
   char failure[256] = "";
   ASSERT_EQ(password_box_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+// The user presses the dialog's button titled "[OK]".
+void pressOK(const objc::Ref<ns::View>& view) {
+  for (const auto& sub : view->subviews()) {
+    if (const auto button = std::dynamic_pointer_cast<ns::Button>(sub); button && button->title() == "[OK]") {
+      button->performClick();
+      return;
+    }
+    pressOK(sub);
+  }
+}
+
+TEST(BridgeFromCTests, TheCredentialPickerAndThePasswordPromptFromC) {
+  const auto app = ns::Application::shared();
+  app->setModalResponder([](const objc::Ref<ns::Window>& window) { pressOK(window->contentView()); });
+  char failure[256] = "";
+  const int status = credential_dialogs_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  app->reset();
+  ASSERT_EQ(status, 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheStrengthMetersColoursLabelsAndPasswordFieldFromC) {

@@ -7,6 +7,9 @@
 #include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
+const char VXComboBox::AssociatedKey::dataSource[] = "dataSource";
+const char VXComboBox::AssociatedKey::tableViewDelegate[] = "tableViewDelegate";
+
 VX_CLASS(VXComboBox, .superclass = "NSComboBox",
          .instanceMethods = {
              {"initWithFrame:", &VXComboBox::initWithFrame},

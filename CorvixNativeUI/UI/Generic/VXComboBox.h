@@ -15,6 +15,11 @@ class VXComboBox final : public ns::ComboBox {
   using ns::ComboBox::ComboBox;
   static objc::Ref<VXComboBox> make(ns::Rect frame = {});
   OBJC_OBJECT
+  // The keys under which objects ride along with a box as associated objects.
+  struct AssociatedKey {
+    static const char dataSource[];
+    static const char tableViewDelegate[];
+  };
   ~VXComboBox() override;
   void initWithFrame(ns::Rect frame);
   // A box read from an archive registers in awakeFromNib.

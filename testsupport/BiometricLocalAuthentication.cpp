@@ -1,0 +1,6 @@
+#include "testsupport/BiometricLocalAuthentication.h"
+
+#include "Platform/ObjC/Registration.h"
+
+VX_CLASS(BiometricLocalAuthentication,
+         .instanceMethods = {{"isBiometricAuthenticationAvailable", &BiometricLocalAuthentication::isBiometricAuthenticationAvailable}});
