@@ -35,6 +35,7 @@
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
+#include "tests/bridge/cipher_list_scenario.h"
 #include "tests/bridge/colors_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
@@ -361,6 +362,11 @@ TEST(BridgeFromCTests, TheHTMLEditorAndTheNotesViewerAreReachableFromC) {
 TEST(BridgeFromCTests, ATokenPickedThroughAForeignPickerAndAMoveSheetWithAForeignContextAreDrivenFromC) {
   char failure[256] = "";
   ASSERT_EQ(object_dialogs_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheSSHAlgorithmListEditsTheManagedProgramsObjectsAndTellsAForeignDelegate) {
+  char failure[256] = "";
+  ASSERT_EQ(cipher_list_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 }  // namespace
