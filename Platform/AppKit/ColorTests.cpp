@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/ColorShading.h"
+#include "Platform/AppKit/Image.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -181,6 +185,33 @@ TEST(ColorTests, AlphaFormsKeepTheirKindAndADynamicColourStaysDynamic) {
       [&] { EXPECT_NEAR(veil->resolved()->redComponent(), 0.925, 1e-9); });
   const auto image = Image::make({1, 1});
   EXPECT_EQ(Color::makePattern(image)->withAlphaComponent(0.5)->patternImage(), image);
+}
+
+}  // namespace
+}  // namespace ns
+
+namespace ns {
+namespace {
+
+TEST(ColorShadingTests, AShadowBlendsTowardBlackInSRGBKeepingAlpha) {
+  const auto orange = Color::makeSRGB(1, 0.5, 0, 0.8);
+  const struct {
+    double level;
+    double red;
+  } cases[] = {{0.35, 0.65}, {0, 1}, {1, 0}, {2, 0}, {-1, 1}, {std::nan(""), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    const auto shade = objc::send<objc::Ref<Color>>(objc::Value(orange), "shadowWithLevel:", c.level);
+    ASSERT_TRUE(shade);
+    EXPECT_NEAR(shade->redComponent(), c.red, 1e-9);
+    EXPECT_NEAR(shade->greenComponent(), c.red / 2, 1e-9);
+    EXPECT_EQ(shade->blueComponent(), 0);
+    EXPECT_EQ(shade->alphaComponent(), 0.8);
+  }
+  const auto grey = shadowWithLevel(*Color::makeWhite(0.5, 1), 0.5);
+  ASSERT_TRUE(grey);
+  EXPECT_LT(grey->redComponent(), 0.5);
+  EXPECT_EQ(shadowWithLevel(*Color::makePattern(Image::make({2, 2})), 0.35), nullptr);
 }
 
 }  // namespace

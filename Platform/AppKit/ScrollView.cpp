@@ -10,6 +10,7 @@ std::vector<objc::MethodDef> scrollViewMethods() {
   using S = ScrollView;
   return {
       {"contentView", &S::contentView},
+      {"setContentView:", &S::setContentView},
       {"documentView", &S::documentView},
       {"setDocumentView:", &S::setDocumentView},
       {"hasVerticalScroller", &S::hasVerticalScroller},
@@ -57,6 +58,17 @@ void ScrollView::setDocumentView(const objc::Ref<View>& view) {
   NS_MAIN_THREAD_ONLY();
   if (clipView_->superview().get() != this) addSubview(clipView_);
   clipView_->setDocumentView(view);
+  tile();
+}
+
+void ScrollView::setContentView(const objc::Ref<ClipView>& clipView) {
+  NS_MAIN_THREAD_ONLY();
+  if (!clipView || clipView == clipView_) return;
+  const auto document = clipView_->documentView();
+  clipView_->removeFromSuperview();
+  clipView_ = clipView;
+  addSubview(clipView_);
+  clipView_->setDocumentView(document);
   tile();
 }
 

@@ -18,6 +18,8 @@ class ScrollView : public View {
   OBJC_OBJECT
 
   const objc::Ref<ClipView>& contentView() const { NS_MAIN_THREAD_ONLY(); return clipView_; }
+  // Another clip view takes the old one's place and its document view; nil keeps the old one.
+  void setContentView(const objc::Ref<ClipView>& clipView);
   objc::Ref<View> documentView() const { NS_MAIN_THREAD_ONLY(); return clipView_->documentView(); }
   void setDocumentView(const objc::Ref<View>& view);
 

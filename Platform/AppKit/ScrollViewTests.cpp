@@ -86,4 +86,22 @@ TEST(ScrollViewTests, MagnificationSizesTheClipViewsBoundsWithinItsLimits) {
   EXPECT_EQ(scroll->minMagnification(), 0.1);
 }
 
+TEST(ScrollViewTests, AnotherClipViewTakesTheDocumentAndTheMagnification) {
+  const auto scroll = ns::ScrollView::make({0, 0, 100, 100});
+  const auto document = ns::View::make({0, 0, 400, 400});
+  scroll->setDocumentView(document);
+  scroll->setMagnification(2);
+  const auto old = scroll->contentView();
+  const auto clip = ns::ClipView::make();
+  objc::send(objc::Value(scroll), "setContentView:", clip);
+  EXPECT_EQ(scroll->contentView(), clip);
+  EXPECT_EQ(clip->superview(), scroll);
+  EXPECT_EQ(old->superview(), nullptr);
+  EXPECT_EQ(scroll->documentView(), document);
+  EXPECT_EQ(clip->frame(), (ns::Rect{0, 0, 100, 100}));
+  EXPECT_EQ(clip->bounds().size, (Size{50, 50}));
+  objc::send(objc::Value(scroll), "setContentView:", objc::Value());
+  EXPECT_EQ(scroll->contentView(), clip);
+}
+
 }  // namespace

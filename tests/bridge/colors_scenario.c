@@ -11,6 +11,29 @@
 static const char palette_json[] =
     "{\"paletteName\": \"Basic\", \"colors\": [{\"name\": \"Red\", \"color\": \"#FF0000\", \"darkColor\": \"800000\"}]}";
 
+/* What a foreign colour panel button delegate heard. */
+struct heard {
+  int calls;
+  vx_value *color;
+};
+
+static vx_value *heard_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
+  struct heard *h = context;
+  if (strcmp(selector, "colorPanelButton:didChangeColor:") == 0 && nargs == 2) {
+    ++h->calls;
+    if (h->color) vx_release(h->color);
+    h->color = vx_retain(args[1]);
+  }
+  return NULL;
+}
+
+static vx_value *rect_value(const double r[4]) {
+  vx_value *parts[] = {vx_double(r[0]), vx_double(r[1]), vx_double(r[2]), vx_double(r[3])};
+  vx_value *rect = vx_array(parts, 4);
+  for (size_t i = 0; i < 4; ++i) vx_release(parts[i]);
+  return rect;
+}
+
 /* [[Class alloc] selector] with one argument. */
 int colors_scenario(const char *framework_library, char *failure, size_t failure_size) {
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
@@ -64,6 +87,37 @@ int colors_scenario(const char *framework_library, char *failure, size_t failure
   CHECK(vx_identical(automatic, automatic_again) && !vx_identical(automatic, inherit), "the shared selections differ");
   vx_value *type = vx_send(inherit, "selectionType", NULL, 0, NULL);
   CHECK(vx_int_value(type) == 1, "wrong selection type");
+
+  /* A colour panel button reports the panel's colours to a foreign delegate. */
+  struct heard heard = {0, NULL};
+  const char *delegate_protocols[] = {"VXColorPanelButtonDelegate"};
+  vx_value *delegate = vx_foreign_object(delegate_protocols, 1, heard_call, &heard);
+  double window_rect[] = {0, 0, 300, 200}, button_rect[] = {20, 20, 28, 28};
+  vx_value *window_frame = rect_value(window_rect);
+  vx_value *window_args[] = {window_frame, vx_uint(15), vx_uint(2), vx_bool(0)};
+  vx_value *window = made_by("NSWindow", "initWithContentRect:styleMask:backing:defer:", window_args, 4, NULL);
+  vx_value *button_frame = rect_value(button_rect);
+  vx_value *button = made_by("VXColorPanelButton", "initWithFrame:", &button_frame, 1, NULL);
+  CHECK(vx_kind_of(button) == VX_OBJECT, "no colour panel button");
+  vx_release(vx_send(button, "setDelegate:", &delegate, 1, NULL));
+  vx_value *content = vx_send(window, "contentView", NULL, 0, NULL);
+  vx_release(vx_send(content, "addSubview:", &button, 1, NULL));
+  vx_release(vx_send(button, "buttonDidClick:", &button, 1, NULL));
+  vx_value *panel = vx_send(vx_class("NSColorPanel"), "sharedColorPanel", NULL, 0, NULL);
+  vx_value *white = vx_send(vx_class("NSColor"), "whiteColor", NULL, 0, NULL);
+  vx_release(vx_send(panel, "setColor:", &white, 1, NULL));
+  CHECK(heard.calls == 1 && heard.color != NULL && vx_identical(heard.color, white),
+        "the delegate heard %d colours", heard.calls);
+  vx_value *shown = vx_send(button, "color", NULL, 0, NULL);
+  CHECK(vx_identical(shown, white), "the button does not hold the picked colour");
+  vx_value *no_color = vx_send(button, "setColor:", &nil, 1, NULL);
+  CHECK(vx_kind_of(no_color) == VX_EXCEPTION, "a nil colour was taken");
+  vx_value *popover = vx_send(button, "colorPanelPopover", NULL, 0, NULL);
+  vx_release(vx_send(popover, "close", NULL, 0, NULL));
+  vx_value *scratch[] = {delegate, window_frame, window_args[1], window_args[2], window_args[3], window, button_frame,
+                         button, content, panel, white, shown, no_color, popover};
+  for (size_t i = 0; i < sizeof scratch / sizeof scratch[0]; ++i) vx_release(scratch[i]);
+  if (heard.color) vx_release(heard.color);
 
   vx_value *all[] = {data, palette, bad, bad_error, refused, errors, name_error, nil, raised, palettes, collection,
                        manager_class, manager, unused, full_name, red, dark_args[1], dark, dark_variant, short_name,

@@ -123,12 +123,40 @@ int object_dialogs_scenario(const char *framework_library, char *failure, size_t
                           "imageCompleted14:imageCompleted24:imageCompletedHover14:imageCompletedHover24:",
                           images, 8);
   CHECK(vx_kind_of(holey) == VX_EXCEPTION, "a to-do image set with a hole was made");
-  vx_value *todo = send(keep(vx_class("VXToDoButton")), "new", NULL);
+  vx_value *todo_rect[] = {keep(vx_double(10)), keep(vx_double(10)), keep(vx_double(20)), keep(vx_double(20))};
+  vx_value *todo = send(keep(vx_class("VXToDoButton")), "initWithFrame:", keep(vx_array(todo_rect, 4)));
   send(todo, "setResources:", todo_resources);
-  /* Zero points wide: the 14-point set. */
+  /* Twenty points wide: the 14-point set. */
   CHECK(vx_identical(send(todo, "image", NULL), images[0]), "a new to-do button does not show the open image");
-  send(todo, "mouseUp:", keep(vx_nil()));
-  CHECK(vx_int_value(send(todo, "state", NULL)) == 1, "a click did not complete the to-do");
+  send(send(window, "contentView", NULL), "addSubview:", todo);
+  /* A press whose release, queued on the window, lands inside the button, then one released outside. */
+  const double release_x[] = {15, 200};
+  for (size_t i = 0; i < 2; ++i) {
+    vx_value *at[] = {keep(vx_double(release_x[i])), keep(vx_double(15))};
+    vx_value *event_args[] = {keep(vx_uint(2)), keep(vx_array(at, 2)), keep(vx_uint(0)), keep(vx_double(0)),
+                              send(window, "windowNumber", NULL), keep(vx_nil()), keep(vx_int(0)),
+                              keep(vx_int(1)), keep(vx_double(1))};
+    vx_value *release = sendv(keep(vx_class("NSEvent")),
+                              "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:"
+                              "clickCount:pressure:",
+                              event_args, 9);
+    vx_value *post_args[] = {release, keep(vx_bool(0))};
+    sendv(window, "postEvent:atStart:", post_args, 2);
+    send(todo, "mouseDown:", keep(vx_nil()));
+    CHECK(vx_int_value(send(todo, "state", NULL)) == 1, "after release %zu the to-do's state is %lld", i,
+          (long long)vx_int_value(send(todo, "state", NULL)));
+  }
+
+  vx_value *picker_rect[] = {keep(vx_double(0)), keep(vx_double(0)), keep(vx_double(300)), keep(vx_double(100))};
+  vx_value *screens = send(keep(vx_class("VXScreenSelectorView")), "initWithFrame:", keep(vx_array(picker_rect, 4)));
+  CHECK(vx_uint_value(send(screens, "selectedScreenNumber", NULL)) == 0, "a new display picker has a selection");
+  vx_value *main_number = send(send(keep(vx_class("NSScreen")), "mainScreen", NULL), "vx_screenNumber", NULL);
+  send(screens, "setSelectedScreenNumber:", main_number);
+  send(screens, "setSelectedScreenNumber:", keep(vx_uint(0)));
+  CHECK(vx_uint_value(send(screens, "selectedScreenNumber", NULL)) == vx_uint_value(main_number),
+        "the display picker did not keep the main display's number");
+  CHECK(vx_identical(send(screens, "selectedScreen", NULL), send(keep(vx_class("NSScreen")), "mainScreen", NULL)),
+        "the display picker's selection is not the main display");
 
   release_kept();
   return 0;

@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/UI/Generic/VXFocusRingTextView.h"
 
+#include "Platform/AppKit/Archiving.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/Base/Fatal.h"
 
@@ -11,6 +12,13 @@ VX_CLASS(VXFocusRingTextView, .superclass = "NSTextView",
               [](V& v, ns::Rect frame) {
                 v.setFrame(frame);
                 v.updateFocusRing();
+              }},
+             {"initWithCoder:",
+              [](V& v, const objc::Ref<ns::KeyedUnarchiver>& coder) -> objc::Value {
+                if (!coder) return {};
+                ns::readFromArchive(v, *coder);
+                v.updateFocusRing();
+                return objc::Value(v.self());
               }},
              {"initWithFrame:textContainer:",
               [](V&, ns::Rect, const objc::Value&) {

@@ -1,5 +1,7 @@
 #include "CorvixNativeUI/UI/Generic/VXHoverImageButton.h"
 
+#include "Platform/AppKit/Archiving.h"
+
 namespace {
 
 using B = VXHoverImageButton;
@@ -7,6 +9,7 @@ using B = VXHoverImageButton;
 std::vector<objc::MethodDef> hoverButtonMethods() {
   return {
       {"initWithFrame:", [](B& b, ns::Rect frame) { b.setFrame(frame); }},
+      {"initWithCoder:", &B::initWithCoder},
       {"inactiveImage", &B::inactiveImage},
       {"setInactiveImage:", &B::setInactiveImage},
       {"activeImage", &B::activeImage},
@@ -28,6 +31,16 @@ std::vector<objc::MethodDef> hoverButtonMethods() {
 VX_CLASS(VXHoverImageButton, .superclass = "NSButton", .instanceMethods = hoverButtonMethods());
 
 B::~VXHoverImageButton() { removeTrackingArea(); }
+
+objc::Value B::initWithCoder(const objc::Ref<ns::KeyedUnarchiver>& coder) {
+  if (!coder) return {};
+  ns::readFromArchive(*this, *coder);
+  // An interface file gives the two images as the button's image and alternate image.
+  inactiveImage_ = image();
+  activeImage_ = alternateImage();
+  setAlternateImage(nullptr);
+  return objc::Value(self());
+}
 
 void B::show(const objc::Ref<ns::Image>& image) {
   NS_MAIN_THREAD_ONLY();

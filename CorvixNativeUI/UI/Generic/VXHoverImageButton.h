@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AppKit/Button.h"
+#include "Platform/Foundation/KeyedUnarchiver.h"
 
 // An image-only button that shows its active image while the pointer is over it and sends its
 // action when the mouse goes up over it after a press there. Hiding, moving into a superview,
@@ -15,6 +16,7 @@ class VXHoverImageButton final : public ns::Button {
   ~VXHoverImageButton() override;
   static objc::Ref<VXHoverImageButton> make(ns::Rect frame = {}) { return std::make_shared<VXHoverImageButton>(frame); }
   OBJC_OBJECT
+  objc::Value initWithCoder(const objc::Ref<ns::KeyedUnarchiver>& coder);
 
   const objc::Ref<ns::Image>& inactiveImage() const { return inactiveImage_; }
   void setInactiveImage(const objc::Ref<ns::Image>& image) { inactiveImage_ = image; }

@@ -2,7 +2,9 @@
 
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ViewAdditions.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Archiving.h"
 #include "Platform/AppKit/GraphicsContext.h"
+#include "Platform/Dispatch/OperationQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 using V = VXSeparatorLineView;
@@ -13,6 +15,13 @@ VX_CLASS(VXSeparatorLineView, .superclass = "NSBox",
               [](V& v, ns::Rect frame) {
                 v.setFrame(frame);
                 v.observe();
+              }},
+             {"initWithCoder:",
+              [](V& v, const objc::Ref<ns::KeyedUnarchiver>& coder) -> objc::Value {
+                if (!coder) return {};
+                ns::readFromArchive(v, *coder);
+                v.observe();
+                return objc::Value(v.self());
               }},
              {"drawRect:", &V::draw},
          });
@@ -32,9 +41,11 @@ void V::observe() {
   if (!observers_.empty()) return;
   const auto& center = ns::NotificationCenter::defaultCenter();
   for (const char* name : {ns::Application::didBecomeActiveNotification, ns::Application::didResignActiveNotification})
-    observers_.push_back(center->addObserver(name, objc::Value(), [weak = objc::Weak<objc::Object>(self())](const auto&) {
-      if (const auto view = std::static_pointer_cast<V>(weak.lock())) view->setNeedsDisplay(true);
-    }));
+    observers_.push_back(center->addObserver(name, objc::Value(), ns::OperationQueue::mainQueue(),
+                                             [weak = objc::Weak<objc::Object>(self())](const auto&) {
+                                               if (const auto view = std::static_pointer_cast<V>(weak.lock()))
+                                                 view->setNeedsDisplay(true);
+                                             }));
 }
 
 void V::draw(ns::Rect dirtyRect) {

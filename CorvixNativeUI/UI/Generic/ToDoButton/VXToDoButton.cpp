@@ -1,5 +1,6 @@
 #include "CorvixNativeUI/UI/Generic/ToDoButton/VXToDoButton.h"
 
+#include "Platform/AppKit/Archiving.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/ObjC/Send.h"
@@ -15,6 +16,13 @@ std::vector<objc::MethodDef> toDoButtonMethods() {
        [](B& b, ns::Rect frame) {
          b.setFrame(frame);
          b.reset();
+       }},
+      {"initWithCoder:",
+       [](B& b, const objc::Ref<ns::KeyedUnarchiver>& coder) -> objc::Value {
+         if (!coder) return {};
+         ns::readFromArchive(b, *coder);
+         b.reset();
+         return objc::Value(b.self());
        }},
       {"resources", &B::resources},
       {"setResources:", &B::setResources},

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "CorvixNativeUI/UI/Generic/VXHoverImageButton.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
 #include "testsupport/UserDriver.h"
@@ -130,6 +131,23 @@ TEST_F(VXToDoButtonTests, APressNobodyReleasesFailsAfterTheTimeOutInsteadOfHangi
   EXPECT_EQ(button_->state(), ns::ControlState::off);
 }
 
+TEST_F(VXToDoButtonTests, AnArchivedButtonShowsTheSharedImagesOfItsWidth) {
+  const auto shared = resources();
+  VXToDoButtonResources::setSharedResources(shared);
+  const auto archiver = ns::KeyedArchiver::make();
+  objc::send(objc::Value(ns::Button::make({0, 0, 14, 14})), "encodeWithCoder:", archiver);
+  archiver->finishEncoding();
+  const auto unarchiver = ns::KeyedUnarchiver::make(archiver->encodedData());
+  ASSERT_TRUE(unarchiver);
+  const auto loaded = objc::send<Ref<VXToDoButton>>(objc::Value(objc::getClass("VXToDoButton")), "initWithCoder:",
+                                                     objc::Value(*unarchiver));
+  VXToDoButtonResources::setSharedResources(nullptr);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->resources(), shared);
+  EXPECT_EQ(nameOf(loaded->image()), "a14");
+  EXPECT_EQ(nameOf(loaded->alternateImage()), "c14");
+}
+
 TEST_F(VXToDoButtonTests, AResourceSetWithAHoleIsRefused) {
   EXPECT_THROW(VXToDoButtonResources::make({named("a14"), nullptr, named("ah14"), named("ah24"), named("c14"),
                                             named("c24"), named("ch14"), named("ch24")}),
@@ -170,6 +188,23 @@ TEST_F(VXHoverImageButtonTests, HoverLightsItAndAPressReleasedOverItSendsTheActi
   driver_.mouseDown(button_);
   driver_.mouseUp(button_);
   EXPECT_EQ(recorder_->count, 1);
+}
+
+TEST_F(VXHoverImageButtonTests, AnArchivedButtonTakesItsImagesFromTheImageAndTheAlternateImage) {
+  const auto archived = ns::Button::make({0, 0, 20, 20});
+  archived->setImage(ns::Image::make({16, 16}));
+  archived->setAlternateImage(ns::Image::make({18, 18}));
+  const auto archiver = ns::KeyedArchiver::make();
+  objc::send(objc::Value(archived), "encodeWithCoder:", archiver);
+  archiver->finishEncoding();
+  const auto unarchiver = ns::KeyedUnarchiver::make(archiver->encodedData());
+  ASSERT_TRUE(unarchiver);
+  const auto loaded = objc::send<Ref<VXHoverImageButton>>(objc::Value(objc::getClass("VXHoverImageButton")),
+                                                           "initWithCoder:", objc::Value(*unarchiver));
+  ASSERT_TRUE(loaded && loaded->inactiveImage() && loaded->activeImage());
+  EXPECT_EQ(loaded->inactiveImage()->size(), (ns::Size{16, 16}));
+  EXPECT_EQ(loaded->activeImage()->size(), (ns::Size{18, 18}));
+  EXPECT_EQ(loaded->alternateImage(), nullptr);
 }
 
 TEST_F(VXHoverImageButtonTests, ResetsShowTheNormalImageAndKeepHoverAndPress) {
