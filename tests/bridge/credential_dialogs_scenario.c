@@ -50,6 +50,8 @@ int credential_dialogs_scenario(const char *framework_library, char *failure, si
   owned_count = 0;
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
   CHECK(vx_protocol_exists("VXPasswordAuthenticationWindowControllerDelegate"), "no prompt delegate protocol");
+  /* The managed program loads the strength estimator's data before it shows a password field. */
+  send(keep(vx_class("VXZXCVBN")), "loadBuiltInFrequencyListsAndAdjacencyGraphs", NULL);
   const char *localizer_protocols[] = {"VXLocalizer"};
   vx_value *localizer = keep(vx_foreign_object(localizer_protocols, 1, localizer_call, NULL));
 
