@@ -10,6 +10,9 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# At -O2 under the sanitizers g++ 12 reports std::optional<std::string> copies in the standard
+# headers as maybe uninitialized; the default build keeps that warning an error, here it stays a warning.
+flags+=" -Wno-error=maybe-uninitialized"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVIX_FUZZ=ON \
