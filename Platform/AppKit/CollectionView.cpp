@@ -239,7 +239,9 @@ void C::loadItems() {
   itemCounts_.clear();
   const objc::Value source(dataSource());
   const objc::Value me(self());
-  if (!source.isNil()) {
+  if (usesContent()) {
+    itemCounts_.push_back(std::int64_t(content_.size()));
+  } else if (!source.isNil()) {
     std::int64_t sections = 1;
     if (objc::respondsToSelector(source, "numberOfSectionsInCollectionView:"))
       if (const auto answer = objc::send(source, "numberOfSectionsInCollectionView:", me); !answer.isNil())
@@ -264,6 +266,7 @@ void C::loadItems() {
 }
 
 objc::Ref<CollectionViewItem> C::askForItem(const objc::Ref<IndexPath>& indexPath) {
+  if (usesContent()) return itemFromPrototype(indexPath);
   auto item = objc::send<objc::Ref<CollectionViewItem>>(objc::Value(dataSource()),
                                                         "collectionView:itemForRepresentedObjectAtIndexPath:",
                                                         objc::Value(self()), indexPath);
@@ -273,6 +276,7 @@ objc::Ref<CollectionViewItem> C::askForItem(const objc::Ref<IndexPath>& indexPat
 }
 
 objc::Ref<View> C::askForHeader(std::int64_t section) {
+  if (usesContent()) return nullptr;
   const objc::Value source(dataSource());
   const char* selector = "collectionView:viewForSupplementaryElementOfKind:atIndexPath:";
   if (!objc::respondsToSelector(source, selector)) return nullptr;

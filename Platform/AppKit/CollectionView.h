@@ -13,6 +13,7 @@
 #include "Platform/AppKit/Nib.h"
 #include "Platform/AppKit/View.h"
 #include "Platform/Foundation/IndexPath.h"
+#include "Platform/Foundation/IndexSet.h"
 #include "Platform/Foundation/Set.h"
 
 namespace ns {
@@ -32,6 +33,10 @@ namespace ns {
 // what the user selects and deselects and hears "collectionView:didDeselectItemsAtIndexPaths:"
 // and "collectionView:didSelectItemsAtIndexPaths:" for what changed, never for nothing. An item
 // hears setSelected: only when its own state changes.
+//
+// Without a data source, the content form (CollectionViewContent.cpp): one section of an item per
+// entry of `content`, each a new item of the prototype's class with its view loaded and the entry
+// as its represented object; selection as a set of indexes.
 class CollectionView : public View {
  public:
   static constexpr const char* elementKindSectionHeader = "NSCollectionElementKindSectionHeader";
@@ -114,6 +119,23 @@ class CollectionView : public View {
   void selectAll(const objc::Value& sender);
   std::uint64_t lastScrollPosition() const { NS_MAIN_THREAD_ONLY(); return lastScrollPosition_; }
 
+  // The content form (CollectionViewContent.cpp). Setting either makes the items again, the
+  // content at once.
+  const std::vector<objc::Value>& content() const { NS_MAIN_THREAD_ONLY(); return content_; }
+  void setContent(std::vector<objc::Value> content);
+  const objc::Ref<CollectionViewItem>& itemPrototype() const { NS_MAIN_THREAD_ONLY(); return itemPrototype_; }
+  void setItemPrototype(const objc::Ref<CollectionViewItem>& prototype);
+  // The selected items of section 0; setting them is code's change.
+  objc::Ref<IndexSet> selectionIndexes();
+  void setSelectionIndexes(const objc::Ref<IndexSet>& indexes);
+  // Nothing, or the zero rectangle, for an index out of range.
+  objc::Ref<CollectionViewItem> itemAtIndex(std::int64_t index);
+  Rect frameForItemAtIndex(std::int64_t index);
+  // Recorded, so that what was asked to be shown can be checked; an empty rectangle still brings
+  // its point into view.
+  bool scrollRectToVisible(Rect rect);
+  const std::optional<Rect>& lastRectScrolledToVisible() const { NS_MAIN_THREAD_ONLY(); return lastScrolledRect_; }
+
   // The user's clicks (CollectionViewSelection.cpp); other buttons and events pass along the chain.
   void mouseDown(const objc::Ref<Event>& event) override;
   void mouseUp(const objc::Ref<Event>& event) override;
@@ -136,6 +158,8 @@ class CollectionView : public View {
   void fitToClipView();
   void queueForReuse(const objc::Ref<CollectionViewItem>& item);
   objc::Ref<CollectionViewItem> askForItem(const objc::Ref<IndexPath>& indexPath);
+  objc::Ref<CollectionViewItem> itemFromPrototype(const objc::Ref<IndexPath>& indexPath);
+  bool usesContent() const;
   objc::Ref<View> askForHeader(std::int64_t section);
   bool inRange(const IndexPath& indexPath) const;
   PathSet pathsIn(const objc::Ref<Set>& indexPaths) const;
@@ -175,6 +199,9 @@ class CollectionView : public View {
   bool allowsEmpty_ = true;
   PathSet selection_;
   std::uint64_t lastScrollPosition_ = 0;
+  std::vector<objc::Value> content_;
+  objc::Ref<CollectionViewItem> itemPrototype_;
+  std::optional<Rect> lastScrolledRect_;
   std::optional<Press> press_;
   objc::Ref<IndexPath> anchor_;
 };

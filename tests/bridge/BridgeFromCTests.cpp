@@ -36,6 +36,7 @@
 #include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/cipher_list_scenario.h"
+#include "tests/bridge/icon_chooser_scenario.h"
 #include "tests/bridge/colors_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
@@ -135,6 +136,11 @@ TEST(BridgeFromCTests, CustomIconEntriesAreEncodedAndDecodedFromCWithALoggerWrit
   char failure[256] = "";
   ASSERT_EQ(custom_images_scenario(CORVIX_FRAMEWORK_LIBRARY, ns::base64Encode(*png).c_str(), failure, sizeof failure), 0)
       << failure;
+}
+
+TEST(BridgeFromCTests, AnIconChooserWithADelegateInCPicksAnIcon) {
+  char failure[256] = "";
+  ASSERT_EQ(icon_chooser_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, TheDesktopAdditionsAreReachableFromC) {
