@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/Base64.h"
@@ -50,6 +51,7 @@
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
 #include "tests/bridge/session_views_scenario.h"
+#include "tests/bridge/token_pickers_scenario.h"
 #include "tests/bridge/tab_bar_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
@@ -339,6 +341,14 @@ TEST(BridgeFromCTests, ATokenPickedThroughAForeignPickerAndAMoveSheetWithAForeig
 TEST(BridgeFromCTests, TheSSHAlgorithmListEditsTheManagedProgramsObjectsAndTellsAForeignDelegate) {
   char failure[256] = "";
   ASSERT_EQ(cipher_list_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AForeignTokenTreeIsPickedFromTheMenuAndThePopoverByAForeignDelegate) {
+  char failure[256] = "";
+  ns::Clock::shared().useVirtualTime(true);
+  const auto advance = [](double seconds) { ns::Clock::shared().advance(seconds); };
+  ASSERT_EQ(token_pickers_scenario(CORVIX_FRAMEWORK_LIBRARY, advance, failure, sizeof failure), 0) << failure;
+  ns::Clock::shared().reset();
 }
 
 }  // namespace
