@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Popover.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Queue.h"
@@ -54,6 +55,8 @@
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
 #include "tests/bridge/session_views_scenario.h"
+#include "tests/bridge/sort_and_keys_scenario.h"
+#include "tests/bridge/token_pickers_scenario.h"
 #include "tests/bridge/tab_bar_scenario.h"
 #include "tests/bridge/small_native_scenario.h"
 #include "tests/bridge/web_view_scenario.h"
@@ -373,6 +376,28 @@ TEST(BridgeFromCTests, ATokenPickedThroughAForeignPickerAndAMoveSheetWithAForeig
 TEST(BridgeFromCTests, TheSSHAlgorithmListEditsTheManagedProgramsObjectsAndTellsAForeignDelegate) {
   char failure[256] = "";
   ASSERT_EQ(cipher_list_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AForeignTokenTreeIsPickedFromTheMenuAndThePopoverByAForeignDelegate) {
+  char failure[256] = "";
+  ns::Clock::shared().useVirtualTime(true);
+  const auto advance = [](double seconds) { ns::Clock::shared().advance(seconds); };
+  ASSERT_EQ(token_pickers_scenario(CORVIX_FRAMEWORK_LIBRARY, advance, failure, sizeof failure), 0) << failure;
+  ns::Clock::shared().reset();
+}
+
+TEST(BridgeFromCTests, TheCustomSortDialogAndTheKeySequenceEditorWithForeignPartnersFromC) {
+  const auto app = ns::Application::shared();
+  app->setModalResponder([](const objc::Ref<ns::Window>& window) {
+    for (const auto& view : window->contentView()->subviews())
+      if (const auto button = std::dynamic_pointer_cast<ns::Button>(view); button && button->title() == "OK") button->performClick();
+  });
+  const auto shown = []() -> std::size_t { return ns::Popover::shownPopovers().size(); };
+  char failure[256] = "";
+  const int status = sort_and_keys_scenario(CORVIX_FRAMEWORK_LIBRARY, shown, failure, sizeof failure);
+  for (const auto& popover : ns::Popover::shownPopovers()) popover->close();
+  app->reset();
+  ASSERT_EQ(status, 0) << failure;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/TextFieldAdditions.h"
+#include "CorvixNativeUI/UI/Specialized/ReplacementTokens/Menu/VXReplacementTokensMenuController.h"
+#include "CorvixNativeUI/UI/Specialized/ReplacementTokens/Popover/VXReplacementTokensPopoverController.h"
 #include "Platform/Foundation/UnicodeText.h"
 #include "Platform/ObjC/Exception.h"
 
@@ -41,6 +43,30 @@ void M::setDefaultTokenPickerKind(std::int64_t kind) {
                                     "not a picker kind",
                                     kind));
   kind_ = *checked;
+}
+
+objc::Ref<VXReplacementTokenPicker> M::createDefaultTokenPickerWithTokens(
+    const objc::Value& tokens, const objc::Ref<VXReplacementTokenPickerDelegate>& delegate) {
+  return kind_ == VXReplacementTokenPickerKind::menu ? createMenuTokenPickerWithTokens(tokens, delegate)
+                                                     : createPopoverTokenPickerWithTokens(tokens, delegate);
+}
+
+objc::Ref<VXReplacementTokenPicker> M::createMenuTokenPickerWithTokens(
+    const objc::Value& tokens, const objc::Ref<VXReplacementTokenPickerDelegate>& delegate) {
+  auto picker = VXReplacementTokensMenuController::make(tokens);
+  picker->setDelegate(delegate);
+  return picker;
+}
+
+objc::Ref<VXReplacementTokenPicker> M::createPopoverTokenPickerWithTokens(
+    const objc::Value& tokens, const objc::Ref<VXReplacementTokenPickerDelegate>& delegate) {
+  auto picker = VXReplacementTokensPopoverController::make(tokens);
+  picker->setDelegate(delegate);
+  return picker;
+}
+
+objc::Ref<VXReplacementTokenPickerHandler> M::createDefaultTokenPickerHandlerWithTokens(const objc::Value& tokens) {
+  return createTokenPickerHandlerWithPicker(createDefaultTokenPickerWithTokens(tokens, nullptr));
 }
 
 objc::Ref<VXReplacementTokenPickerHandler> M::createTokenPickerHandlerWithPicker(

@@ -21,6 +21,15 @@ class VXReplacementTokenUIManagerImplementation final : public objc::Object, pub
   std::int64_t defaultTokenPickerKind() const override { return static_cast<std::int64_t>(kind_.load()); }
   // A number other than a kind's raises NSInvalidArgumentException and keeps the kind.
   void setDefaultTokenPickerKind(std::int64_t kind) override;
+  // A tree the pickers refuse raises NSInvalidArgumentException.
+  objc::Ref<VXReplacementTokenPicker> createDefaultTokenPickerWithTokens(
+      const objc::Value& tokens, const objc::Ref<VXReplacementTokenPickerDelegate>& delegate) override;
+  objc::Ref<VXReplacementTokenPicker> createMenuTokenPickerWithTokens(
+      const objc::Value& tokens, const objc::Ref<VXReplacementTokenPickerDelegate>& delegate) override;
+  objc::Ref<VXReplacementTokenPicker> createPopoverTokenPickerWithTokens(
+      const objc::Value& tokens, const objc::Ref<VXReplacementTokenPickerDelegate>& delegate) override;
+  // The default picker, without a delegate until the handler becomes it.
+  objc::Ref<VXReplacementTokenPickerHandler> createDefaultTokenPickerHandlerWithTokens(const objc::Value& tokens) override;
   objc::Ref<VXReplacementTokenPickerHandler> createTokenPickerHandlerWithPicker(
       const objc::Ref<VXReplacementTokenPicker>& picker) override;
   void storeSelectedRangeOfTextField(const objc::Ref<ns::TextField>& textField) override;

@@ -6,7 +6,11 @@
 #include "Platform/AppKit/Beep.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/ObjC/Exception.h"
+#include "CorvixNativeUI/UI/Specialized/ReplacementTokens/Menu/VXReplacementTokensMenuController.h"
+#include "CorvixNativeUI/UI/Specialized/ReplacementTokens/Popover/VXReplacementTokensPopoverController.h"
 #include "Platform/ObjC/ForeignObject.h"
+#include "Platform/ObjC/Send.h"
+#include "testsupport/ForeignReplacementTokens.h"
 #include "testsupport/UserDriver.h"
 
 namespace {
@@ -150,6 +154,129 @@ TEST(VXReplacementTokenPickerKindTests, OnlyMenuAndPopoverConvert) {
   manager->setDefaultTokenPickerKind(0);
   EXPECT_THROW(manager->setDefaultTokenPickerKind(2), ns::Exception);
   EXPECT_EQ(manager->defaultTokenPickerKind(), 0);
+}
+
+// The managed program's picker delegate, counting what it hears.
+struct CountingPickerDelegate {
+  int heard = 0;
+  Ref<objc::ForeignObject> object = objc::ForeignObject::make({"VXReplacementTokenPickerDelegate"},
+                                                              [this](objc::Selector, std::span<const objc::Value>) {
+                                                                ++heard;
+                                                                return objc::Value();
+                                                              });
+  Ref<VXReplacementTokenPickerDelegate> delegate() { return object->adapter<VXReplacementTokenPickerDelegate>(); }
+};
+
+class VXReplacementTokenUIManagerPickerTests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_->makeKeyAndOrderFront();
+    window_->contentView()->addSubview(field_);
+    window_->contentView()->addSubview(anchor_);
+    driver_.advanceClock(0);
+  }
+  // Picks the token shown first in the popover with Return, and lets the flash run out.
+  void pickInPopover(const Ref<VXReplacementTokenPickerHandler>& handler) {
+    const auto popover = std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(handler->picker());
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(popover->popover()->isShown());
+    popover->viewController()->outlineViewDidPressReturn(*popover->viewController()->outlineView());
+    driver_.advanceClock(0.2);
+  }
+
+  UserDriver driver_;
+  Ref<ns::Window> window_ = ns::Window::make({0, 0, 400, 300});
+  Ref<ns::TextField> field_ = ns::TextField::makeWithString("abcdef");
+  Ref<ns::Button> anchor_ = ns::Button::make({10, 10, 40, 20});
+  Ref<VXReplacementTokenUIManagerImplementation> manager_ = VXReplacementTokenUIManagerImplementation::make();
+  objc::Array tokens_ = {ForeignReplacementTokens::token("Password", "{PASSWORD}")};
+};
+
+TEST_F(VXReplacementTokenUIManagerPickerTests, PopoversByDefaultAndMenusForKindZero) {
+  CountingPickerDelegate delegate;
+  EXPECT_TRUE(std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(
+      manager_->createDefaultTokenPickerWithTokens(tokens_, delegate.delegate())));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(
+      manager_->createDefaultTokenPickerHandlerWithTokens(tokens_)->picker()));
+  const auto menu = manager_->createMenuTokenPickerWithTokens(tokens_, delegate.delegate());
+  EXPECT_TRUE(std::dynamic_pointer_cast<VXReplacementTokensMenuController>(menu));
+  EXPECT_EQ(menu->delegate(), delegate.delegate());
+  manager_->setDefaultTokenPickerKind(0);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VXReplacementTokensMenuController>(
+      manager_->createDefaultTokenPickerWithTokens(tokens_, nullptr)));
+  const auto handler = manager_->createDefaultTokenPickerHandlerWithTokens(tokens_);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VXReplacementTokensMenuController>(handler->picker()));
+  EXPECT_EQ(handler->picker()->delegate().get(), static_cast<VXReplacementTokenPickerDelegate*>(handler.get()));
+  const objc::Value viaBridge = objc::send(objc::Value(manager_), "createPopoverTokenPickerWithTokens:delegate:", objc::Value(),
+                                           delegate.object);
+  EXPECT_TRUE(objc::from<Ref<VXReplacementTokensPopoverController>>(viaBridge)->tokens().empty());
+}
+
+TEST_F(VXReplacementTokenUIManagerPickerTests, AnEmptyTreeGivesAHandlerOfferingNothing) {
+  const auto handler = manager_->createDefaultTokenPickerHandlerWithTokens(objc::Array{});
+  handler->showForTargetTextField(field_, anchor_);
+  const auto popover = std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(handler->picker());
+  ASSERT_TRUE(popover);
+  EXPECT_TRUE(popover->popover()->isShown());
+  EXPECT_EQ(popover->viewController()->outlineView()->numberOfRows(), 0);
+  popover->viewController()->outlineViewDidPressReturn(*popover->viewController()->outlineView());
+  driver_.advanceClock(1);
+  EXPECT_EQ(field_->stringValue(), "abcdef");
+}
+
+TEST_F(VXReplacementTokenUIManagerPickerTests, APopoverPickReplacesTheRememberedSelectionAfterTheFlash) {
+  const auto handler = manager_->createDefaultTokenPickerHandlerWithTokens(tokens_);
+  window_->makeFirstResponder(field_);
+  field_->currentEditor()->setSelectedRange({2, 2});
+  handler->showForTargetTextField(field_, anchor_);
+  window_->makeFirstResponder(window_);
+  const auto popover = std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(handler->picker());
+  popover->viewController()->outlineViewDidPressReturn(*popover->viewController()->outlineView());
+  driver_.advanceClock(0.1);
+  EXPECT_EQ(field_->stringValue(), "abcdef");
+  driver_.advanceClock(0.1);
+  ASSERT_TRUE(field_->currentEditor());
+  EXPECT_EQ(field_->currentEditor()->string(), "ab{PASSWORD}ef");
+
+  // A stored range past the text now there lands at its end.
+  window_->makeFirstResponder(field_);
+  field_->currentEditor()->setSelectedRange({4, 6});
+  handler->showForTargetTextField(field_, anchor_);
+  window_->makeFirstResponder(window_);
+  field_->setStringValue("xy");
+  pickInPopover(handler);
+  EXPECT_EQ(field_->currentEditor()->string(), "xy{PASSWORD}");
+
+  const auto textView = ns::TextView::make({0, 100, 200, 100});
+  window_->contentView()->addSubview(textView);
+  textView->setString("hello world");
+  textView->setSelectedRange({6, 5});
+  handler->showForTargetTextView(textView, anchor_);
+  pickInPopover(handler);
+  EXPECT_EQ(textView->string(), "hello {PASSWORD}");
+}
+
+TEST_F(VXReplacementTokenUIManagerPickerTests, AMenuPickDoesTheSame) {
+  manager_->setDefaultTokenPickerKind(0);
+  const auto handler = manager_->createDefaultTokenPickerHandlerWithTokens(tokens_);
+  window_->makeFirstResponder(field_);
+  field_->currentEditor()->setSelectedRange({2, 2});
+  driver_.whenMenuOpens([](const Ref<ns::Menu>& open) { UserDriver::chooseMenuItem(open, "Password"); });
+  handler->showForTargetTextField(field_, anchor_);
+  ASSERT_TRUE(field_->currentEditor());
+  EXPECT_EQ(field_->currentEditor()->string(), "ab{PASSWORD}ef");
+}
+
+TEST_F(VXReplacementTokenUIManagerPickerTests, RefusedTreesMakeNothing) {
+  objc::Value deep = ForeignReplacementTokens::token("Leaf", "{LEAF}");
+  for (std::size_t level = 0; level < vx_replacementTokenTreeDepthLimit; ++level)
+    deep = ForeignReplacementTokens::group("Level", {deep});
+  for (const objc::Value& tree : {objc::Value(objc::Array{ForeignReplacementTokens::cycle()}), objc::Value(objc::Array{deep}),
+                                  objc::Value(objc::Array{tokens_[0], "{USER}"})}) {
+    for (const char* selector : {"createMenuTokenPickerWithTokens:delegate:", "createPopoverTokenPickerWithTokens:delegate:"})
+      EXPECT_THROW(objc::send(objc::Value(manager_), selector, tree, objc::Value()), ns::Exception) << selector;
+    EXPECT_THROW(manager_->createDefaultTokenPickerHandlerWithTokens(tree), ns::Exception);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/InterfaceBuilders.h"
 #include "Platform/ObjC/Exception.h"
+#include "Platform/ObjC/Registration.h"
 #include "Platform/ObjC/Send.h"
 
 namespace {
@@ -17,6 +18,8 @@ objc::Ref<ns::Window> buildKeySequenceView(const objc::Id& owner) {
   header->setFrame({60, 128, 380, 20});
   auto textView = ns::TextView::make({20, 44, 420, 70});
   auto insert = ns::Button::make({350, 10, 90, 28});
+  insert->setTarget(owner);
+  insert->setAction("buttonInsert_action:");
   for (const objc::Ref<ns::View>& view : {objc::Ref<ns::View>(image), objc::Ref<ns::View>(header),
                                           objc::Ref<ns::View>(textView), objc::Ref<ns::View>(insert)})
     content->addSubview(view);
@@ -37,6 +40,13 @@ VX_CLASS(VXKeySequenceViewController, .superclass = "NSViewController",
              objc::unavailableInit(),
              objc::unavailableArchiveInit(),
              {"initWithResources:replacementTokenManager:", &C::initWithResources},
+             {"initWithNibName:bundle:",
+              [](C& self, const objc::Value&, const objc::Value&) { objc::initNotImplemented(objc::Value(self.self())); }},
+             {"isEnabled", &C::isEnabled},
+             {"setIsEnabled:", &C::setIsEnabled},
+             {"isEditable", &C::isEditable},
+             {"setIsEditable:", &C::setIsEditable},
+             {"buttonInsert_action:", &C::buttonInsertAction},
              {"resources", &C::resources},
              {"replacementTokenManager", &C::replacementTokenManager},
              {"delegate", &C::delegate},
@@ -105,5 +115,54 @@ void C::awakeFromNib() {
   if (textView) textView->setTextColor(ns::Color::system("textColor"));
   if (const auto header = textFieldHeader()) header->setStringValue(resources_->headerText());
   if (const auto insert = buttonInsert()) insert->setTitle(resources_->insertButtonText());
+  makeTokenPickerHandler();
   if (textView) textView->setString(keySequence_);
+}
+
+void C::makeTokenPickerHandler() {
+  const auto delegate = delegate_.lock();
+  if (!delegate) return;
+  const objc::Value answer = delegate->keySequenceViewControllerReplacementTokens(std::static_pointer_cast<C>(self()));
+  objc::Array tokens;
+  if (const auto* array = answer.array())
+    for (const auto& entry : *array)
+      if (entry.object() && objc::conformsToProtocol(entry, "VXReplacementToken")) tokens.push_back(entry);
+  // The manager is usually the managed program's: a UI manager it does not give means no Insert.
+  const objc::Value uiManager = objc::send(objc::to(manager_), "uiManager");
+  if (!uiManager.object() || !objc::conformsToProtocol(uiManager, "VXReplacementTokenUIManager")) return;
+  try {
+    handler_ = objc::from<objc::Ref<VXReplacementTokenUIManager>>(uiManager)->createDefaultTokenPickerHandlerWithTokens(tokens);
+  } catch (const ns::Exception&) {
+    // A tree the pickers refuse (too deep, a cycle) leaves the editor without Insert.
+    handler_ = nullptr;
+  }
+}
+
+void C::setIsEnabled(bool enabled) {
+  NS_MAIN_THREAD_ONLY();
+  enabled_ = enabled;
+  if (!isViewLoaded()) return;
+  if (const auto textView = textViewKeySequence()) {
+    textView->setEditable(enabled);
+    textView->setSelectable(enabled);
+    textView->setTextColor(ns::Color::system(enabled ? "textColor" : "disabledControlTextColor"));
+  }
+  if (const auto insert = buttonInsert()) insert->setEnabled(enabled);
+}
+
+void C::setIsEditable(bool editable) {
+  NS_MAIN_THREAD_ONLY();
+  editable_ = editable;
+  if (!isViewLoaded()) return;
+  if (const auto textView = textViewKeySequence()) textView->setEditable(editable);
+  if (const auto insert = buttonInsert()) insert->setEnabled(editable);
+}
+
+void C::buttonInsertAction(const objc::Value& sender) {
+  NS_MAIN_THREAD_ONLY();
+  const objc::Id* object = sender.object();
+  const auto button = object ? std::dynamic_pointer_cast<ns::Button>(*object) : nullptr;
+  const auto textView = textViewKeySequence();
+  if (!button || !textView || !handler_) return;
+  handler_->showForTargetTextView(textView, button);
 }

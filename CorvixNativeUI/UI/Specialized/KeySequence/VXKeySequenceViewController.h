@@ -6,6 +6,7 @@
 #include "CorvixNativeUI/UI/Specialized/KeySequence/VXKeySequenceViewControllerDelegate.h"
 #include "CorvixNativeUI/UI/Specialized/KeySequence/VXKeySequenceViewControllerResources.h"
 #include "CorvixNativeUI/UI/Specialized/ReplacementTokens/Handler/VXReplacementTokenManager.h"
+#include "CorvixNativeUI/UI/Specialized/ReplacementTokens/Handler/VXReplacementTokenPickerHandler.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ImageView.h"
 #include "Platform/AppKit/TextField.h"
@@ -13,7 +14,8 @@
 #include "Platform/AppKit/ViewController.h"
 
 // The editor of a key sequence: a header above a text view holding the sequence as typed, tokens
-// included. Its view comes from "VXKeySequenceView". Main thread only.
+// included, and an Insert button that opens the default token picker beside it with the tokens the
+// delegate offered when the view loaded. Its view comes from "VXKeySequenceView". Main thread only.
 class VXKeySequenceViewController final : public ns::ViewController {
  public:
   static constexpr const char* interfaceFileName = "VXKeySequenceView";
@@ -40,6 +42,15 @@ class VXKeySequenceViewController final : public ns::ViewController {
   void setKeySequence(const std::optional<std::string>& keySequence);
   // Makes the text view its window's first responder, when the view is in a window; YES always.
   bool becomeFirstResponder() override;
+  // Stored, and applied to the loaded view only: set before it loads, they wait for the next set.
+  bool isEnabled() const { NS_MAIN_THREAD_ONLY(); return enabled_; }
+  void setIsEnabled(bool enabled);
+  bool isEditable() const { NS_MAIN_THREAD_ONLY(); return editable_; }
+  void setIsEditable(bool editable);
+  const objc::Ref<VXReplacementTokenPickerHandler>& tokenPickerHandler() const { return handler_; }
+  // Opens the picker beside the button; nothing for another sender, without the text view or
+  // without a handler.
+  void buttonInsertAction(const objc::Value& sender);
 
   objc::Ref<ns::ImageView> imageViewHeader() const { return imageViewHeader_.lock(); }
   void setImageViewHeader(const objc::Ref<ns::ImageView>& view) { imageViewHeader_ = view; }
@@ -57,8 +68,13 @@ class VXKeySequenceViewController final : public ns::ViewController {
   objc::Ref<VXKeySequenceViewControllerResources> resources_;
   objc::Ref<VXReplacementTokenManager> manager_;
   objc::Weak<VXKeySequenceViewControllerDelegate> delegate_;
+  void makeTokenPickerHandler();
+
   bool awoken_ = false;
   std::string keySequence_;
+  bool enabled_ = false;
+  bool editable_ = false;
+  objc::Ref<VXReplacementTokenPickerHandler> handler_;
   objc::Weak<ns::ImageView> imageViewHeader_;
   objc::Weak<ns::TextField> textFieldHeader_;
   objc::Weak<ns::Button> buttonInsert_;

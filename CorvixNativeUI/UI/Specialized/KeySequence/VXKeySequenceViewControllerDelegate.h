@@ -5,9 +5,10 @@
 
 class VXKeySequenceViewController;
 
-// The managed program's side of the key-sequence editor: the tokens its Insert button offers.
+// The managed program's side of the key-sequence editor: the tokens its Insert button offers, an
+// array read leniently (anything else is none, entries that are not tokens are left out).
 #define VX_KEY_SEQUENCE_VIEW_CONTROLLER_DELEGATE_PROTOCOL(X, C)                                      \
-  X(C, VXReplacementTokens, keySequenceViewControllerReplacementTokens,                               \
+  X(C, objc::Value, keySequenceViewControllerReplacementTokens,                                       \
     "keySequenceViewControllerReplacementTokens:", , const objc::Ref<VXKeySequenceViewController>&)
 
 class VXKeySequenceViewControllerDelegate {

@@ -12,11 +12,22 @@
 class VXReplacementTokenPickerHandler;
 
 // The user-interface side of replacement tokens: the default picker kind (a plain integer, 0 menu,
-// 1 popover), handlers on pickers, and putting a chosen token's text into the control the user was
-// editing.
+// 1 popover), the pickers of either kind over an array of tokens (nil: none), handlers on pickers,
+// and putting a chosen token's text into the control the user was editing.
 #define VX_REPLACEMENT_TOKEN_UI_MANAGER_PROTOCOL(X, C)                                                        \
   X(C, std::int64_t, defaultTokenPickerKind, "defaultTokenPickerKind", const)                                \
   X(C, void, setDefaultTokenPickerKind, "setDefaultTokenPickerKind:", , std::int64_t)                         \
+  X(C, objc::Ref<VXReplacementTokenPicker>, createDefaultTokenPickerWithTokens,                               \
+    "createDefaultTokenPickerWithTokens:delegate:", , const objc::Value&,                                     \
+    const objc::Ref<VXReplacementTokenPickerDelegate>&)                                                       \
+  X(C, objc::Ref<VXReplacementTokenPicker>, createMenuTokenPickerWithTokens,                                  \
+    "createMenuTokenPickerWithTokens:delegate:", , const objc::Value&,                                        \
+    const objc::Ref<VXReplacementTokenPickerDelegate>&)                                                       \
+  X(C, objc::Ref<VXReplacementTokenPicker>, createPopoverTokenPickerWithTokens,                               \
+    "createPopoverTokenPickerWithTokens:delegate:", , const objc::Value&,                                     \
+    const objc::Ref<VXReplacementTokenPickerDelegate>&)                                                       \
+  X(C, objc::Ref<VXReplacementTokenPickerHandler>, createDefaultTokenPickerHandlerWithTokens,                 \
+    "createDefaultTokenPickerHandlerWithTokens:", , const objc::Value&)                                       \
   X(C, objc::Ref<VXReplacementTokenPickerHandler>, createTokenPickerHandlerWithPicker,                        \
     "createTokenPickerHandlerWithPicker:", , const objc::Ref<VXReplacementTokenPicker>&)                      \
   X(C, void, storeSelectedRangeOfTextField, "storeSelectedRangeOfTextField:", , const objc::Ref<ns::TextField>&) \

@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/ReplacementTokens/Protocols/VXReplacementTokenImageAccessor.h"
+
+OBJC_PROTOCOL(VXReplacementTokenImageAccessor, VX_REPLACEMENT_TOKEN_IMAGE_ACCESSOR_PROTOCOL, objc::ForeignAnswers);

@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/ReplacementTokens/Protocols/VXReplacementTokenTreeBuilder.h"
+
+OBJC_PROTOCOL(VXReplacementTokenTreeBuilder, VX_REPLACEMENT_TOKEN_TREE_BUILDER_PROTOCOL, objc::ForeignAnswers);
