@@ -6,6 +6,7 @@
 
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ColorPanel.h"
+#include "Platform/AppKit/KeyEquivalents.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/AppKit/PopUpButton.h"
 #include "Platform/AppKit/TextField.h"
@@ -63,7 +64,8 @@ void sendKey(ns::Event::Type type, const objc::Ref<ns::Window>& window, const st
              std::uint16_t keyCode) {
   const auto event = keyEvent(type, window, characters, keyCode);
   const CurrentEvent current(event);
-  objc::send<void>(objc::Value(window->firstResponder()), type == ns::Event::Type::keyDown ? "keyDown:" : "keyUp:", event);
+  if (type == ns::Event::Type::keyDown) return ns::sendKeyDown(*window, event);
+  objc::send<void>(objc::Value(window->firstResponder()), "keyUp:", event);
 }
 
 // The key that a command of the key bindings stands for.

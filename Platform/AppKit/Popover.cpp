@@ -85,7 +85,15 @@ void Popover::show(Rect rect, const objc::Ref<View>& view, RectEdge edge) {
   const auto keep = self();
   notify(willShowNotification, "popoverWillShow:");
   const auto controller = contentViewController_;
-  controller->view();
+  const auto& content = controller->view();
+  // The content takes key presses (key equivalents, Escape) in a window of its own.
+  if (!content->window()) {
+    const Size size = contentSize();
+    contentWindow_ = Window::make({0, 0, size.width, size.height}, 0);
+    content->setFrameOrigin({0, 0});
+    contentWindow_->contentView()->addSubview(content);
+    contentWindow_->orderFront();
+  }
   controller->viewWillAppear();
   shown_ = true;
   shown().push_back(std::static_pointer_cast<Popover>(keep));
@@ -103,6 +111,10 @@ void Popover::close() {
   shown_ = false;
   std::erase(shown(), keep);
   if (controller) controller->viewDidDisappear();
+  if (const auto window = std::exchange(contentWindow_, nullptr)) {
+    if (controller && controller->isViewLoaded()) controller->view()->removeFromSuperview();
+    window->orderOut();
+  }
   notify(didCloseNotification, "popoverDidClose:");
 }
 

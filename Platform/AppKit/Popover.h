@@ -7,6 +7,7 @@
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/Geometry.h"
 #include "Platform/AppKit/Responder.h"
+#include "Platform/AppKit/Window.h"
 
 namespace ns {
 
@@ -64,6 +65,9 @@ class Popover final : public Responder {
   Rect positioningRect() const { NS_MAIN_THREAD_ONLY(); return positioningRect_; }
   objc::Ref<View> positioningView() const { NS_MAIN_THREAD_ONLY(); return positioningView_.lock(); }
   std::optional<RectEdge> preferredEdge() const { NS_MAIN_THREAD_ONLY(); return preferredEdge_; }
+  // While shown, the window of its own that holds content not in a window yet, and takes its key
+  // presses; it never becomes the key window, so the front-most window stays what it was.
+  const objc::Ref<Window>& contentWindow() const { NS_MAIN_THREAD_ONLY(); return contentWindow_; }
 
  private:
   void notify(const char* notification, const char* delegateSelector);
@@ -78,6 +82,7 @@ class Popover final : public Responder {
   Rect positioningRect_;
   objc::Weak<View> positioningView_;
   std::optional<RectEdge> preferredEdge_;
+  objc::Ref<Window> contentWindow_;
 };
 
 }  // namespace ns

@@ -47,6 +47,26 @@ TEST_F(PopoverTests, ShowingRecordsWhereAndClosingTellsTheDelegate) {
   EXPECT_EQ(calls, (std::vector<std::string>{"popoverWillShow:", "popoverDidShow:", "popoverWillClose:", "popoverDidClose:"}));
 }
 
+TEST_F(PopoverTests, ContentOutsideAWindowSitsInOneOfItsOwnWhileShown) {
+  const auto window = ns::Window::make({0, 0, 400, 300});
+  window->makeKeyAndOrderFront();
+  const auto content = ns::ViewController::make();
+  content->setView(ns::View::make({0, 0, 120, 80}));
+  const auto popover = ns::Popover::make();
+  popover->setContentViewController(content);
+  popover->show({}, window->contentView(), ns::RectEdge::maxY);
+  const auto own = popover->contentWindow();
+  ASSERT_TRUE(own);
+  EXPECT_EQ(content->view()->window(), own);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_EQ(own->frame().size, (ns::Size{120, 80}));
+  EXPECT_EQ(ns::Application::shared()->keyWindow(), window) << "the key window stays";
+  popover->close();
+  EXPECT_FALSE(popover->contentWindow());
+  EXPECT_FALSE(content->view()->window());
+  EXPECT_FALSE(own->isVisible());
+}
+
 TEST_F(PopoverTests, APopoverWithoutAViewInAWindowOrWithoutContentRaises) {
   const auto popover = ns::Popover::make();
   popover->setContentViewController(ns::ViewController::make());

@@ -101,6 +101,18 @@ TEST_F(VXMiniCredentialEditorViewControllerTests, OKAndCancelReachTheDelegateAnd
   editor->closePopover();
 }
 
+TEST_F(VXMiniCredentialEditorViewControllerTests, ReturnAndEscapeInThePopoverReachTheDelegateOnceEach) {
+  editor->showAsPopoverRelativeToRect({}, anchor, 3);
+  const auto own = editor->popover()->contentWindow();
+  ASSERT_TRUE(own);
+  own->makeFirstResponder(editor->textFieldUsername());
+  driver.typeKey(own, "\r", 36);
+  driver.typeKey(own, "\x1b", 53);
+  EXPECT_EQ(heard, (std::vector<std::string>{"miniCredentialEditorViewControllerDidClickOK:",
+                                             "miniCredentialEditorViewControllerDidClickCancel:"}));
+  EXPECT_TRUE(editor->popover()->isShown());
+}
+
 TEST_F(VXMiniCredentialEditorViewControllerTests, ASecondShowLeavesOnePopoverThatAFormerCloseCannotTearDown) {
   editor->showAsPopoverRelativeToRect({}, anchor, 3);
   const auto first = editor->popover();
