@@ -29,6 +29,7 @@
 #include "tests/bridge/custom_images_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
+#include "tests/bridge/log_viewer_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
@@ -222,6 +223,14 @@ TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
   ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
   char failure[256] = "";
   ASSERT_EQ(diagnostics_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, ALogViewerOverAStoreAndDelegateFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "other.log") << "x";
+  char failure[256] = "";
+  ASSERT_EQ(log_viewer_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "other.log").c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {
