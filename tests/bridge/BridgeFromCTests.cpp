@@ -9,6 +9,9 @@
 #include "OnePasswordKit/Loader/OPKLoader.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/ObjC/Send.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/Dispatch/Queue.h"
@@ -35,6 +38,7 @@
 #include "tests/bridge/framework_web_view_scenario.h"
 #include "tests/bridge/helper_connection_scenario.h"
 #include "tests/bridge/colors_scenario.h"
+#include "tests/bridge/computer_picker_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/labels_scenario.h"
@@ -223,6 +227,19 @@ TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
   ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
   char failure[256] = "";
   ASSERT_EQ(diagnostics_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AComputerPickerRunFromCAnswersItsHostsText) {
+  // The user, pressing OK in whatever modal window appears.
+  ns::Application::shared()->setModalResponder([](const objc::Ref<ns::Window>& window) {
+    for (const auto& view : window->contentView()->subviews())
+      if (const auto button = std::dynamic_pointer_cast<ns::Button>(view); button && button->title() == "OK")
+        objc::send(objc::Value(button), "performClick:", objc::Value());
+  });
+  char failure[256] = "";
+  const int status = computer_picker_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  ns::Application::shared()->setModalResponder(nullptr);
+  ASSERT_EQ(status, 0) << failure;
 }
 
 TEST(BridgeFromCTests, ALogViewerOverAStoreAndDelegateFromC) {
