@@ -14,6 +14,7 @@
 #include "testsupport/RecordingLocalizer.h"
 #include "testsupport/AvahiTesting.h"
 #include "testsupport/RecordingLogger.h"
+#include "testsupport/UserDriver.h"
 
 namespace {
 
@@ -120,7 +121,11 @@ TEST_F(VXComputerPickerViewControllerTests, TheCustomTextTakesOneEntryPerLineAnd
   objc::send(objc::Value(view), "setHosts:", "a;b;c");
   EXPECT_EQ(view->textViewCustom()->string(), "a\nb\nc");
   EXPECT_EQ(view->hosts(), "") << "the Bonjour tab, nothing selected";
-  view->tabView()->selectTabViewItem(view->tabViewItemCustom());
+  const auto window = ns::Window::make({0, 0, 500, 370});
+  window->setContentView(view->view());
+  window->makeKeyAndOrderFront();
+  UserDriver driver;
+  driver.selectTab(view->tabView(), "Custom");
   EXPECT_EQ(objc::send<std::string>(objc::Value(view), "hosts"), "a\nb\nc");
 
   const auto customOnly = picker(settings(false, true, true, false, {}, " spaced \n\nline;"));
