@@ -186,7 +186,7 @@ void C::setUp() {
     if (const auto table = tableViewBonjour_.lock()) table->removeFromSuperview();
     if (const auto item = tabViewItemBonjour_.lock()) tabs->removeTabViewItem(item);
   } else {
-    setUpBonjour(tabs);
+    setUpBonjour();
   }
 
   if (!settings_->customEntryIsEnabled()) {
@@ -206,7 +206,7 @@ void C::setUp() {
     if (const auto window = view()->window()) window->makeFirstResponder(custom);
 }
 
-void C::setUpBonjour(const objc::Ref<ns::TabView>&) {
+void C::setUpBonjour() {
   if (const auto search = searchFieldBonjour_.lock()) search->setEnabled(false);
   const auto table = tableViewBonjour_.lock();
   if (table) {

@@ -113,7 +113,7 @@ class VXComputerPickerViewController final : public ns::ViewController, public V
 
  private:
   void setUp();
-  void setUpBonjour(const objc::Ref<ns::TabView>& tabs);
+  void setUpBonjour();
   void filterBonjourServices();
   // Logs the report, then updates the lists in a main-queue turn.
   void report(const char* message, VXLogLevel level, const std::string& details);

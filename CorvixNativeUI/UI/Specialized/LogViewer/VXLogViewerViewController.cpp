@@ -298,7 +298,8 @@ void C::refresh(bool useCache) {
 }
 
 C::Entries C::filtered(const Entries& entries) const {
-  std::string filter = searchFieldMain_.lock() ? searchFieldMain_.lock()->stringValue() : "";
+  const auto search = searchFieldMain_.lock();
+  std::string filter = search ? search->stringValue() : "";
   if (filter.starts_with(' ')) filter.erase(0, 1);
   if (vx_isNilOrEmptyOrWhitespace(std::string_view(filter))) return entries;
   Entries kept;
