@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,33 @@
                                   "no Avahi daemon (run the tests as root under scripts/with-services.sh)"); \
   } while (0)
 
+// A tag for host and service names that no other test, in this process or another, announces.
+inline std::string avahiUniqueTag() {
+  static unsigned counter = 0;
+  char tag[32];
+  std::snprintf(tag, sizeof tag, "%x%x%x", static_cast<unsigned>(::getpid()),
+                static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xffff), ++counter);
+  return tag;
+}
+
 // A service announced with avahi-publish for as long as the object lives.
 class AvahiPublication {
  public:
-  AvahiPublication(const std::string& name, const std::string& type, int port) {
+  AvahiPublication(const std::string& name, const std::string& type, int port)
+      : AvahiPublication(std::vector<std::string>{"-s", name, type, std::to_string(port)}) {}
+  // avahi-publish with these arguments: "-a -R host.local 127.0.0.2" for an address record, "-s -H
+  // host.local name type port" for a service on that host.
+  explicit AvahiPublication(std::vector<std::string> publishArguments) {
+    std::string what;
+    for (const auto& argument : publishArguments) what += (what.empty() ? "" : " ") + argument;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    std::vector<std::string> arguments{"avahi-publish", "-s", name, type, std::to_string(port)};
+    std::vector<std::string> arguments{"avahi-publish"};
+    arguments.insert(arguments.end(), publishArguments.begin(), publishArguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -56,7 +73,7 @@ class AvahiPublication {
     }
     ::close(out[0]);
     established_ = said.find("Established") != std::string::npos;
-    if (!established_) ADD_FAILURE() << "avahi-publish did not announce " << name << ": " << said;
+    if (!established_) ADD_FAILURE() << "avahi-publish did not announce " << what << ": " << said;
   }
   ~AvahiPublication() { withdraw(); }
   AvahiPublication(const AvahiPublication&) = delete;

@@ -290,6 +290,19 @@ void UserDriver::clickHeader(const objc::Ref<ns::TableView>& table, std::int64_t
   table->clickHeaderOfColumn(column);
 }
 
+void UserDriver::selectTab(const objc::Ref<ns::TabView>& tabView, const std::string& label) {
+  if (!userCanSee(tabView)) {
+    ADD_FAILURE() << "The user cannot click a tab of a tab view out of sight";
+    return;
+  }
+  for (const auto& item : tabView->tabViewItems())
+    if (item->label() == label) {
+      tabView->selectTabViewItem(item);
+      return;
+    }
+  ADD_FAILURE() << "The tab view has no tab \"" << label << "\"";
+}
+
 void UserDriver::sendToTrackingAreas(const objc::Ref<ns::View>& view, ns::Event::Type type, std::uint64_t option,
                                      const char* selector) {
   if (!view) return;

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/OutlineView.h"
 #include "Platform/AppKit/SavePanel.h"
+#include "Platform/AppKit/TabView.h"
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextView.h"
@@ -73,6 +74,8 @@ class UserDriver {
   void clickRow(const objc::Ref<ns::TableView>& table, std::int64_t row, std::int64_t clickCount = 1);
   // Clicks the header of the table's column.
   void clickHeader(const objc::Ref<ns::TableView>& table, std::int64_t column);
+  // Clicks the tab of that label; a tab view the user cannot see, or no such tab, fails the test.
+  void selectTab(const objc::Ref<ns::TabView>& tabView, const std::string& label);
   // Mouse over a view: entered, moved and exited reach the owners of its tracking areas.
   void moveMouseInto(const objc::Ref<ns::View>& view);
   void moveMouseWithin(const objc::Ref<ns::View>& view);

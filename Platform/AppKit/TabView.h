@@ -20,6 +20,14 @@ class TabView : public View {
   const objc::Ref<TabViewItem>& selectedTabViewItem() const { NS_MAIN_THREAD_ONLY(); return selected_; }
   // An item of another tab view, or none, is ignored.
   void selectTabViewItem(const objc::Ref<TabViewItem>& item);
+  // Nothing for an index outside the items.
+  void selectTabViewItemAtIndex(std::int64_t index);
+  // Takes the item and its view out; a selected item hands the selection to the first one left.
+  void removeTabViewItem(const objc::Ref<TabViewItem>& item);
+  // -1 for an item of another tab view.
+  std::int64_t indexOfTabViewItem(const objc::Ref<TabViewItem>& item) const;
+  // None for an index outside the items.
+  objc::Ref<TabViewItem> tabViewItemAtIndex(std::int64_t index) const;
 
  private:
   std::vector<objc::Ref<TabViewItem>> items_;

@@ -29,5 +29,32 @@ TEST(TabViewTests, TheSelectedItemsViewIsTheOneSubview) {
   EXPECT_EQ(tabs->selectedTabViewItem(), second);
 }
 
+TEST(TabViewTests, RemovingTheSelectedItemSelectsTheFirstLeft) {
+  const auto tabs = TabView::make({0, 0, 200, 100});
+  std::vector<objc::Ref<TabViewItem>> items;
+  for (const char* name : {"a", "b", "c"}) {
+    items.push_back(TabViewItem::make(objc::Value(name)));
+    items.back()->setView(View::make());
+    tabs->addTabViewItem(items.back());
+  }
+  objc::send(objc::Value(tabs), "selectTabViewItemAtIndex:", 2);
+  EXPECT_EQ(tabs->selectedTabViewItem(), items[2]);
+  tabs->selectTabViewItemAtIndex(3);
+  EXPECT_EQ(tabs->selectedTabViewItem(), items[2]);
+  EXPECT_EQ(tabs->indexOfTabViewItem(items[1]), 1);
+  EXPECT_EQ(tabs->tabViewItemAtIndex(-1), nullptr);
+
+  tabs->removeTabViewItem(items[1]);
+  EXPECT_EQ(tabs->selectedTabViewItem(), items[2]) << "another item's removal keeps the selection";
+  EXPECT_EQ(tabs->indexOfTabViewItem(items[1]), -1);
+  objc::send(objc::Value(tabs), "removeTabViewItem:", items[2]);
+  EXPECT_EQ(tabs->selectedTabViewItem(), items[0]);
+  EXPECT_EQ(tabs->subviews(), std::vector<objc::Ref<View>>{items[0]->view()});
+  tabs->removeTabViewItem(items[0]);
+  EXPECT_EQ(tabs->selectedTabViewItem(), nullptr);
+  EXPECT_TRUE(tabs->subviews().empty());
+  EXPECT_EQ(tabs->numberOfTabViewItems(), 0);
+}
+
 }  // namespace
 }  // namespace ns

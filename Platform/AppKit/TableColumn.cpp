@@ -20,6 +20,8 @@ OBJC_CLASS(TableColumn, "NSTableColumn", .alloc = objc::allocate<TableColumn>,
                {"setWidth:", &TableColumn::setWidth},
                {"sortDescriptorPrototype", &TableColumn::sortDescriptorPrototype},
                {"setSortDescriptorPrototype:", &TableColumn::setSortDescriptorPrototype},
+               {"dataCell", &TableColumn::dataCell},
+               {"setDataCell:", &TableColumn::setDataCell},
            });
 
 void TableColumn::setWidth(double width) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Platform/AppKit/Cell.h"
 #include "Platform/AppKit/MainThreadChecker.h"
 #include "Platform/Foundation/SortDescriptor.h"
 #include "Platform/ObjC/Object.h"
@@ -9,7 +10,7 @@
 namespace ns {
 
 // A column of a table (NSTableColumn): its identifier, title, width and the order a click on its
-// header sorts by.
+// header sorts by, and the cell its rows take their font from.
 class TableColumn final : public objc::Object {
  public:
   TableColumn() = default;
@@ -26,12 +27,15 @@ class TableColumn final : public objc::Object {
   void setWidth(double width);
   const objc::Ref<SortDescriptor>& sortDescriptorPrototype() const { NS_MAIN_THREAD_ONLY(); return sortPrototype_; }
   void setSortDescriptorPrototype(const objc::Ref<SortDescriptor>& prototype) { NS_MAIN_THREAD_ONLY(); sortPrototype_ = prototype; }
+  const objc::Ref<Cell>& dataCell() const { NS_MAIN_THREAD_ONLY(); return dataCell_; }
+  void setDataCell(const objc::Ref<Cell>& cell) { NS_MAIN_THREAD_ONLY(); dataCell_ = cell; }
 
  private:
   std::string identifier_;
   std::string title_;
   double width_ = 100;
   objc::Ref<SortDescriptor> sortPrototype_;
+  objc::Ref<Cell> dataCell_;
 };
 
 }  // namespace ns

@@ -53,7 +53,8 @@ void TableView::reloadData() {
   // Every row is asked anew.
   for (auto& [row, views] : rowViews_) giveUpRowViews(views);
   rowViews_.clear();
-  if (selectedRow_ >= rows_) selectedRow_ = -1;
+  std::erase_if(selectedRows_, [this](std::int64_t row) { return row >= rows_; });
+  if (selectedRow_ >= rows_) selectedRow_ = selectedRows_.empty() ? -1 : *selectedRows_.rbegin();
   tile();
 }
 

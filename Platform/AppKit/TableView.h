@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,20 @@ class TableView : public View {
   // bounds): rows that left it give their views up for reuse, rows that came into it are asked of
   // the delegate.
   void tile();
+  // The last row selected, -1 for none.
   std::int64_t selectedRow() const { NS_MAIN_THREAD_ONLY(); return selectedRow_; }
-  // Selects the row when the delegate's "tableView:shouldSelectRow:" does not refuse it; -1
+  // Selects the row alone when the delegate's "tableView:shouldSelectRow:" does not refuse it; -1
   // deselects. A change posts NSTableViewSelectionDidChangeNotification to the delegate too.
   void selectRow(std::int64_t row);
+  // Several rows at once (TableViewSelection.cpp); off by default.
+  bool allowsMultipleSelection() const { NS_MAIN_THREAD_ONLY(); return allowsMultipleSelection_; }
+  void setAllowsMultipleSelection(bool allows) { NS_MAIN_THREAD_ONLY(); allowsMultipleSelection_ = allows; }
+  // Every selected row, ascending.
+  std::vector<std::int64_t> selectedRowIndexes() const;
+  // Selects the rows the delegate allows (rows outside the table are ignored), with the earlier
+  // selection when extending; without multiple selection only the last of them. A change is
+  // posted as selectRow's is.
+  void selectRowIndexes(const std::vector<std::int64_t>& rows, bool byExtendingSelection);
   // The delegate's say over a row; none outside the table.
   virtual bool isGroupRow(std::int64_t row) const;
   virtual bool shouldSelectRow(std::int64_t row) const;
@@ -143,6 +154,8 @@ class TableView : public View {
   std::map<std::string, std::vector<objc::Ref<View>>> reusable_;
   std::map<std::string, ViewMaker> prototypes_;
   std::int64_t selectedRow_ = -1;
+  std::set<std::int64_t> selectedRows_;
+  bool allowsMultipleSelection_ = false;
   SortDescriptors sortDescriptors_;
   bool enabled_ = true;
   objc::Weak<objc::Object> target_;

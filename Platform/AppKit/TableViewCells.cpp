@@ -172,8 +172,10 @@ void TableView::selectRow(std::int64_t row) {
 }
 
 void TableView::setSelectedRow(std::int64_t row) {
-  if (row == selectedRow_) return;
+  const std::set<std::int64_t> rows = row < 0 ? std::set<std::int64_t>{} : std::set<std::int64_t>{row};
+  if (row == selectedRow_ && rows == selectedRows_) return;
   selectedRow_ = row;
+  selectedRows_ = rows;
   postNotificationToDelegate(self(), delegate(), "NSTableViewSelectionDidChangeNotification", "tableViewSelectionDidChange:");
 }
 

@@ -9,6 +9,9 @@
 #include "OnePasswordKit/Loader/OPKLoader.h"
 #include "OnePasswordKit/testdata/FakeFrameworks/FakeOnePasswordApp.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/ObjC/Send.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/Popover.h"
@@ -32,6 +35,7 @@
 #include "tests/bridge/custom_images_scenario.h"
 #include "tests/bridge/desktop_additions_scenario.h"
 #include "tests/bridge/diagnostics_scenario.h"
+#include "tests/bridge/log_viewer_scenario.h"
 #include "tests/bridge/file_attributes_scenario.h"
 #include "tests/bridge/file_manager_scenario.h"
 #include "tests/bridge/framework_web_view_scenario.h"
@@ -39,6 +43,7 @@
 #include "tests/bridge/cipher_list_scenario.h"
 #include "tests/bridge/icon_chooser_scenario.h"
 #include "tests/bridge/colors_scenario.h"
+#include "tests/bridge/computer_picker_scenario.h"
 #include "tests/bridge/import_scenario.h"
 #include "tests/bridge/ipc_scenario.h"
 #include "tests/bridge/labels_scenario.h"
@@ -240,6 +245,27 @@ TEST(BridgeFromCTests, AnalyticsLogEntriesCrashReportsAndTheirViewFromC) {
   ScopedEnvironmentVariable config("XDG_CONFIG_HOME", settings.path().c_str());
   char failure[256] = "";
   ASSERT_EQ(diagnostics_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, AComputerPickerRunFromCAnswersItsHostsText) {
+  // The user, pressing OK in whatever modal window appears.
+  ns::Application::shared()->setModalResponder([](const objc::Ref<ns::Window>& window) {
+    for (const auto& view : window->contentView()->subviews())
+      if (const auto button = std::dynamic_pointer_cast<ns::Button>(view); button && button->title() == "OK")
+        objc::send(objc::Value(button), "performClick:", objc::Value());
+  });
+  char failure[256] = "";
+  const int status = computer_picker_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  ns::Application::shared()->setModalResponder(nullptr);
+  ASSERT_EQ(status, 0) << failure;
+}
+
+TEST(BridgeFromCTests, ALogViewerOverAStoreAndDelegateFromC) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "other.log") << "x";
+  char failure[256] = "";
+  ASSERT_EQ(log_viewer_scenario(CORVIX_FRAMEWORK_LIBRARY, (folder / "other.log").c_str(), failure, sizeof failure), 0)
+      << failure;
 }
 
 TEST(BridgeFromCTests, FileAttributesEventsAndRolesFromC) {

@@ -1,0 +1,3 @@
+#include "CorvixNativeUI/UI/Specialized/LogViewer/VXLogStore.h"
+
+OBJC_PROTOCOL(VXLogStore, VX_LOG_STORE_PROTOCOL, objc::ForeignAnswers);
