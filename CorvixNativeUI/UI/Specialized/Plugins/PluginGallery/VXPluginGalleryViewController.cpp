@@ -669,7 +669,12 @@ void C::installOrUpdatePlugin(const objc::Ref<ns::URL>& downloadURL) {
       fmt::format("corvaneAppProxy.navigateTo('{}')", plugingallery::javaScriptStringContents(downloadURL->absoluteString()));
   log("Calling js", VXLogLevel::debug, script);
   awaitingDownload_ = true;
-  if (javaScriptProxy_) javaScriptProxy_->callJavaScript(script);
+  const auto answer = javaScriptProxy_ ? javaScriptProxy_->callJavaScript(script) : std::nullopt;
+  // A page that cannot take the address never navigates, so nothing would end the queue.
+  if (!answer && awaitingDownload_) {
+    log("The plugin gallery page did not take a download address", VXLogLevel::warning, script);
+    endDownloads();
+  }
 }
 
 bool C::showPluginInstallDialog(Operation operation, const objc::Ref<VXPluginInstallInfo>& info) {

@@ -411,6 +411,23 @@ TEST_F(VXPluginGalleryViewControllerTests, ConfirmedInstallsDownloadInTurnAndDec
   fs::remove(delegate_->singles[0]);
 }
 
+TEST_F(VXPluginGalleryViewControllerTests, APageThatTakesNoAddressEndsTheQueue) {
+  const auto controller = shown();
+  evaluate(*controller->webView(), "window.corvaneAppProxy = undefined; 'ok'");
+  answerSheets({true, true});
+  controller->installPluginsWithJSON(*controller->javaScriptProxy(),
+                                     records({server_.url("/good.pkz"), server_.url("/second.pkz")}), false);
+  EXPECT_EQ(sheetsShown_, 2);
+  EXPECT_TRUE(logged("The plugin gallery page did not take a download address"));
+  EXPECT_EQ(controller->currentURLConnection(), nullptr);
+  // The queue is empty again, so the next request runs.
+  evaluate(*controller->webView(), "window.corvaneAppProxy = { navigateTo(u) { window.location.href = u; return 'ok'; } }; 'ok'");
+  answerSheets({true});
+  controller->installPluginsWithJSON(*controller->javaScriptProxy(), records({server_.url("/good.pkz")}), false);
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return delegate_->singles.size() == 1; }, patience));
+  fs::remove(delegate_->singles[0]);
+}
+
 TEST_F(VXPluginGalleryViewControllerTests, DecliningOneUninstallUninstallsNothing) {
   const auto controller = shown();
   const auto json = records({server_.url("/a.pkz"), server_.url("/b.pkz"), server_.url("/c.pkz")});
