@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ColorSwatch.h"
 #include "Platform/AppKit/ColorWell.h"
 
@@ -32,6 +33,12 @@ std::vector<objc::MethodDef> colorPanelMethods() {
   return {
       {"color", &P::color},
       {"setColor:", &P::setColor},
+      {"showsAlpha", &P::showsAlpha},
+      {"setShowsAlpha:", &P::setShowsAlpha},
+      {"target", &P::target},
+      {"setTarget:", &P::setTarget},
+      {"action", &P::action},
+      {"setAction:", &P::setAction},
       {"mode", &P::mode},
       {"setMode:", &P::setMode},
       {"toolbar", &P::toolbar},
@@ -140,6 +147,9 @@ void ColorPanel::pick(const objc::Ref<Color>& color) {
     well->setColor(color);
     well->sendAction(well->action(), well->target());
   }
+  const auto target = target_.lock();
+  Application::shared()->sendAction(objc::Selector(action_.value_or("changeColor:")),
+                                    target ? objc::Value(target) : objc::Value(), objc::Value(keep));
 }
 
 }  // namespace ns

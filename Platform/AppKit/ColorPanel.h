@@ -50,8 +50,18 @@ class ColorPanel final : public Window {
                    const objc::Value& context);
   void removeObserver(const objc::Value& observer, const std::string& keyPath);
 
+  // Whether the pickers offer opacity; kept as data.
+  bool showsAlpha() const { NS_MAIN_THREAD_ONLY(); return showsAlpha_; }
+  void setShowsAlpha(bool shows) { NS_MAIN_THREAD_ONLY(); showsAlpha_ = shows; }
+  // Where a pick is sent: the action (changeColor: when none is set) to the target, or along the
+  // key window's responder chain without one. The target is held weakly.
+  objc::Id target() const { NS_MAIN_THREAD_ONLY(); return target_.lock(); }
+  void setTarget(const objc::Id& target) { NS_MAIN_THREAD_ONLY(); target_ = target; }
+  const std::optional<std::string>& action() const { NS_MAIN_THREAD_ONLY(); return action_; }
+  void setAction(std::optional<std::string> action) { NS_MAIN_THREAD_ONLY(); action_ = std::move(action); }
+
   // What the user does: picks a colour in the panel. The panel takes it, and so does every active
-  // plain colour well, which then sends its action.
+  // plain colour well, which then sends its action; then the panel sends its own.
   void pick(const objc::Ref<Color>& color);
 
  private:
@@ -60,6 +70,9 @@ class ColorPanel final : public Window {
 
   objc::Ref<Color> color_ = Color::white();
   std::int64_t mode_ = wheel;
+  bool showsAlpha_ = true;
+  objc::Weak<objc::Object> target_;
+  std::optional<std::string> action_;
   objc::Ref<Toolbar> toolbar_;
   KeyValueObservers observers_;
 };

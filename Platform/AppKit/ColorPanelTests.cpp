@@ -27,7 +27,8 @@ OBJC_CLASS(ColorObserver, "ColorPanelTestsObserver",
                                 [](ColorObserver& o, const std::string&, const objc::Value&, const objc::Dictionary& change,
                                    const objc::Value&) { o.changes.push_back(change); }}});
 OBJC_CLASS(WellTarget, "ColorPanelTestsWellTarget",
-           .instanceMethods = {{"colorChanged:", [](WellTarget& t, const objc::Value&) { ++t.actions; }}});
+           .instanceMethods = {{"colorChanged:", [](WellTarget& t, const objc::Value&) { ++t.actions; }},
+                               {"changeColor:", [](WellTarget& t, const objc::Value&) { t.actions += 10; }}});
 
 namespace {
 
@@ -120,6 +121,30 @@ TEST_F(ColorPanelTests, ActiveWellsFollowPicksAndAClickGoesThroughActivate) {
   EXPECT_TRUE(ColorWell::activeWells().empty());
   ColorPanel::shared()->pick(Color::white());
   EXPECT_EQ(first->color(), blue) << "an inactive well keeps its colour";
+}
+
+TEST_F(ColorPanelTests, APickGoesToTheTargetOrAsChangeColorAlongTheKeyWindowsChain) {
+  const auto& panel = ColorPanel::shared();
+  EXPECT_TRUE(objc::send<bool>(objc::Value(panel), "showsAlpha"));
+  objc::send(objc::Value(panel), "setShowsAlpha:", false);
+  EXPECT_FALSE(panel->showsAlpha());
+  panel->setShowsAlpha(true);
+
+  const auto window = Window::make({0, 0, 200, 100});
+  const auto chain = std::make_shared<WellTarget>();
+  window->setDelegate(chain);
+  window->makeKeyAndOrderFront();
+  panel->pick(Color::white());
+  EXPECT_EQ(chain->actions, 10) << "no target: changeColor: along the key window's chain";
+
+  const auto target = std::make_shared<WellTarget>();
+  objc::send(objc::Value(panel), "setTarget:", target);
+  objc::send(objc::Value(panel), "setAction:", "colorChanged:");
+  panel->pick(Color::black());
+  EXPECT_EQ(target->actions, 1);
+  EXPECT_EQ(chain->actions, 10);
+  panel->setTarget(nullptr);
+  panel->setAction(std::nullopt);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ std::vector<objc::MethodDef> scrollViewMethods() {
       {"backgroundColor", &S::backgroundColor},
       {"setBackgroundColor:", &S::setBackgroundColor},
       {"contentSize", &S::contentSize},
+      {"contentInsets", &S::contentInsets},
+      {"setContentInsets:", &S::setContentInsets},
       {"documentVisibleRect", &S::documentVisibleRect},
       {"tile", &S::tile},
       {"allowsMagnification", &S::allowsMagnification},

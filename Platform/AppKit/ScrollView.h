@@ -43,6 +43,10 @@ class ScrollView : public View {
   }
   void setBackgroundColor(const objc::Ref<Color>& color) { NS_MAIN_THREAD_ONLY(); backgroundColor_ = color; }
 
+  // Insets of the content from the edges (top, left, bottom, right); kept as data, the clip view is
+  // not laid out by them.
+  EdgeInsets contentInsets() const { NS_MAIN_THREAD_ONLY(); return contentInsets_; }
+  void setContentInsets(EdgeInsets insets) { NS_MAIN_THREAD_ONLY(); contentInsets_ = insets; }
   // The size of the area that shows the document: the frame less border and shown scrollers.
   Size contentSize() const;
   Rect documentVisibleRect() const { NS_MAIN_THREAD_ONLY(); return clipView_->documentVisibleRect(); }
@@ -79,6 +83,7 @@ class ScrollView : public View {
   BorderType borderType_ = BorderType::none;
   bool drawsBackground_ = true;
   objc::Ref<Color> backgroundColor_;
+  EdgeInsets contentInsets_;
   bool allowsMagnification_ = false;
   double magnification_ = 1;
   double minMagnification_ = 0.25;

@@ -102,6 +102,10 @@ TEST(ScrollViewTests, AnotherClipViewTakesTheDocumentAndTheMagnification) {
   EXPECT_EQ(clip->bounds().size, (Size{50, 50}));
   objc::send(objc::Value(scroll), "setContentView:", objc::Value());
   EXPECT_EQ(scroll->contentView(), clip);
+
+  EXPECT_EQ(scroll->contentInsets(), (ns::EdgeInsets{}));
+  objc::send(objc::Value(scroll), "setContentInsets:", ns::EdgeInsets{1, 2, 3, 4});
+  EXPECT_EQ(objc::send<ns::EdgeInsets>(objc::Value(scroll), "contentInsets"), (ns::EdgeInsets{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CorvixNativeUI/UI/Specialized/ColorPicker/VXColorButton.h"
+#include "CorvixNativeUI/UI/Specialized/ColorPicker/VXColorPickerUtils.h"
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/ColorShading.h"
 #include "Platform/AppKit/Layer.h"
@@ -160,6 +161,20 @@ TEST(VXColorButtonTests, TheButtonCarriesOneInsetSwatchThatFollowsItsState) {
   objc::send(objc::Value(button), "updateColorViewWithColor:", blue);
   EXPECT_TRUE(same(swatch->color(), blue));
   EXPECT_TRUE(objc::send(objc::Value(objc::getClass("VXColorButton")), "initWithCoder:", objc::Value()).isNil());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VXColorPickerUtilsTests, SelectionRingsAreWhiteOnDarkAndBlackOtherwise) {
+  const auto cls = objc::Value(objc::getClass("CorvixNativeUI.VXColorPickerUtils"));
+  const auto ring = [&](const Ref<ns::Appearance>& appearance) {
+    return objc::send<Ref<ns::Color>>(cls, "selectionColorForAppearance:", appearance);
+  };
+  EXPECT_EQ(ring(ns::Appearance::darkAqua()), ns::Color::white());
+  EXPECT_EQ(ring(ns::Appearance::aqua()), ns::Color::black());
+  EXPECT_EQ(ring(nullptr), ns::Color::black());
 }
 
 }  // namespace
