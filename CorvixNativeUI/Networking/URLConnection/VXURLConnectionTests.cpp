@@ -641,6 +641,8 @@ TEST_F(VXURLConnectionTrustTests, DefaultHandlingTrustsTheSystemAnchorsOnly) {
   ASSERT_FALSE(report.error) << report.error->localizedDescription();
   EXPECT_EQ(report.body, "secret page");
   EXPECT_EQ(delegate->trustQuestions, 1);
+  // The download's worker may still hold the connection for a moment after the last report.
+  ns::RunLoop::main().runUntil([&] { return logged().size() >= 4; }, std::chrono::seconds(5));
   EXPECT_EQ(logged(), (std::vector<std::string>{"Starting download", "Verifying server trust", "Did complete successfully",
                                                "Deiniting"}));
 
