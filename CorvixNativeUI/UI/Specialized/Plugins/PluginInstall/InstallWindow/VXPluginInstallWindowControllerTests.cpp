@@ -216,6 +216,16 @@ TEST_F(VXPluginInstallWindowControllerTests, FailuresAreLoggedAndShownInTheLabel
       EXPECT_EQ(entries[0].details, c.logged.details);
   }
   EXPECT_EQ(localizer_.count("Error while loading Release Notes."), 3u) << "localized once per sheet";
+
+  // A download cancelled under the sheet is the fourth row.
+  logger_ = RecordingLogger::make();
+  const auto cancelled = make(Operation::update, info("/slow.txt"));
+  cancelled->window();
+  cancelled->currentConnection()->cancel();
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return !cancelled->currentConnection(); }, patience));
+  EXPECT_EQ(label(*cancelled), generic);
+  EXPECT_EQ(logger_->entries(), (std::vector<Entry>{{"Error while loading Release Notes.", VXLogLevel::error,
+                                                     "Application", "The request was cancelled"}}));
 }
 
 TEST_F(VXPluginInstallWindowControllerTests, TheAnswerFollowsTheButtonAloneAndReleasingCancelsTheDownload) {
