@@ -6,27 +6,37 @@
 namespace ns {
 namespace {
 
-objc::Ref<Button> buttonAnswering(const objc::Ref<View>& view, const std::string& characters, std::uint64_t modifiers) {
-  if (!view || view->isHidden()) return nullptr;
+bool buttonMatches(const Button& button, const std::string& characters, std::uint64_t modifiers) {
+  return button.isEnabled() && !button.keyEquivalent().empty() && button.keyEquivalent() == characters &&
+         (button.keyEquivalentModifierMask() & Event::deviceIndependentFlagsMask) == modifiers;
+}
+
+// Depth first, each view before its subviews: a matching button clicks itself, a view whose class
+// answers performKeyEquivalent: is asked.
+bool viewTakes(const objc::Ref<View>& view, const objc::Ref<Event>& event, std::uint64_t modifiers) {
+  if (!view || view->isHidden()) return false;
   if (const auto button = std::dynamic_pointer_cast<Button>(view);
-      button && button->isEnabled() && !button->keyEquivalent().empty() && button->keyEquivalent() == characters &&
-      (button->keyEquivalentModifierMask() & Event::deviceIndependentFlagsMask) == modifiers)
-    return button;
-  for (const auto& subview : view->subviews())
-    if (auto found = buttonAnswering(subview, characters, modifiers)) return found;
-  return nullptr;
+      button && buttonMatches(*button, event->characters(), modifiers)) {
+    button->performClick();
+    return true;
+  }
+  const objc::Value receiver(view);
+  if (objc::respondsToSelector(receiver, "performKeyEquivalent:") && objc::send<bool>(receiver, "performKeyEquivalent:", event))
+    return true;
+  // The views asked may change the hierarchy.
+  const auto subviews = view->subviews();
+  for (const auto& subview : subviews)
+    if (viewTakes(subview, event, modifiers)) return true;
+  return false;
 }
 
 }  // namespace
 
 bool performKeyEquivalent(Window& window, const Event& event) {
   NS_MAIN_THREAD_ONLY();
-  if (event.type() != Event::Type::keyDown || event.characters().empty()) return false;
-  const auto button = buttonAnswering(window.contentView(), event.characters(),
-                                      event.modifierFlags() & Event::deviceIndependentFlagsMask);
-  if (!button) return false;
-  button->performClick();
-  return true;
+  if (event.type() != Event::Type::keyDown) return false;
+  const auto shared = std::static_pointer_cast<Event>(event.self());
+  return viewTakes(window.contentView(), shared, event.modifierFlags() & Event::deviceIndependentFlagsMask);
 }
 
 void sendKeyDown(Window& window, const objc::Ref<Event>& event) {

@@ -5,8 +5,10 @@
 
 namespace ns {
 
-// Key equivalents (NSWindow's performKeyEquivalent:): a visible, enabled button of the window
-// whose key equivalent and modifiers match the key press clicks itself. Whether one did.
+// Key equivalents (NSWindow's performKeyEquivalent:): the window's visible views in turn, each
+// before its subviews; a visible, enabled button whose key equivalent and modifiers match the key
+// press clicks itself, and a view whose class answers performKeyEquivalent: is asked. Whether one
+// took it.
 bool performKeyEquivalent(Window& window, const Event& event);
 
 // A key press as a window takes it: its key equivalents first, then its first responder (where

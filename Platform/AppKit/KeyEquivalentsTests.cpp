@@ -22,6 +22,19 @@ class KeyEquivalentsTestsView final : public ns::View {
   int cancels = 0;
 };
 
+// A view that takes the keys with the given key code as key equivalents.
+class KeyEquivalentsTestsTaker final : public ns::View {
+ public:
+  using ns::View::View;
+  OBJC_OBJECT
+  bool performKeyEquivalent(const objc::Ref<Event>& event) {
+    ++asked;
+    return event->keyCode() == takes;
+  }
+  std::uint16_t takes = 0;
+  int asked = 0;
+};
+
 // The target of the button's action.
 class KeyEquivalentsTestsCounter final : public objc::Object {
  public:
@@ -32,6 +45,8 @@ class KeyEquivalentsTestsCounter final : public objc::Object {
 
 OBJC_CLASS(KeyEquivalentsTestsCounter, "KeyEquivalentsTestsCounter",
            .instanceMethods = {{"clicked:", &KeyEquivalentsTestsCounter::clicked}});
+OBJC_CLASS(KeyEquivalentsTestsTaker, "KeyEquivalentsTestsTaker", .superclass = "NSView",
+           .instanceMethods = {{"performKeyEquivalent:", &KeyEquivalentsTestsTaker::performKeyEquivalent}});
 OBJC_CLASS(KeyEquivalentsTestsView, "KeyEquivalentsTestsView", .superclass = "NSView",
            .instanceMethods = {{"cancelOperation:", &KeyEquivalentsTestsView::cancelOperation}});
 
@@ -93,6 +108,25 @@ TEST_F(KeyEquivalentsTests, AnUnansweredEscapeCancelsUpTheChain) {
   EXPECT_EQ(target->cancels, 1);
   EXPECT_EQ(target->keys, 0);
   EXPECT_FALSE(ns::performKeyEquivalent(*window, *key("")));
+}
+
+TEST_F(KeyEquivalentsTests, AViewThatAnswersPerformKeyEquivalentIsAskedBeforeTheFirstResponder) {
+  const auto taker = std::make_shared<KeyEquivalentsTestsTaker>(ns::Rect{0, 0, 10, 10});
+  taker->takes = 125;
+  box->addSubview(taker);
+  ns::sendKeyDown(*window, key("\xEF\x9C\x81", 0, 125));
+  EXPECT_EQ(taker->asked, 1);
+  EXPECT_EQ(target->keys, 0) << "taken";
+  ns::sendKeyDown(*window, key("x", 0, 7));
+  EXPECT_EQ(taker->asked, 2);
+  EXPECT_EQ(target->keys, 1) << "declined, so the first responder has it";
+  ns::sendKeyDown(*window, key("\r", 0, 125));
+  EXPECT_EQ(counter->clicks, 1) << "the button comes first in the hierarchy";
+  EXPECT_EQ(taker->asked, 2);
+  box->setHidden(true);
+  ns::sendKeyDown(*window, key("", 0, 125));
+  EXPECT_EQ(taker->asked, 2) << "hidden views are not asked";
+  EXPECT_EQ(target->keys, 2);
 }
 
 }  // namespace

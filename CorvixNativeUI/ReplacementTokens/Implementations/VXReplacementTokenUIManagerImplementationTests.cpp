@@ -175,13 +175,19 @@ class VXReplacementTokenUIManagerPickerTests : public ::testing::Test {
     window_->contentView()->addSubview(anchor_);
     driver_.advanceClock(0);
   }
-  // Picks the token shown first in the popover with Return, and lets the flash run out.
-  void pickInPopover(const Ref<VXReplacementTokenPickerHandler>& handler) {
+  // Presses Return in the shown popover, which picks the token selected first.
+  void pressReturnInPopover(const Ref<VXReplacementTokenPickerHandler>& handler) {
     const auto popover = std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(handler->picker());
     ASSERT_TRUE(popover);
     ASSERT_TRUE(popover->popover()->isShown());
-    popover->viewController()->outlineViewDidPressReturn(*popover->viewController()->outlineView());
-    driver_.advanceClock(0.2);
+    driver_.typeKey(popover->popover()->contentWindow(), "\r", 36);
+  }
+  // The same, letting the flash run out: one advance per step, as a single 0.2 s advance can fall
+  // short of two 0.1 s delays in floating point.
+  void pickInPopover(const Ref<VXReplacementTokenPickerHandler>& handler) {
+    pressReturnInPopover(handler);
+    driver_.advanceClock(0.1);
+    driver_.advanceClock(0.1);
   }
 
   UserDriver driver_;
@@ -219,7 +225,7 @@ TEST_F(VXReplacementTokenUIManagerPickerTests, AnEmptyTreeGivesAHandlerOfferingN
   ASSERT_TRUE(popover);
   EXPECT_TRUE(popover->popover()->isShown());
   EXPECT_EQ(popover->viewController()->outlineView()->numberOfRows(), 0);
-  popover->viewController()->outlineViewDidPressReturn(*popover->viewController()->outlineView());
+  pressReturnInPopover(handler);
   driver_.advanceClock(1);
   EXPECT_EQ(field_->stringValue(), "abcdef");
 }
@@ -230,8 +236,7 @@ TEST_F(VXReplacementTokenUIManagerPickerTests, APopoverPickReplacesTheRemembered
   field_->currentEditor()->setSelectedRange({2, 2});
   handler->showForTargetTextField(field_, anchor_);
   window_->makeFirstResponder(window_);
-  const auto popover = std::dynamic_pointer_cast<VXReplacementTokensPopoverController>(handler->picker());
-  popover->viewController()->outlineViewDidPressReturn(*popover->viewController()->outlineView());
+  pressReturnInPopover(handler);
   driver_.advanceClock(0.1);
   EXPECT_EQ(field_->stringValue(), "abcdef");
   driver_.advanceClock(0.1);
@@ -245,6 +250,7 @@ TEST_F(VXReplacementTokenUIManagerPickerTests, APopoverPickReplacesTheRemembered
   window_->makeFirstResponder(window_);
   field_->setStringValue("xy");
   pickInPopover(handler);
+  ASSERT_TRUE(field_->currentEditor());
   EXPECT_EQ(field_->currentEditor()->string(), "xy{PASSWORD}");
 
   const auto textView = ns::TextView::make({0, 100, 200, 100});

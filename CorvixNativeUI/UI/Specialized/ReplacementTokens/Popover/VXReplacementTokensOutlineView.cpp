@@ -9,7 +9,6 @@ OBJC_CLASS(VXReplacementTokensOutlineView, "CorvixNativeUI.VXReplacementTokensOu
                {"updateTrackingAreas", &O::updateTrackingAreas},
                {"mouseMoved:", &O::mouseMoved},
                {"performKeyEquivalent:", &O::performKeyEquivalent},
-               {"keyDown:", &O::keyDown},
            });
 
 void O::updateTrackingAreas() {
@@ -45,11 +44,4 @@ bool O::performKeyEquivalent(const objc::Ref<ns::Event>& event) {
     case downArrowKeyCode: delegate->outlineViewDidPressCursorDown(*this); return true;
     default: return false;
   }
-}
-
-void O::keyDown(const objc::Ref<ns::Event>& event) {
-  NS_MAIN_THREAD_ONLY();
-  // Without a window that asks its views for key equivalents first, the outline takes them here.
-  if (performKeyEquivalent(event)) return;
-  ns::OutlineView::keyDown(event);
 }

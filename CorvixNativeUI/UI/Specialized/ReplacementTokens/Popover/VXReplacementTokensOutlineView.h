@@ -42,9 +42,9 @@ class VXReplacementTokensOutlineView final : public ns::OutlineView {
 
   void updateTrackingAreas() override;
   void mouseMoved(const objc::Ref<ns::Event>& event) override;
-  // The four keys while an input delegate is set; false for every other key.
+  // The four keys while an input delegate is set, as key equivalents of the window, so they reach
+  // it whichever view is first responder; false for every other key.
   bool performKeyEquivalent(const objc::Ref<ns::Event>& event);
-  void keyDown(const objc::Ref<ns::Event>& event) override;
 
  private:
   std::weak_ptr<VXReplacementTokensOutlineViewInputDelegate> inputDelegate_;

@@ -59,27 +59,28 @@ class VXReplacementTokensPopoverControllerTests : public ::testing::Test {
     return item->node().isSeparator ? "---" : item->node().displayName;
   }
   static std::string selected(const objc::Ref<O>& outline) { return nameAt(outline, outline->selectedRow()); }
-  static void key(const objc::Ref<O>& outline, std::uint16_t code) {
-    ns::Event::Fields fields;
-    fields.type = ns::Event::Type::keyDown;
-    fields.keyCode = code;
-    objc::send(objc::Value(outline), "keyDown:", ns::Event::make(std::move(fields)));
+  // The user's keys and pointer, in the window the shown popover holds its content in.
+  static objc::Ref<ns::Window> windowOf(const objc::Ref<P>& picker) { return picker->popover()->contentWindow(); }
+  void key(const objc::Ref<P>& picker, std::uint16_t code) {
+    const char* characters = code == O::returnKeyCode   ? "\r"
+                             : code == O::escapeKeyCode ? "\x1b"
+                             : code == O::upArrowKeyCode ? "\xEF\x9C\x80"
+                                                         : "\xEF\x9C\x81";
+    driver_.typeKey(windowOf(picker), characters, code);
   }
   static ns::Point pointOfRow(const objc::Ref<O>& outline, std::int64_t row) {
     const auto rect = row < outline->numberOfRows() ? outline->rectOfRow(row)
                                                     : ns::Rect{0, outline->rectOfRow(outline->numberOfRows() - 1).maxY() + 5, 10, 1};
     return outline->convertPointToView({rect.midX(), rect.midY()}, nullptr);
   }
-  static void mouse(const objc::Ref<O>& outline, ns::Event::Type type, std::int64_t row) {
-    ns::Event::Fields fields;
-    fields.type = type;
-    fields.locationInWindow = pointOfRow(outline, row);
-    fields.clickCount = 1;
-    const auto event = ns::Event::make(std::move(fields));
-    if (type == ns::Event::Type::mouseMoved)
-      outline->mouseMoved(event);
+  void hover(const objc::Ref<P>& picker, std::int64_t row) { driver_.moveMouseTo(windowOf(picker), pointOfRow(outlineOf(picker), row)); }
+  // A row past the last is a click below the rows.
+  void click(const objc::Ref<P>& picker, std::int64_t row) {
+    const auto outline = outlineOf(picker);
+    if (row < outline->numberOfRows())
+      driver_.clickRow(outline, row);
     else
-      outline->mouseDown(event);
+      driver_.click(outline, 0, outline->convertPointFromView(pointOfRow(outline, row), nullptr));
   }
 
   UserDriver driver_;
@@ -102,9 +103,9 @@ TEST_F(VXReplacementTokensPopoverControllerTests, ShownTransientOverTheWholeView
   none->showRelativeToView(anchor_);
   const auto outline = outlineOf(none);
   EXPECT_EQ(selected(outline), "none");
-  key(outline, O::downArrowKeyCode);
+  key(none, O::downArrowKeyCode);
   EXPECT_EQ(selected(outline), "none");
-  key(outline, O::upArrowKeyCode);
+  key(none, O::upArrowKeyCode);
   EXPECT_EQ(selected(outline), "none");
 
   const auto unshown = P::make(objc::Array{});
@@ -127,20 +128,29 @@ TEST_F(VXReplacementTokensPopoverControllerTests, KeysSkipSeparatorsStopOnGroups
       {O::upArrowKeyCode, "D"},   {O::upArrowKeyCode, "C"},   {O::upArrowKeyCode, "G"},
   };
   for (const auto& step : steps) {
-    key(outline, step.key);
+    key(picker, step.key);
     EXPECT_EQ(selected(outline), step.selected);
   }
   outline->selectRow(-1);
-  key(outline, O::upArrowKeyCode);
+  key(picker, O::upArrowKeyCode);
   EXPECT_EQ(selected(outline), "B");
   outline->selectRow(-1);
-  key(outline, O::downArrowKeyCode);
+  key(picker, O::downArrowKeyCode);
   EXPECT_EQ(selected(outline), "A");
 
-  mouse(outline, ns::Event::Type::mouseMoved, 1);
-  EXPECT_EQ(selected(outline), "A") << "a separator is never hovered";
-  mouse(outline, ns::Event::Type::mouseMoved, 2);
-  EXPECT_EQ(selected(outline), "G") << "a group is";
+  // Whichever view is first responder, the keys go to the outline.
+  windowOf(picker)->makeFirstResponder(windowOf(picker)->contentView());
+  key(picker, O::downArrowKeyCode);
+  EXPECT_EQ(selected(outline), "G");
+
+  const struct {
+    std::int64_t row;
+    const char* selected;
+  } hovers[] = {{0, "A"}, {1, "A"}, {2, "G"}, {3, "C"}, {4, "C"}, {20, "C"}};
+  for (const auto& step : hovers) {
+    hover(picker, step.row);
+    EXPECT_EQ(selected(outline), step.selected) << "hovering row " << step.row;
+  }
   ASSERT_TRUE(outline->trackingArea());
   EXPECT_EQ(outline->trackingArea()->options(), ns::TrackingArea::mouseMoved | ns::TrackingArea::activeInKeyWindow);
   EXPECT_EQ(outline->trackingArea()->owner(), objc::Id(outline));
@@ -150,14 +160,14 @@ TEST_F(VXReplacementTokensPopoverControllerTests, ClicksToggleGroupsAndIgnoreSep
   const auto picker = standardPicker();
   const auto outline = outlineOf(picker);
   EXPECT_EQ(outline->numberOfRows(), 5);
-  mouse(outline, ns::Event::Type::leftMouseDown, 2);
+  click(picker, 2);
   EXPECT_EQ(outline->numberOfRows(), 8);
   ASSERT_FALSE(outline->expansionChanges().empty());
   EXPECT_TRUE(outline->expansionChanges().back().animated);
-  mouse(outline, ns::Event::Type::leftMouseDown, 1);
-  mouse(outline, ns::Event::Type::leftMouseDown, 20);
+  click(picker, 1);
+  click(picker, 20);
   EXPECT_EQ(outline->numberOfRows(), 8);
-  mouse(outline, ns::Event::Type::leftMouseDown, 2);
+  click(picker, 2);
   EXPECT_EQ(outline->numberOfRows(), 5);
   EXPECT_TRUE(picker->popover()->isShown());
   EXPECT_TRUE(delegate_.picked.empty());
@@ -171,17 +181,17 @@ TEST_F(VXReplacementTokensPopoverControllerTests, AChoiceFlashesThenClosesAndTel
     const auto outline = outlineOf(picker);
     if (byReturn) {
       outline->selectRow(4);
-      key(outline, O::returnKeyCode);
+      key(picker, O::returnKeyCode);
     } else {
-      mouse(outline, ns::Event::Type::leftMouseDown, 4);
+      click(picker, 4);
     }
     EXPECT_EQ(selected(outline), "none");
     // The picker takes no keys and no hover meanwhile: Escape does not close it, Return chooses
     // nothing more.
     EXPECT_FALSE(outline->inputDelegate());
-    key(outline, O::escapeKeyCode);
-    key(outline, O::returnKeyCode);
-    mouse(outline, ns::Event::Type::mouseMoved, 0);
+    key(picker, O::escapeKeyCode);
+    key(picker, O::returnKeyCode);
+    hover(picker, 0);
     EXPECT_EQ(selected(outline), "none");
     driver_.advanceClock(0.1);
     EXPECT_EQ(selected(outline), "B");
@@ -196,7 +206,7 @@ TEST_F(VXReplacementTokensPopoverControllerTests, AChoiceFlashesThenClosesAndTel
 
 TEST_F(VXReplacementTokensPopoverControllerTests, EscapeOrAClickOutsideClosesSilently) {
   const auto picker = standardPicker();
-  key(outlineOf(picker), O::escapeKeyCode);
+  key(picker, O::escapeKeyCode);
   EXPECT_FALSE(picker->popover()->isShown());
   picker->showRelativeToView(anchor_);
   UserDriver::clickOutsidePopovers();
