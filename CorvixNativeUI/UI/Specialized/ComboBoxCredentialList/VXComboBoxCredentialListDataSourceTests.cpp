@@ -9,6 +9,7 @@
 #include "Platform/AppKit/TextStorage.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
+#include "testsupport/UserDriver.h"
 
 namespace {
 
@@ -36,6 +37,22 @@ TEST(VXComboBoxCredentialListDataSourceTests, CompletionIgnoresCaseAndHeadingsAn
   const auto accented = Source::make({Item::make("\u00c9clair", "", false), Item::make("Ecru", "", false)});
   EXPECT_EQ(accented->completedString("e\u0301c"), "\u00c9clair") << "canonically equivalent characters are equal";
   EXPECT_EQ(accented->completedString("e"), "Ecru") << "a whole character, not the start of one";
+}
+
+TEST(VXComboBoxCredentialListDataSourceTests, TypingInTheBoxCompletesFromTheList) {
+  UserDriver driver;
+  const auto window = ns::Window::make({0, 0, 300, 100});
+  window->makeKeyAndOrderFront();
+  const auto box = VXComboBox::make({10, 10, 200, 24});
+  window->contentView()->addSubview(box);
+  box->setCompletes(true);
+  vx_setCredentialListItems(*box, serverList());
+  driver.typeKeys(box, "aD");
+  EXPECT_EQ(box->currentEditor()->string(), "Admin");
+  EXPECT_EQ(box->currentEditor()->selectedRange(), (ns::Range{2, 3}));
+  box->currentEditor()->selectAll();
+  driver.typeKeys(box, "se");
+  EXPECT_EQ(box->currentEditor()->string(), "se") << "a heading completes nothing";
 }
 
 TEST(VXComboBoxCredentialListDataSourceTests, TheExactLookUpAndTheValuesCountHeadings) {
