@@ -186,7 +186,9 @@ void ComboBox::dismissList(std::int64_t chosenIndex) {
   NS_MAIN_THREAD_ONLY();
   if (!listOpen_) return;
   const auto keep = self();
-  if (chosenIndex >= 0 && chosenIndex < numberOfItems()) selectItemAtIndex(chosenIndex);
+  // A pick honours the list's delegate (a heading, say, cannot be picked).
+  if (chosenIndex >= 0 && chosenIndex < numberOfItems() && (!list_ || list_->tableView()->shouldSelectRow(chosenIndex)))
+    selectItemAtIndex(chosenIndex);
   NotificationCenter::defaultCenter()->post(willDismissNotification, objc::Value(self()));
   listOpen_ = false;
   if (const auto list = std::exchange(list_, nullptr)) list->close();
