@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "Platform/AppKit/ComboBoxWindow.h"
+#include "Platform/AppKit/Text.h"
+#include "Platform/Foundation/UnicodeText.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -12,7 +14,8 @@ namespace {
 
 const objc::ProtocolRegistration dataSourceProtocol{{
     .name = "NSComboBoxDataSource",
-    .selectors = {"numberOfItemsInComboBox:", "comboBox:objectValueForItemAtIndex:"},
+    .selectors = {"numberOfItemsInComboBox:", "comboBox:objectValueForItemAtIndex:", "comboBox:indexOfItemWithStringValue:",
+                  "comboBox:completedString:"},
 }};
 
 std::vector<objc::MethodDef> comboBoxMethods() {
@@ -40,6 +43,9 @@ std::vector<objc::MethodDef> comboBoxMethods() {
       {"setNumberOfVisibleItems:", &C::setNumberOfVisibleItems},
       {"scrollItemAtIndexToTop:", &C::scrollItemAtIndexToTop},
       {"numberOfRowsInTableView:", &C::numberOfRowsInTableView},
+      {"completes", &C::completes},
+      {"setCompletes:", &C::setCompletes},
+      {"textDidChange:", &C::textDidChangeCompleting},
   };
 }
 
@@ -180,7 +186,9 @@ void ComboBox::dismissList(std::int64_t chosenIndex) {
   NS_MAIN_THREAD_ONLY();
   if (!listOpen_) return;
   const auto keep = self();
-  if (chosenIndex >= 0 && chosenIndex < numberOfItems()) selectItemAtIndex(chosenIndex);
+  // A pick honours the list's delegate (a heading, say, cannot be picked).
+  if (chosenIndex >= 0 && chosenIndex < numberOfItems() && (!list_ || list_->tableView()->shouldSelectRow(chosenIndex)))
+    selectItemAtIndex(chosenIndex);
   NotificationCenter::defaultCenter()->post(willDismissNotification, objc::Value(self()));
   listOpen_ = false;
   if (const auto list = std::exchange(list_, nullptr)) list->close();
@@ -196,6 +204,39 @@ void ComboBox::scrollItemAtIndexToTop(std::int64_t index) {
 std::int64_t ComboBox::numberOfRowsInTableView(const objc::Value&) const {
   NS_MAIN_THREAD_ONLY();
   return numberOfItems();
+}
+
+void ComboBox::beginEditing(const objc::Ref<Text>& editor) {
+  NS_MAIN_THREAD_ONLY();
+  TextField::beginEditing(editor);
+  typed_ = editor ? editor->string() : std::string();
+}
+
+void ComboBox::textDidChangeCompleting(const objc::Ref<Notification>& notification) {
+  NS_MAIN_THREAD_ONLY();
+  textDidChange(notification);
+  const objc::Id* object = notification ? notification->object().object() : nullptr;
+  const auto editor = object ? std::dynamic_pointer_cast<Text>(*object) : nullptr;
+  if (!editor || completing_) return;
+  const std::string text = editor->string();
+  const std::size_t typedLength = text::utf16Length(text);
+  // A key typed at the end leaves the caret there; what is left after deleting from the end
+  // (the text a prefix of what it was) asks nothing.
+  const bool erased = text.size() <= typed_.size() && typed_.starts_with(text);
+  const bool typedAtEnd = editor->selectedRange() == Range{typedLength, 0} && !erased;
+  typed_ = text;
+  const auto source = dataSource();
+  if (!completes_ || !usesDataSource_ || !typedAtEnd || !source ||
+      !objc::respondsToSelector(objc::Value(source), "comboBox:completedString:"))
+    return;
+  const auto completion =
+      objc::send<std::optional<std::string>>(objc::Value(source), "comboBox:completedString:", self(), text);
+  if (!completion || text::utf16Length(*completion) <= typedLength) return;
+  completing_ = true;
+  editor->setString(*completion);
+  editor->setSelectedRange({typedLength, text::utf16Length(*completion) - typedLength});
+  completing_ = false;
+  typed_ = *completion;
 }
 
 }  // namespace ns

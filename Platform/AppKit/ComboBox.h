@@ -61,6 +61,13 @@ class ComboBox : public TextField {
   // The list's table data source: one row per entry.
   std::int64_t numberOfRowsInTableView(const objc::Value& tableView) const;
 
+  // With completes and a data source, each key typed at the end of the text asks the source's
+  // comboBox:completedString:; a longer answer replaces the text, the added part selected.
+  bool completes() const { NS_MAIN_THREAD_ONLY(); return completes_; }
+  void setCompletes(bool completes) { NS_MAIN_THREAD_ONLY(); completes_ = completes; }
+  void beginEditing(const objc::Ref<Text>& editor) override;
+  void textDidChangeCompleting(const objc::Ref<Notification>& notification);
+
   std::int64_t numberOfVisibleItems() const { NS_MAIN_THREAD_ONLY(); return visibleItems_; }
   void setNumberOfVisibleItems(std::int64_t count) { NS_MAIN_THREAD_ONLY(); visibleItems_ = count; }
 
@@ -71,6 +78,10 @@ class ComboBox : public TextField {
   objc::Array items_;
   std::int64_t selected_ = -1;
   bool usesDataSource_ = false;
+  bool completes_ = false;
+  bool completing_ = false;
+  // The text as the user last left it, to tell a key typed at the end from other changes.
+  std::string typed_;
   objc::Weak<objc::Object> dataSource_;
   std::int64_t visibleItems_ = 5;
   bool listOpen_ = false;

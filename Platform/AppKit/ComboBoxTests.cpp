@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/ObjC/Exception.h"
+#include "Platform/AppKit/Window.h"
+#include "Platform/ObjC/ForeignObject.h"
 #include "Platform/ObjC/Send.h"
 
 namespace ns {
@@ -94,3 +96,39 @@ TEST(ComboBoxTests, ADataSourceAnswersInsteadAndTheEntriesCannotBeEdited) {
 
 }  // namespace
 }  // namespace ns
+
+namespace {
+
+TEST(ComboBoxCompletionTests, AKeyTypedAtTheEndTakesTheDataSourcesLongerAnswerWithTheAddedPartSelected) {
+  const auto window = ns::Window::make({0, 0, 300, 100});
+  window->makeKeyAndOrderFront();
+  const auto box = ns::ComboBox::make({10, 10, 200, 24});
+  window->contentView()->addSubview(box);
+  std::vector<std::string> asked;
+  const auto source = objc::ForeignObject::make({"NSComboBoxDataSource"}, [&](objc::Selector selector, std::span<const objc::Value> args) {
+    if (selector.name() != std::string("comboBox:completedString:")) return objc::Value();
+    asked.push_back(*args[1].string());
+    return *args[1].string() == "aD" ? objc::Value("Admin") : objc::Value(*args[1].string() == "x" ? "x" : "");
+  });
+  box->setUsesDataSource(true);
+  box->setDataSource(source);
+  window->makeFirstResponder(box);
+  const auto editor = box->currentEditor();
+  ASSERT_TRUE(editor);
+  editor->insertText("q");
+  EXPECT_TRUE(asked.empty()) << "only with completes";
+
+  box->setCompletes(true);
+  editor->selectAll();
+  editor->insertText("a");
+  editor->insertText("D");
+  EXPECT_EQ(asked, (std::vector<std::string>{"a", "aD"}));
+  EXPECT_EQ(editor->string(), "Admin");
+  EXPECT_EQ(editor->selectedRange(), (ns::Range{2, 3}));
+  editor->doCommandBySelector("deleteBackward:");
+  EXPECT_EQ(asked.size(), 2u) << "a deletion asks nothing";
+  editor->insertText("x");
+  EXPECT_EQ(editor->string(), "Adx") << "the completion's own capitals stay; an answer no longer than the text changes nothing";
+}
+
+}  // namespace

@@ -2,9 +2,49 @@
 
 #include <algorithm>
 
+#include "Platform/AppKit/TextField.h"
 #include "Platform/ObjC/Registration.h"
+#include "Platform/ObjC/Send.h"
 
 namespace ns {
+namespace {
+
+// The list's table draws each row as a text field cell holding the box's entry, shown to the
+// delegate first (tableView:willDisplayCell:forTableColumn:row:), and takes each row's height
+// from the delegate's tableView:heightOfRow:.
+class ComboBoxListTableView final : public TableView {
+ public:
+  ComboBoxListTableView(Rect frame, objc::Weak<objc::Object> box) : TableView(frame), box_(std::move(box)) {}
+
+ protected:
+  objc::Ref<View> viewFromDelegate(std::int64_t column, std::int64_t row) override {
+    auto field = TextField::makeLabel("");
+    const objc::Value box(box_.lock());
+    if (!box.isNil() && row < objc::send<std::int64_t>(box, "numberOfItems")) {
+      const auto value = objc::send<objc::Value>(box, "itemObjectValueAtIndex:", row);
+      if (const auto* text = value.string()) field->setStringValue(*text);
+    }
+    const objc::Value d(delegate());
+    if (!d.isNil() && objc::respondsToSelector(d, "tableView:willDisplayCell:forTableColumn:row:")) {
+      const auto& columns = tableColumns();
+      const objc::Value tableColumn =
+          column < static_cast<std::int64_t>(columns.size()) ? objc::Value(columns[static_cast<std::size_t>(column)]) : objc::Value();
+      objc::send<void>(d, "tableView:willDisplayCell:forTableColumn:row:", objc::Value(self()), objc::Value(field->cell()),
+                       tableColumn, row);
+    }
+    return field;
+  }
+  double heightOfRow(std::int64_t row) override {
+    const objc::Value d(delegate());
+    if (d.isNil() || !objc::respondsToSelector(d, "tableView:heightOfRow:")) return rowHeight();
+    return objc::send<double>(d, "tableView:heightOfRow:", objc::Value(self()), row);
+  }
+
+ private:
+  objc::Weak<objc::Object> box_;
+};
+
+}  // namespace
 
 OBJC_CLASS(ComboBoxWindow, "NSComboBoxWindow", .superclass = "NSWindow");
 
@@ -15,7 +55,8 @@ objc::Ref<ComboBoxWindow> ComboBoxWindow::make(double width, std::int64_t visibl
   window->initWithContentRect(content, borderless);
   window->scrollView_ = ScrollView::make(content);
   window->scrollView_->setHasVerticalScroller(true);
-  window->tableView_ = TableView::make({0, 0, content.width(), 0});
+  window->tableView_ = std::make_shared<ComboBoxListTableView>(Rect{0, 0, content.width(), 0}, source);
+  window->tableView_->addTableColumn(TableColumn::make("NSComboBoxColumn"));
   window->tableView_->setRowHeight(rowHeight);
   window->tableView_->setDelegate(source);
   window->tableView_->setDataSource(source);

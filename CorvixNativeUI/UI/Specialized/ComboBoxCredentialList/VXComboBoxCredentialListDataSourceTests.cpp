@@ -4,11 +4,13 @@
 
 #include "CorvixNativeUI/UI/Specialized/ComboBoxCredentialList/VXComboBoxCredentialListAdditions.h"
 #include "CorvixNativeUI/UI/Specialized/ComboBoxCredentialList/VXComboBoxCredentialListTableViewDelegate.h"
+#include "Platform/AppKit/ComboBoxWindow.h"
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/TextFieldCell.h"
 #include "Platform/AppKit/TextStorage.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
+#include "testsupport/UserDriver.h"
 
 namespace {
 
@@ -36,6 +38,51 @@ TEST(VXComboBoxCredentialListDataSourceTests, CompletionIgnoresCaseAndHeadingsAn
   const auto accented = Source::make({Item::make("\u00c9clair", "", false), Item::make("Ecru", "", false)});
   EXPECT_EQ(accented->completedString("e\u0301c"), "\u00c9clair") << "canonically equivalent characters are equal";
   EXPECT_EQ(accented->completedString("e"), "Ecru") << "a whole character, not the start of one";
+}
+
+TEST(VXComboBoxCredentialListDataSourceTests, TypingInTheBoxCompletesFromTheList) {
+  UserDriver driver;
+  const auto window = ns::Window::make({0, 0, 300, 100});
+  window->makeKeyAndOrderFront();
+  const auto box = VXComboBox::make({10, 10, 200, 24});
+  window->contentView()->addSubview(box);
+  box->setCompletes(true);
+  vx_setCredentialListItems(*box, serverList());
+  driver.typeKeys(box, "aD");
+  EXPECT_EQ(box->currentEditor()->string(), "Admin");
+  EXPECT_EQ(box->currentEditor()->selectedRange(), (ns::Range{2, 3}));
+  box->currentEditor()->selectAll();
+  driver.typeKeys(box, "se");
+  EXPECT_EQ(box->currentEditor()->string(), "se") << "a heading completes nothing";
+}
+
+TEST(VXComboBoxCredentialListDataSourceTests, TheOpenListDrawsSizesAndPicksItsRowsThroughTheDelegate) {
+  UserDriver driver;
+  const auto window = ns::Window::make({0, 0, 300, 200});
+  window->makeKeyAndOrderFront();
+  const auto box = VXComboBox::make({10, 150, 200, 24});
+  window->contentView()->addSubview(box);
+  vx_setCredentialListItems(*box, serverList());
+  driver.openComboBoxList(box);
+  box->display();
+  const auto list = std::dynamic_pointer_cast<ns::ComboBoxWindow>(box->comboBoxPopUpWindow());
+  ASSERT_TRUE(list);
+  const auto table = list->tableView();
+  EXPECT_EQ(table->delegate(), box->tableViewDelegate());
+  EXPECT_EQ(table->rectOfRow(0).height(), 26);
+  EXPECT_EQ(table->rectOfRow(1).height(), 23);
+  const auto entry = std::dynamic_pointer_cast<ns::TextField>(table->viewAtColumn(0, 1, true));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->attributedStringValue()->string(), "Admin \u2192 root");
+  const auto heading = std::dynamic_pointer_cast<ns::TextField>(table->viewAtColumn(0, 0, true));
+  ASSERT_TRUE(heading);
+  EXPECT_FALSE(heading->cell()->isEnabled());
+  driver.closeComboBoxList(box, 0);
+  EXPECT_EQ(box->indexOfSelectedItem(), -1) << "a heading cannot be picked";
+  driver.openComboBoxList(box);
+  box->display();
+  driver.closeComboBoxList(box, 1);
+  EXPECT_EQ(box->stringValue(), "Admin");
 }
 
 TEST(VXComboBoxCredentialListDataSourceTests, TheExactLookUpAndTheValuesCountHeadings) {
