@@ -375,6 +375,11 @@ TEST(VXOverviewCollectionViewControllerRuntimeTests, AForeignDelegateHearsTheUse
   objc::send(controller, "sliderZoom_action:", objc::Value(slider));
   EXPECT_EQ(heard, std::vector<std::string>{"overviewCollectionViewController:didChangeZoomLevel: 0.750000"});
   EXPECT_FALSE(objc::send<bool>(controller, "automaticallyAdjustZoomLevel"));
+
+  const objc::Value archived = objc::send(
+      objc::send(objc::Value(objc::getClass("VXOverviewCollectionViewController")), "alloc"), "initWithCoder:", objc::Value());
+  EXPECT_DOUBLE_EQ(objc::send<double>(archived, "zoomLevel"), 0.28);
+  EXPECT_TRUE(objc::send<bool>(archived, "automaticallyAdjustZoomLevel"));
 }
 
 }  // namespace
