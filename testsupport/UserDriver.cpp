@@ -176,6 +176,19 @@ void UserDriver::scrollWheel(const objc::Ref<ns::View>& view, double deltaY) {
   objc::send<void>(objc::Value(view), "scrollWheel:", ns::Event::make(std::move(fields)));
 }
 
+void UserDriver::pinch(const objc::Ref<ns::View>& view, ns::Point point, double magnification) {
+  if (!view || !view->window()) {
+    ADD_FAILURE() << "The user cannot pinch over a missing or window-less view";
+    return;
+  }
+  ns::Event::Fields fields;
+  fields.type = ns::Event::Type::magnify;
+  fields.window = view->window();
+  fields.locationInWindow = view->convertPointToView(point, nullptr);
+  fields.magnification = magnification;
+  objc::send<void>(objc::Value(view), "magnifyWithEvent:", ns::Event::make(std::move(fields)));
+}
+
 void UserDriver::typeKeys(const objc::Ref<ns::TextField>& field, const std::string& characters) {
   const auto window = field ? field->window() : nullptr;
   if (!window || !field->isEnabled()) {

@@ -15,6 +15,7 @@
 #include "Platform/AppKit/TableView.h"
 #include "Platform/AppKit/TextField.h"
 #include "Platform/AppKit/TextView.h"
+#include "Platform/AppKit/TouchBar.h"
 #include "Platform/AppKit/Popover.h"
 
 // Acts as the user on the headless interface: clicks, types, moves the mouse, answers modal
@@ -65,6 +66,10 @@ class UserDriver {
   // Turns the scroll wheel over the view by that many lines (positive scrolls up): the view gets
   // the event and passes it along its responder chain when it does not handle it.
   void scrollWheel(const objc::Ref<ns::View>& view, double deltaY);
+  // Pinches on the trackpad over a point of the view (its own coordinates) by that change of scale
+  // (positive spreads the fingers): the view gets magnifyWithEvent: and passes it along its chain
+  // when it does not handle it.
+  void pinch(const objc::Ref<ns::View>& view, ns::Point point, double magnification);
   // Sends a key press to the window's first responder, as the application's current event.
   void pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
   // A key pressed and let go: key-down, then key-up, each to the first responder of that moment.
@@ -109,6 +114,13 @@ class UserDriver {
                         std::uint64_t modifierFlags = 0);
   void releaseMouseButton(const objc::Ref<ns::View>& view, std::int64_t buttonNumber, ns::Point point,
                           std::uint64_t modifierFlags = 0);
+
+  // Touch Bars (UserDriverTouchBar.cpp). Touches the item of the identifier that the bar shows,
+  // or that the bar of one of its open popovers shows: a button is clicked, the segment of a
+  // segmented control pressed, a popover item opens its bar. An item not shown fails the test.
+  void touch(const objc::Ref<ns::TouchBar>& bar, const std::string& identifier, std::int64_t segment = 0);
+  // Customises the bar's arrangement; an identifier the bar does not allow fails the test.
+  void customize(const objc::Ref<ns::TouchBar>& bar, const std::vector<std::string>& identifiers);
 
   // Drops (UserDriverDragging.cpp). A pasteboard dragged from the source (nothing: another
   // application) and let go at a point of the view (its own coordinates): the nearest of the view

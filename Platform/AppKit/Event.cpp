@@ -20,6 +20,7 @@ OBJC_CLASS(Event, "NSEvent",
               {"windowNumber", &Event::windowNumber},
               {"pressure", &Event::pressure},
               {"scrollingDeltaY", &Event::scrollingDeltaY},
+              {"magnification", &Event::magnification},
               {"buttonNumber", &Event::buttonNumber},
           },
          .classMethods = {

@@ -25,6 +25,7 @@ class Event final : public objc::Object {
     keyDown = 10,
     keyUp = 11,
     scrollWheel = 22,
+    magnify = 30,
     otherMouseDown = 25,
     otherMouseUp = 26,
   };
@@ -59,6 +60,8 @@ class Event final : public objc::Object {
     std::int64_t buttonNumber = -1;
     // A scroll-wheel event's vertical movement, in lines; positive when scrolling up.
     double scrollingDeltaY = 0;
+    // A pinch's change of scale: positive when the fingers move apart.
+    double magnification = 0;
   };
 
   explicit Event(Fields fields) : f_(std::move(fields)) {}
@@ -81,6 +84,7 @@ class Event final : public objc::Object {
   std::int64_t windowNumber() const { return f_.windowNumber; }
   double pressure() const { return f_.pressure; }
   double scrollingDeltaY() const { return f_.scrollingDeltaY; }
+  double magnification() const { return f_.magnification; }
   std::int64_t buttonNumber() const;
 
  private:

@@ -25,6 +25,7 @@ std::vector<objc::MethodDef> responderMethods() {
       {"keyDown:", &Responder::keyDown},
       {"keyUp:", &Responder::keyUp},
       {"scrollWheel:", &Responder::scrollWheel},
+      {"magnifyWithEvent:", &Responder::magnifyWithEvent},
       {"tryToPerform:with:", [](Responder& self, const std::string& action, const objc::Value& argument) {
          return self.tryToPerform(objc::Selector(action), argument);
        }},

@@ -6,6 +6,8 @@
 
 namespace ns {
 
+class TouchBar;
+
 // An object in the chain that events and nil-targeted actions travel along. Events a responder
 // does not handle go on to its next responder.
 class Responder : public objc::Object {
@@ -32,6 +34,14 @@ class Responder : public objc::Object {
   virtual void keyDown(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("keyDown:", event); }
   virtual void keyUp(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("keyUp:", event); }
   virtual void scrollWheel(const objc::Ref<Event>& event) { NS_MAIN_THREAD_ONLY(); forward("scrollWheel:", event); }
+  virtual void magnifyWithEvent(const objc::Ref<Event>& event) {
+    NS_MAIN_THREAD_ONLY();
+    forward("magnifyWithEvent:", event);
+  }
+
+  // The Touch Bar the responder offers, kept as data: nothing shows it.
+  const objc::Ref<TouchBar>& touchBar() const { NS_MAIN_THREAD_ONLY(); return touchBar_; }
+  void setTouchBar(const objc::Ref<TouchBar>& bar) { NS_MAIN_THREAD_ONLY(); touchBar_ = bar; }
 
   // Sends the action to this responder when it answers it, else along the chain; whether one did.
   bool tryToPerform(objc::Selector action, const objc::Value& argument);
@@ -41,6 +51,7 @@ class Responder : public objc::Object {
   void forward(objc::Selector selector, const objc::Ref<Event>& event) const;
 
   objc::Weak<Responder> nextResponder_;
+  objc::Ref<TouchBar> touchBar_;
 };
 
 }  // namespace ns

@@ -25,7 +25,8 @@ std::vector<objc::MethodDef> segmentedControlMethods() {
        [](S& s, std::int64_t mode) { s.setTrackingMode(static_cast<S::TrackingMode>(std::clamp<std::int64_t>(mode, 0, 2))); }},
       {"selectedSegment", &S::selectedSegment},
       {"setSelectedSegment:", &S::setSelectedSegment},
-      {"isSelectedForSegment:", [](const S& s, std::int64_t segment) { return segment >= 0 && s.selectedSegment() == segment; }},
+      {"isSelectedForSegment:", &S::isSelectedForSegment},
+      {"setSelected:forSegment:", &S::setSelected},
       {"fittingSize", &S::fittingSize},
   };
 }
@@ -67,6 +68,8 @@ void SegmentedControl::setSegmentCount(std::int64_t count) {
   NS_MAIN_THREAD_ONLY();
   segments_.resize(std::size_t(std::max<std::int64_t>(count, 0)));
   if (selected_ >= segmentCount()) selected_ = -1;
+  if (trackingMode_ != TrackingMode::selectAny)
+    for (std::int64_t i = 0; i < segmentCount(); ++i) segments_[std::size_t(i)].selected = i == selected_;
 }
 
 objc::Ref<Image> SegmentedControl::imageForSegment(std::int64_t index) const {
@@ -108,6 +111,34 @@ void SegmentedControl::setAlignment(std::int64_t alignment, std::int64_t index) 
 void SegmentedControl::setSelectedSegment(std::int64_t index) {
   NS_MAIN_THREAD_ONLY();
   selected_ = segment(index) ? index : -1;
+  if (trackingMode_ == TrackingMode::selectAny) {
+    if (auto* s = segment(selected_)) s->selected = true;
+    return;
+  }
+  for (std::int64_t i = 0; i < segmentCount(); ++i) segments_[std::size_t(i)].selected = i == selected_;
+}
+
+bool SegmentedControl::isSelectedForSegment(std::int64_t index) const {
+  const auto* s = segment(index);
+  return s && s->selected;
+}
+
+void SegmentedControl::setSelected(bool selected, std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
+  auto* s = segment(index);
+  if (!s) return;
+  if (trackingMode_ != TrackingMode::selectAny) {
+    if (selected)
+      setSelectedSegment(index);
+    else if (selected_ == index)
+      setSelectedSegment(-1);
+    return;
+  }
+  s->selected = selected;
+  if (selected)
+    selected_ = index;
+  else if (selected_ == index)
+    selected_ = -1;
 }
 
 Size SegmentedControl::fittingSize() const {
@@ -128,9 +159,16 @@ std::int64_t SegmentedControl::segmentAtPoint(Point point) const {
 void SegmentedControl::mouseDown(const objc::Ref<Event>& event) {
   NS_MAIN_THREAD_ONLY();
   if (!event || !isEnabled()) return;
-  const auto index = segmentAtPoint(convertPointFromView(event->locationInWindow(), nullptr));
-  if (index < 0) return;
-  if (trackingMode_ != TrackingMode::momentary) selected_ = index;
+  pressSegment(segmentAtPoint(convertPointFromView(event->locationInWindow(), nullptr)));
+}
+
+void SegmentedControl::pressSegment(std::int64_t index) {
+  NS_MAIN_THREAD_ONLY();
+  if (!isEnabled() || !segment(index)) return;
+  if (trackingMode_ == TrackingMode::selectAny)
+    setSelected(!isSelectedForSegment(index), index);
+  else if (trackingMode_ != TrackingMode::momentary)
+    setSelectedSegment(index);
   sendAction(action(), target());
 }
 

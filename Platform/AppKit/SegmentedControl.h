@@ -12,7 +12,8 @@ namespace ns {
 
 // A row of segments (NSSegmentedControl), each with an image or label, a tool tip and an
 // alignment. Segments share the width equally; a click on one selects it (as the tracking mode
-// says) and sends the action. No segment selected is -1.
+// says) and sends the action. No segment selected is -1. In the select-any mode each segment is
+// selected on its own and a click toggles it; selectedSegment is then the last one selected.
 class SegmentedControl final : public Control {
  public:
   enum class TrackingMode : std::int64_t { selectOne = 0, selectAny = 1, momentary = 2 };
@@ -45,12 +46,18 @@ class SegmentedControl final : public Control {
   std::int64_t selectedSegment() const { NS_MAIN_THREAD_ONLY(); return selected_; }
   // -1 or a segment outside the control selects none.
   void setSelectedSegment(std::int64_t segment);
+  bool isSelectedForSegment(std::int64_t segment) const;
+  // Outside the select-any mode, selecting a segment deselects the others.
+  void setSelected(bool selected, std::int64_t segment);
 
   Size fittingSize() const override;
   // The segment under a point of the control's own coordinates, or -1.
   std::int64_t segmentAtPoint(Point point) const;
   // A press on a segment selects it and sends the action (the momentary mode selects nothing).
   void mouseDown(const objc::Ref<Event>& event) override;
+  // What a press on the segment does, for a control the user reaches without a pointer (a
+  // Touch Bar's); nothing for a disabled control or a segment it does not have.
+  void pressSegment(std::int64_t segment);
 
  private:
   struct Segment {
@@ -58,6 +65,7 @@ class SegmentedControl final : public Control {
     std::optional<std::string> label;
     std::optional<std::string> toolTip;
     std::int64_t alignment = alignmentCenter;
+    bool selected = false;
   };
   const Segment* segment(std::int64_t index) const;
   Segment* segment(std::int64_t index);

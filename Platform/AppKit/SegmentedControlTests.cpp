@@ -53,6 +53,33 @@ TEST(SegmentedControlTests, AClickSelectsTheSegmentUnderItAndSendsTheAction) {
   Application::shared()->reset();
 }
 
+TEST(SegmentedControlTests, InTheSelectAnyModeEachSegmentTogglesOnItsOwn) {
+  const auto target = std::make_shared<SegmentTarget>();
+  const auto control = SegmentedControl::make({Image::make({16, 16}), Image::make({16, 16})},
+                                              SegmentedControl::TrackingMode::selectAny, target, "segmentChanged:");
+  control->pressSegment(0);
+  control->pressSegment(1);
+  EXPECT_TRUE(control->isSelectedForSegment(0));
+  EXPECT_TRUE(control->isSelectedForSegment(1));
+  control->pressSegment(0);
+  EXPECT_FALSE(control->isSelectedForSegment(0));
+  EXPECT_TRUE(objc::send<bool>(objc::Value(control), "isSelectedForSegment:", std::int64_t{1}));
+  control->pressSegment(5);
+  EXPECT_EQ(target->selections.size(), 3u) << "a segment it does not have sends nothing";
+  objc::send(objc::Value(control), "setSelected:forSegment:", false, std::int64_t{1});
+  EXPECT_FALSE(control->isSelectedForSegment(1));
+  EXPECT_EQ(control->selectedSegment(), -1);
+
+  control->setTrackingMode(SegmentedControl::TrackingMode::selectOne);
+  control->setSelected(true, 0);
+  control->setSelected(true, 1);
+  EXPECT_FALSE(control->isSelectedForSegment(0)) << "one at a time outside the select-any mode";
+  EXPECT_EQ(control->selectedSegment(), 1);
+  control->setEnabled(false);
+  control->pressSegment(0);
+  EXPECT_EQ(control->selectedSegment(), 1);
+}
+
 TEST(SegmentedControlTests, SegmentsOutsideTheControlReadAsNothingAndIgnoreChanges) {
   const auto control = std::make_shared<SegmentedControl>();
   control->setSegmentCount(2);

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/Menu.h"
 #include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/ScrollView.h"
+#include "Platform/AppKit/ViewController.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -169,6 +170,7 @@ void View::setFrame(Rect frame) {
   if (oldSize != frame.size && autoresizesSubviews_) resizeSubviewsWithOldSize(oldSize);
   if (oldSize != frame.size) fitPinnedSubviews();
   if (oldSize != frame.size) didChangeFrameSize(oldSize);
+  if (oldSize != frame.size) ViewController::viewDidChangeSize(*this);
   if (oldSize != frame.size || oldOrigin != frame.origin) {
     frameChanged();
     updateTrackingAreas();

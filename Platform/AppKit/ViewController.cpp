@@ -20,6 +20,7 @@ std::vector<objc::MethodDef> viewControllerMethods() {
       {"viewDidAppear", &C::viewDidAppear},
       {"viewWillDisappear", &C::viewWillDisappear},
       {"viewDidDisappear", &C::viewDidDisappear},
+      {"viewDidLayout", &C::viewDidLayout},
       {"title", &C::title},
       {"setTitle:", &C::setTitle},
       {"representedObject", &C::representedObject},
@@ -78,6 +79,19 @@ objc::Ref<Responder> ViewController::nextResponder() const {
   if (const auto window = view_->window(); window && window->contentView() == view_) return window;
   if (auto parent = view_->superview()) return parent;
   return view_->window();
+}
+
+void ViewController::viewDidChangeSize(View& view) {
+  NS_MAIN_THREAD_ONLY();
+  // A view's controller is its own next responder (setView: makes it so).
+  const auto tell = [](const View& changed) {
+    if (const auto controller = std::dynamic_pointer_cast<ViewController>(changed.Responder::nextResponder());
+        controller && controller->view_.get() == &changed)
+      controller->viewDidLayout();
+  };
+  tell(view);
+  const auto children = view.subviews();
+  for (const auto& child : children) tell(*child);
 }
 
 }  // namespace ns

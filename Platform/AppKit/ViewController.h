@@ -30,6 +30,10 @@ class ViewController : public Responder {
   virtual void viewDidAppear() {}
   virtual void viewWillDisappear() {}
   virtual void viewDidDisappear() {}
+  // After the view's frame or its superview's changed size.
+  virtual void viewDidLayout() {}
+  // Tells the controllers of the view and of its subviews that the view changed size.
+  static void viewDidChangeSize(View& view);
 
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }

@@ -4,6 +4,7 @@
 
 #include "Platform/AppKit/InterfaceBuilders.h"
 #include "Platform/AppKit/Window.h"
+#include "Platform/ObjC/Send.h"
 
 namespace ns {
 namespace {
@@ -50,6 +51,38 @@ TEST(ViewControllerTests, TheInterfaceFilesContentViewBecomesTheViewThenAwakes) 
   const auto missing = std::make_shared<FileViewController>("NoSuchView");
   EXPECT_TRUE(missing->view()->subviews().empty());
   EXPECT_EQ(missing->awakenings, 0);
+}
+
+// Counts its layouts and the pinches that reach it.
+class LayoutCountingController final : public ViewController {
+ public:
+  void viewDidLayout() override { ++layouts; }
+  void magnifyWithEvent(const objc::Ref<Event>& event) override { pinches.push_back(event->magnification()); }
+  int layouts = 0;
+  std::vector<double> pinches;
+};
+
+TEST(ViewControllerTests, ControllersHearLayoutsOfTheirViewAndItsSuperviewAndPinchesFromBelow) {
+  const auto controller = std::make_shared<LayoutCountingController>();
+  const auto host = View::make({0, 0, 200, 100});
+  controller->setView(View::make({0, 0, 200, 100}));
+  host->addSubview(controller->view());
+  const auto child = View::make({0, 0, 20, 20});
+  controller->view()->addSubview(child);
+  host->setFrameSize({300, 100});
+  EXPECT_EQ(controller->layouts, 1);
+  controller->view()->setFrameSize({250, 80});
+  EXPECT_EQ(controller->layouts, 2);
+  host->setFrameOrigin({5, 5});
+  child->setFrameSize({30, 30});
+  EXPECT_EQ(controller->layouts, 2) << "a move, or a subview's change, is no layout of the view";
+
+  Event::Fields fields;
+  fields.type = Event::Type::magnify;
+  fields.magnification = 0.25;
+  objc::send(objc::Value(child), "magnifyWithEvent:", Event::make(fields));
+  EXPECT_EQ(controller->pinches, std::vector<double>{0.25});
+  EXPECT_EQ(objc::send<double>(objc::Value(Event::make(fields)), "magnification"), 0.25);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "tests/bridge/native_api_scenario.h"
 #include "tests/bridge/notes_editor_scenario.h"
 #include "tests/bridge/object_dialogs_scenario.h"
+#include "tests/bridge/overview_scenario.h"
 #include "tests/bridge/onepassword_scenario.h"
 #include "tests/bridge/panels_scenario.h"
 #include "tests/bridge/password_box_scenario.h"
@@ -134,6 +135,11 @@ TEST(BridgeFromCTests, TabPreviewsOnVirtualTimeAndTheOverviewsItemsGridAndTilesA
                         sizeof failure);
   ns::Clock::shared().reset();
   ASSERT_EQ(status, 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheOverviewGridAndTheMainTouchBarAreReachableFromCWithDelegatesWrittenInC) {
+  char failure[256] = "";
+  ASSERT_EQ(overview_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, CustomIconEntriesAreEncodedAndDecodedFromCWithALoggerWrittenInC) {
