@@ -70,9 +70,11 @@ class UserDriver {
   // (positive spreads the fingers): the view gets magnifyWithEvent: and passes it along its chain
   // when it does not handle it.
   void pinch(const objc::Ref<ns::View>& view, ns::Point point, double magnification);
-  // Sends a key press to the window's first responder, as the application's current event.
+  // Sends a key press to the window, as the application's current event: a button with that key
+  // equivalent takes it first, else the window's first responder.
   void pressKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
-  // A key pressed and let go: key-down, then key-up, each to the first responder of that moment.
+  // A key pressed and let go: key-down (key equivalents first), then key-up, each to the first
+  // responder of that moment.
   void typeKey(const objc::Ref<ns::Window>& window, const std::string& characters, std::uint16_t keyCode = 0);
   // Clicks (or with 2 double-clicks) the table's row, in its first column: the table gets the
   // mouse down at that point. A row outside the table, or a table the user cannot see, fails the test.

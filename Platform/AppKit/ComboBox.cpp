@@ -206,6 +206,14 @@ std::int64_t ComboBox::numberOfRowsInTableView(const objc::Value&) const {
   return numberOfItems();
 }
 
+void ComboBox::selectItemWithStringValue(const std::string& text) {
+  const auto source = dataSource();
+  if (!usesDataSource_ || !source || !objc::respondsToSelector(objc::Value(source), "comboBox:indexOfItemWithStringValue:"))
+    return;
+  const auto index = objc::send<std::int64_t>(objc::Value(source), "comboBox:indexOfItemWithStringValue:", self(), text);
+  selected_ = index >= 0 && index < numberOfItems() ? index : -1;
+}
+
 void ComboBox::beginEditing(const objc::Ref<Text>& editor) {
   NS_MAIN_THREAD_ONLY();
   TextField::beginEditing(editor);
@@ -219,6 +227,7 @@ void ComboBox::textDidChangeCompleting(const objc::Ref<Notification>& notificati
   const auto editor = object ? std::dynamic_pointer_cast<Text>(*object) : nullptr;
   if (!editor || completing_) return;
   const std::string text = editor->string();
+  selectItemWithStringValue(text);
   const std::size_t typedLength = text::utf16Length(text);
   // A key typed at the end leaves the caret there; what is left after deleting from the end
   // (the text a prefix of what it was) asks nothing.
@@ -233,6 +242,7 @@ void ComboBox::textDidChangeCompleting(const objc::Ref<Notification>& notificati
       objc::send<std::optional<std::string>>(objc::Value(source), "comboBox:completedString:", self(), text);
   if (!completion || text::utf16Length(*completion) <= typedLength) return;
   completing_ = true;
+  selectItemWithStringValue(*completion);
   editor->setString(*completion);
   editor->setSelectedRange({typedLength, text::utf16Length(*completion) - typedLength});
   completing_ = false;

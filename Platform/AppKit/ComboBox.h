@@ -66,6 +66,8 @@ class ComboBox : public TextField {
   bool completes() const { NS_MAIN_THREAD_ONLY(); return completes_; }
   void setCompletes(bool completes) { NS_MAIN_THREAD_ONLY(); completes_ = completes; }
   void beginEditing(const objc::Ref<Text>& editor) override;
+  // In data-source mode each change of the text also selects the entry the source finds for it
+  // (comboBox:indexOfItemWithStringValue:), or none.
   void textDidChangeCompleting(const objc::Ref<Notification>& notification);
 
   std::int64_t numberOfVisibleItems() const { NS_MAIN_THREAD_ONLY(); return visibleItems_; }
@@ -74,6 +76,7 @@ class ComboBox : public TextField {
  private:
   void checkOwnEntries(const char* selector) const;
   void checkIndex(std::int64_t index, std::int64_t count, const char* selector) const;
+  void selectItemWithStringValue(const std::string& text);
 
   objc::Array items_;
   std::int64_t selected_ = -1;

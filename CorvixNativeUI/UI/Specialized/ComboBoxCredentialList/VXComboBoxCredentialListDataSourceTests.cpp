@@ -51,9 +51,11 @@ TEST(VXComboBoxCredentialListDataSourceTests, TypingInTheBoxCompletesFromTheList
   driver.typeKeys(box, "aD");
   EXPECT_EQ(box->currentEditor()->string(), "Admin");
   EXPECT_EQ(box->currentEditor()->selectedRange(), (ns::Range{2, 3}));
+  EXPECT_EQ(box->indexOfSelectedItem(), 1) << "the completed entry is the chosen one";
   box->currentEditor()->selectAll();
   driver.typeKeys(box, "se");
   EXPECT_EQ(box->currentEditor()->string(), "se") << "a heading completes nothing";
+  EXPECT_EQ(box->indexOfSelectedItem(), -1);
 }
 
 TEST(VXComboBoxCredentialListDataSourceTests, TheOpenListDrawsSizesAndPicksItsRowsThroughTheDelegate) {

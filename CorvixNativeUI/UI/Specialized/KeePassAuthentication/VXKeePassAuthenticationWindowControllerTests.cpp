@@ -10,6 +10,7 @@
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ApplicationAdditions.h"
 #include "CorvixNativeUI/Files/Security/VXLocalAuthentication.h"
 #include "CorvixNativeUI/Files/Security/ZXCVBN/VXZXCVBN.h"
+#include "Platform/AppKit/InterfaceBuilders.h"
 #include "Platform/AppKit/SavePanel.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/Dispatch/RunLoop.h"
@@ -25,6 +26,10 @@ namespace {
 using objc::Ref;
 using objc::Value;
 using C = VXKeePassAuthenticationWindowController;
+
+const bool noWindow = ns::InterfaceBuilders::add("TestKeePassSheetWithoutWindow", [](const objc::Id&) {
+  return objc::Ref<ns::Window>();
+});
 
 struct VXKeePassAuthenticationWindowControllerTests : testing::Test {
   VXKeePassAuthenticationWindowControllerTests() {
@@ -144,6 +149,28 @@ TEST_F(VXKeePassAuthenticationWindowControllerTests, RunsShareOneSessionUntilClo
   c->closeWindow();
   EXPECT_EQ(sheetsListed(), 0);
   c->closeWindow();
+}
+
+TEST_F(VXKeePassAuthenticationWindowControllerTests, WithoutAVisibleFrontWindowItRunsAsATitledWindowAndWithoutOneAnswersNo) {
+  front->orderOut();
+  const auto c = sheet();
+  Ref<ns::Window> shown;
+  driver.whenModal([&](const Ref<ns::Window>& window) {
+    shown = window;
+    c->buttonOKAction();
+  });
+  EXPECT_TRUE(c->runAsModalSheet());
+  EXPECT_EQ(shown, c->window());
+  EXPECT_FALSE(c->window()->isSheet());
+  EXPECT_EQ(c->window()->styleMask(), ns::Window::titled);
+  c->closeWindow();
+  EXPECT_EQ(sheetsListed(), 0);
+
+  const auto none = C::make(localizer.localizer(), VXLocalAuthentication::make(), VXFileManager::make(), resources,
+                            "TestKeePassSheetWithoutWindow");
+  EXPECT_FALSE(none->runAsModalSheet());
+  none->shakeWindow();
+  none->closeWindow();
 }
 
 TEST_F(VXKeePassAuthenticationWindowControllerTests, BrowseShowsThePanelOnTheSheetAndAChoiceFillsTheField) {
