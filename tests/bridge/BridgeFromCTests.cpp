@@ -58,6 +58,7 @@
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/pickers_scenario.h"
 #include "tests/bridge/plugin_records_scenario.h"
+#include "tests/bridge/plugin_updates_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
 #include "tests/bridge/secrets_scenario.h"
 #include "tests/bridge/session_views_scenario.h"
@@ -227,6 +228,11 @@ TEST(BridgeFromCTests, PalettesTheColourManagerAndSelectionsAreReachableFromC) {
 TEST(BridgeFromCTests, PluginInstallAndUpdateInfosAreMadeAndReadFromC) {
   char failure[256] = "";
   ASSERT_EQ(plugin_records_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheUpdatesOutlineAndItsDetailRowAreMadeByNameAndTellAForeignDelegateFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(plugin_updates_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {

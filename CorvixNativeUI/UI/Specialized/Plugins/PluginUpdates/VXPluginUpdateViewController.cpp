@@ -7,6 +7,7 @@
 #include "CorvixReleaseNotesKit/Formats/VXReleaseNotesHTMLFormat.h"
 #include "CorvixReleaseNotesKit/Formats/VXReleaseNotesInternalFormat.h"
 #include "Platform/AppKit/Font.h"
+#include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/ScrollView.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/Base/Fatal.h"
@@ -136,7 +137,9 @@ void C::updatePluginIcon() {
   const auto view = imageViewPluginIcon();
   if (!view || !isViewLoaded()) return;
   const auto window = this->view()->window();
-  const auto screen = window ? window->screen() : nullptr;
+  // A window off every screen takes the main screen's scale, as the platform does.
+  const auto onScreen = window ? window->screen() : nullptr;
+  const auto screen = onScreen ? onScreen : ns::Screen::mainScreen();
   const bool preferLarge = !window || (screen && screen->backingScaleFactor() > 1.0);
   const auto& info = *pluginUpdateInfo_;
   if (preferLarge && info.largeIcon())
