@@ -57,6 +57,7 @@
 #include "tests/bridge/credential_dialogs_scenario.h"
 #include "tests/bridge/password_strength_scenario.h"
 #include "tests/bridge/pickers_scenario.h"
+#include "tests/bridge/plugin_gallery_scenario.h"
 #include "tests/bridge/plugin_records_scenario.h"
 #include "tests/bridge/plugin_updates_scenario.h"
 #include "tests/bridge/port_check_scenario.h"
@@ -331,6 +332,30 @@ TEST(BridgeFromCTests, TheCredentialPickerAndThePasswordPromptFromC) {
   char failure[256] = "";
   const int status = credential_dialogs_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
   app->reset();
+  ASSERT_EQ(status, 0) << failure;
+}
+
+// The button of that title anywhere in the view, or null.
+objc::Ref<ns::Button> buttonTitled(const objc::Ref<ns::View>& view, const std::string& title) {
+  for (const auto& sub : view->subviews()) {
+    if (const auto button = std::dynamic_pointer_cast<ns::Button>(sub); button && button->title() == title) return button;
+    if (auto found = buttonTitled(sub, title)) return found;
+  }
+  return nullptr;
+}
+
+TEST(BridgeFromCTests, TheGalleryWithAForeignDelegateAndTheInstallSheetAnsweredFromC) {
+  CORVIX_REQUIRE_WEB_ENGINE();
+  const auto app = ns::Application::shared();
+  // The user confirms an uninstall and cancels anything else.
+  app->setModalResponder([](const objc::Ref<ns::Window>& window) {
+    auto button = buttonTitled(window->contentView(), "Yes, uninstall");
+    if (!button) button = buttonTitled(window->contentView(), "Cancel");
+    if (button) objc::send(objc::Value(button), "performClick:", objc::Value());
+  });
+  char failure[256] = "";
+  const int status = plugin_gallery_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure);
+  app->setModalResponder(nullptr);
   ASSERT_EQ(status, 0) << failure;
 }
 

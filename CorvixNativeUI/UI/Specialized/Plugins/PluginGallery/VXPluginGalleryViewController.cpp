@@ -139,7 +139,8 @@ C::~VXPluginGalleryViewController() {
     javaScriptProxy_->removeScriptMessageHandlers();
   }
   destroyURLConnection();
-  if (progressPanelController_) progressPanelController_->setDidClickCancel({});
+  // Nothing of a running download outlives the gallery: its sheet ends and its files go.
+  endDownloads();
   if (const auto web = webView()) vx_decomission(*web);
 }
 
@@ -270,7 +271,11 @@ void C::decidePolicyForNavigationAction(const WebViewRef&, const objc::Ref<ns::W
     openOutside(url);
     return decide(ns::WKNavigationAction::Policy::cancel);
   }
-  if (url && (isInsideGalleryFolder(*url) || isPackageAddress(*url))) return decide(ns::WKNavigationAction::Policy::allow);
+  if (url && (isInsideGalleryFolder(*url) || isPackageAddress(*url))) {
+    // The page did navigate; that load's own end finishes the wait.
+    ++pageNavigationWait_;
+    return decide(ns::WKNavigationAction::Policy::allow);
+  }
   if (url && action->targetFrame()->isMainFrame()) {
     const auto scheme = lowerCased(url->scheme().value_or(""));
     if (scheme == "http" || scheme == "https") openOutside(url);
@@ -669,6 +674,14 @@ void C::installOrUpdatePlugin(const objc::Ref<ns::URL>& downloadURL) {
       fmt::format("corvaneAppProxy.navigateTo('{}')", plugingallery::javaScriptStringContents(downloadURL->absoluteString()));
   log("Calling js", VXLogLevel::debug, script);
   awaitingDownload_ = true;
+  // A page function that answers without navigating would leave the queue waiting for ever.
+  ns::Clock::shared().schedule(pageNavigationTimeoutSeconds, [weak = objc::Weak<objc::Object>(self()),
+                                                              wait = ++pageNavigationWait_] {
+    const auto self = std::static_pointer_cast<C>(weak.lock());
+    if (!self || !self->awaitingDownload_ || self->pageNavigationWait_ != wait) return;
+    self->log("The plugin gallery page did not navigate to a download address", VXLogLevel::warning);
+    self->endDownloads();
+  });
   const auto answer = javaScriptProxy_ ? javaScriptProxy_->callJavaScript(script) : std::nullopt;
   // A page that cannot take the address never navigates, so nothing would end the queue.
   if (!answer && awaitingDownload_) {

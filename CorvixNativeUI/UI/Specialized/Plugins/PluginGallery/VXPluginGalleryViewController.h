@@ -35,6 +35,7 @@ class VXPluginGalleryViewController : public ns::ViewController,
   static constexpr const char* interfaceFileName = "VXPluginGalleryView";
   static constexpr const char* appleColorPreferencesChangedNotificationName = "AppleColorPreferencesChangedNotification";
   static constexpr double revealDelaySeconds = 1.0;
+  static constexpr double pageNavigationTimeoutSeconds = 10.0;
   static const std::vector<std::string>& pluginPackageMimeTypes();
 
   VXPluginGalleryViewController() = default;
@@ -170,4 +171,6 @@ class VXPluginGalleryViewController : public ns::ViewController,
   // answered with a package yet.
   std::deque<objc::Ref<ns::URL>> queuedDownloads_;
   bool awaitingDownload_ = false;
+  // Counts the page's navigations; a bound on the wait for one lapses once it has moved on.
+  std::uint64_t pageNavigationWait_ = 0;
 };

@@ -296,6 +296,54 @@ TEST_F(VXPluginGalleryViewControllerTests, ReleasingTheGalleryFreesBridgeControl
   ns::DistributedNotificationCenter::defaultCenter()->post(C::appleColorPreferencesChangedNotificationName);
 }
 
+TEST_F(VXPluginGalleryViewControllerTests, ReleasingTheGalleryMidDownloadDetachesItsDownloadAndRetiresBridgeAndWebView) {
+  Ref<VXURLConnection> connection;
+  Ref<VXPluginGalleryJavaScriptProxy> proxy;
+  Ref<ns::WKWebView> web;
+  objc::Weak<C> controller;
+  {
+    auto gallery = shown();
+    controller = gallery;
+    gallery->installPluginsWithJSON(*gallery->javaScriptProxy(),
+                                    records({server_.url("/good.pkz"), server_.url("/slow.pkz")}), true);
+    ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return written().size() == 1; }, patience));
+    connection = gallery->currentURLConnection();
+    proxy = gallery->javaScriptProxy();
+    web = gallery->webView();
+    EXPECT_EQ(web->configuration()->userContentController()->handlers().size(), std::size(VXPluginGalleryJavaScriptProxy::messageNames));
+    parent_->setContentView(ns::View::make());
+  }
+  EXPECT_TRUE(controller.expired()) << "the download, the bridge and the web view do not keep the gallery";
+  EXPECT_EQ(connection->delegate(), nullptr);
+  EXPECT_TRUE(web->configuration()->userContentController()->handlers().empty()) << "the handlers held the bridge";
+  EXPECT_TRUE(web->configuration()->userContentController()->userScripts().empty());
+  EXPECT_EQ(web->navigationDelegate(), nullptr);
+  EXPECT_FALSE(web->isLoading());
+
+  EXPECT_FALSE(fs::exists(written()[0])) << "a file never handed over is deleted";
+  EXPECT_EQ(parent_->attachedSheet(), nullptr) << "the progress sheet is ended";
+
+  // The detached download still ends, but reaches nobody and writes nothing.
+  released_ = true;
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return !connection->runningTask(); }, patience));
+  connection->waitForQueuedReports();
+  ns::DistributedNotificationCenter::defaultCenter()->post(C::appleColorPreferencesChangedNotificationName);
+  EXPECT_EQ(written().size(), 1u);
+  EXPECT_TRUE(delegate_->batches.empty());
+  EXPECT_TRUE(delegate_->alerts.empty());
+  std::size_t loads = 0;
+  for (const auto& entry : logger_->entries()) loads += entry.message == "Loading plugin gallery web view";
+  EXPECT_EQ(loads, 1u);
+
+  const objc::Weak<VXPluginGalleryJavaScriptProxy> weakProxy = proxy;
+  const objc::Weak<ns::WKWebView> weakWeb = web;
+  proxy.reset();
+  web.reset();
+  EXPECT_TRUE(weakProxy.expired());
+  ns::RunLoop::main().runUntil([&] { return weakWeb.expired(); }, patience);
+  EXPECT_TRUE(weakWeb.expired());
+}
+
 TEST_F(VXPluginGalleryViewControllerTests, ASignedPackageReachesTheDelegateWithItsBytesAndHash) {
   const auto controller = shown();
   answerSheets({true});
@@ -425,6 +473,37 @@ TEST_F(VXPluginGalleryViewControllerTests, APageThatTakesNoAddressEndsTheQueue) 
   answerSheets({true});
   controller->installPluginsWithJSON(*controller->javaScriptProxy(), records({server_.url("/good.pkz")}), false);
   ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return delegate_->singles.size() == 1; }, patience));
+  fs::remove(delegate_->singles[0]);
+}
+
+TEST_F(VXPluginGalleryViewControllerTests, APageThatAnswersButNeverNavigatesEndsTheQueueAfterABound) {
+  const auto controller = shown();
+  const auto web = controller->webView();
+  const std::string timedOut = "The plugin gallery page did not navigate to a download address";
+  evaluate(*web, "window.ownProxy = window.corvaneAppProxy; window.corvaneAppProxy = { navigateTo(u) { return 'ok'; } }; 'ok'");
+  answerSheets({true, true});
+  const auto two = records({server_.url("/good.pkz"), server_.url("/second.pkz")});
+  controller->installPluginsWithJSON(*controller->javaScriptProxy(), two, false);
+  EXPECT_EQ(sheetsShown_, 2);
+  ns::Clock::shared().advance(C::pageNavigationTimeoutSeconds - 0.01);
+  controller->installPluginsWithJSON(*controller->javaScriptProxy(), two, false);
+  EXPECT_TRUE(logged("Ignored a plugin request while downloads are running"));
+  EXPECT_FALSE(logged(timedOut));
+  ns::Clock::shared().advance(0.01);
+  EXPECT_TRUE(logged(timedOut));
+  std::size_t calls = 0;
+  for (const auto& entry : logger_->entries()) calls += entry.message == "Calling js" && entry.details.find("navigateTo") != std::string::npos;
+  EXPECT_EQ(calls, 1u) << "the second plug-in was dropped with the queue";
+
+  // The queue is free again; a page that does navigate is not cut off by the bound.
+  evaluate(*web, "window.corvaneAppProxy = window.ownProxy; 'ok'");
+  answerSheets({true});
+  controller->installPluginsWithJSON(*controller->javaScriptProxy(), records({server_.url("/good.pkz")}), false);
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return delegate_->singles.size() == 1; }, patience));
+  ns::Clock::shared().advance(C::pageNavigationTimeoutSeconds);
+  std::size_t endings = 0;
+  for (const auto& entry : logger_->entries()) endings += entry.message == timedOut;
+  EXPECT_EQ(endings, 1u);
   fs::remove(delegate_->singles[0]);
 }
 
