@@ -74,13 +74,6 @@ std::vector<objc::MethodDef> controllerMethods() {
 VX_CLASS(VXPluginUpdateViewController, .superclass = "NSViewController", .protocols = {"VXURLConnectionDelegate"},
          .instanceMethods = controllerMethods());
 
-C::~VXPluginUpdateViewController() {
-  if (urlConnection_) {
-    urlConnection_->setDelegate(nullptr);
-    urlConnection_->cancel();
-  }
-}
-
 void C::initWithLocalizer(const objc::Ref<VXLocalizer>& localizer, const objc::Ref<VXLogger>& logger,
                           bool enableURLConnectionLogging, const objc::Ref<VXPluginUpdateInfo>& pluginUpdateInfo,
                           const objc::Ref<ns::Image>& warningImage) {
@@ -96,10 +89,7 @@ void C::initWithLocalizer(const objc::Ref<VXLocalizer>& localizer, const objc::R
   warningImage_ = warningImage;
 }
 
-VXURLConnectionRef C::currentConnection() const {
-  const std::lock_guard lock(connectionMutex_);
-  return urlConnection_;
-}
+VXURLConnectionRef C::currentConnection() const { return releaseNotes_.current(); }
 
 void C::viewDidLoad() {
   if (didLoad_) return;
@@ -181,25 +171,8 @@ void C::beginLoadingReleaseNotes() {
   if (const auto field = textFieldReleaseNotesLabel())
     field->setStringValue(vx_appendingEllipsis(localizer_->localize("Loading Release Notes")));
   if (const auto progress = progressIndicatorReleaseNotes()) progress->startAnimation(self());
-  destroyURLConnection();
-  auto connection = VXURLConnection::make(url);
-  connection->setDelegate(std::dynamic_pointer_cast<VXURLConnectionDelegate>(self()));
-  if (enableURLConnectionLogging_) connection->setLogger(logger_);
-  {
-    const std::lock_guard lock(connectionMutex_);
-    urlConnection_ = connection;
-  }
-  connection->download();
-}
-
-void C::destroyURLConnection() {
-  VXURLConnectionRef dropped;
-  {
-    const std::lock_guard lock(connectionMutex_);
-    dropped = std::move(urlConnection_);
-    urlConnection_ = nullptr;
-  }
-  if (dropped) dropped->setDelegate(nullptr);
+  releaseNotes_.start(url, std::dynamic_pointer_cast<VXURLConnectionDelegate>(self()),
+                      enableURLConnectionLogging_ ? logger_ : nullptr);
 }
 
 void C::progressDidChange(const VXURLConnectionRef&, double) {}
@@ -215,18 +188,15 @@ void C::didFinish(const VXURLConnectionRef& connection, const VXOptionalData& da
     const auto self = std::static_pointer_cast<C>(weak.lock());
     // A new expansion may have started a fresh download while this report waited.
     if (!self || connection != self->currentConnection()) return;
-    self->destroyURLConnection();
+    self->releaseNotes_.drop();
     self->finishLoading(data, error, wasCanceled);
   });
 }
 
 void C::finishLoading(const VXOptionalData& data, const VXConstErrorRef& error, bool wasCanceled) {
-  if (wasCanceled) return failLoading("The request was cancelled");
-  if (error) return failLoading(error->localizedDescription());
-  if (!data) return failLoading("Empty Response");
-  const std::string text(data->bytes().begin(), data->bytes().end());
-  if (!ns::text::isValidUTF8(text)) return failLoading("Empty or malformed response");
-  showReleaseNotes(text);
+  const auto notes = ReleaseNotesDownload::notes(data, error, wasCanceled);
+  if (!notes) return failLoading(notes.error());
+  showReleaseNotes(*notes);
 }
 
 void C::failLoading(const std::string& details) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "CorvixNativeUI/Core/Logging/VXLogger.h"
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnection.h"
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnectionDelegate.h"
+#include "CorvixNativeUI/UI/Specialized/Plugins/PluginInstall/ReleaseNotesDownload.h"
 #include "CorvixNativeUI/UI/Specialized/Plugins/PluginUpdates/VXPluginUpdateInfo.h"
 #include "Platform/AppKit/Box.h"
 #include "Platform/AppKit/ImageView.h"
@@ -26,7 +26,6 @@ class VXPluginUpdateViewController final : public ns::ViewController, public VXU
   static constexpr const char* genericReleaseNotesErrorText = "Error while loading Release Notes.";
 
   VXPluginUpdateViewController() = default;
-  ~VXPluginUpdateViewController() override;
   OBJC_OBJECT
 
   // Nil for the localizer, logger, update or warning image raises NSInvalidArgumentException.
@@ -82,7 +81,6 @@ class VXPluginUpdateViewController final : public ns::ViewController, public VXU
   void showReleaseNotesError();
   void showReleaseNotes(const std::string& text);
   void showReleaseNotesView(bool webBased);
-  void destroyURLConnection();
   void stopSpinner();
   const std::string& localizedGenericReleaseNotesErrorText();
 
@@ -92,9 +90,7 @@ class VXPluginUpdateViewController final : public ns::ViewController, public VXU
   objc::Ref<VXPluginUpdateInfo> pluginUpdateInfo_;
   objc::Ref<ns::Image> warningImage_;
   bool didLoad_ = false;
-  // Read on the connection's queue to drop stale reports, so it is swapped under a lock.
-  mutable std::mutex connectionMutex_;
-  VXURLConnectionRef urlConnection_;
+  ReleaseNotesDownload releaseNotes_;
   std::optional<std::string> localizedGenericReleaseNotesErrorText_;
   objc::Weak<ns::ImageView> imageViewPluginIcon_;
   objc::Weak<ns::ImageView> imageViewWarning_;

@@ -109,13 +109,6 @@ std::optional<Operation> C::operationFromRawValue(std::int64_t rawValue) {
   return static_cast<Operation>(rawValue);
 }
 
-C::~VXPluginInstallWindowController() {
-  if (connection_) {
-    connection_->setDelegate(nullptr);
-    connection_->cancel();
-  }
-}
-
 void C::initWithLocalizer(const objc::Ref<VXLocalizer>& localizer, const objc::Ref<VXLogger>& logger,
                           bool enableURLConnectionLogging, Operation operation,
                           const objc::Ref<VXPluginInstallInfo>& pluginInfo) {
@@ -131,10 +124,7 @@ void C::initWithLocalizer(const objc::Ref<VXLocalizer>& localizer, const objc::R
   pluginInfo_ = pluginInfo;
 }
 
-VXURLConnectionRef C::currentConnection() const {
-  const std::lock_guard lock(connectionMutex_);
-  return connection_;
-}
+VXURLConnectionRef C::currentConnection() const { return releaseNotes_.current(); }
 
 void C::windowDidLoad() {
   if (didLoad_) return;
@@ -203,25 +193,8 @@ void C::beginLoadingReleaseNotes() {
     progress->setHidden(false);
     progress->startAnimation(self());
   }
-  dropConnection();
-  auto connection = VXURLConnection::make(url);
-  connection->setDelegate(std::dynamic_pointer_cast<VXURLConnectionDelegate>(self()));
-  if (enableURLConnectionLogging_) connection->setLogger(logger_);
-  {
-    const std::lock_guard lock(connectionMutex_);
-    connection_ = connection;
-  }
-  connection->download();
-}
-
-void C::dropConnection() {
-  VXURLConnectionRef dropped;
-  {
-    const std::lock_guard lock(connectionMutex_);
-    dropped = std::move(connection_);
-    connection_ = nullptr;
-  }
-  if (dropped) dropped->setDelegate(nullptr);
+  releaseNotes_.start(url, std::dynamic_pointer_cast<VXURLConnectionDelegate>(self()),
+                      enableURLConnectionLogging_ ? logger_ : nullptr);
 }
 
 void C::progressDidChange(const VXURLConnectionRef&, double) {}
@@ -236,18 +209,15 @@ void C::didFinish(const VXURLConnectionRef& connection, const VXOptionalData& da
   dispatch::Queue::main().async([weak = objc::Weak<objc::Object>(self()), connection, data, error, wasCanceled] {
     const auto self = std::static_pointer_cast<C>(weak.lock());
     if (!self || connection != self->currentConnection()) return;
-    self->dropConnection();
+    self->releaseNotes_.drop();
     self->finishLoading(data, error, wasCanceled);
   });
 }
 
 void C::finishLoading(const VXOptionalData& data, const VXConstErrorRef& error, bool wasCanceled) {
-  if (wasCanceled) return failLoading("The request was cancelled");
-  if (error) return failLoading(error->localizedDescription());
-  if (!data) return failLoading("Empty Response");
-  const std::string text(data->bytes().begin(), data->bytes().end());
-  if (!ns::text::isValidUTF8(text)) return failLoading("Empty or malformed response");
-  showReleaseNotes(text);
+  const auto notes = ReleaseNotesDownload::notes(data, error, wasCanceled);
+  if (!notes) return failLoading(notes.error());
+  showReleaseNotes(*notes);
 }
 
 void C::failLoading(const std::string& details) {

@@ -9,6 +9,7 @@
 #include "CorvixNativeUI/Core/Logging/VXLogger.h"
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnection.h"
 #include "CorvixNativeUI/Networking/URLConnection/VXURLConnectionDelegate.h"
+#include "CorvixNativeUI/UI/Specialized/Plugins/PluginInstall/ReleaseNotesDownload.h"
 #include "CorvixNativeUI/UI/Specialized/Plugins/PluginGallery/PluginInfo/VXPluginInstallInfo.h"
 #include "Platform/AppKit/Box.h"
 #include "Platform/AppKit/Button.h"
@@ -34,7 +35,6 @@ class VXPluginInstallWindowController final : public ns::WindowController, publi
   static constexpr std::int64_t modalResponseContinue = -1002;
 
   VXPluginInstallWindowController() = default;
-  ~VXPluginInstallWindowController() override;
   OBJC_OBJECT
 
   // Nil for the localizer, logger or install info raises NSInvalidArgumentException.
@@ -87,7 +87,6 @@ class VXPluginInstallWindowController final : public ns::WindowController, publi
   void failLoading(const std::string& details);
   void showReleaseNotesError(const std::string& text);
   void showReleaseNotes(const std::string& text);
-  void dropConnection();
   const std::string& localizedGenericErrorText();
 
   objc::Ref<VXLocalizer> localizer_;
@@ -97,9 +96,7 @@ class VXPluginInstallWindowController final : public ns::WindowController, publi
   objc::Ref<VXPluginInstallInfo> pluginInfo_;
   bool didLoad_ = false;
   std::int64_t modalResult_ = modalResponseContinue;
-  // Read on the connection's queue to drop stale reports, so it is swapped under a lock.
-  mutable std::mutex connectionMutex_;
-  VXURLConnectionRef connection_;
+  ReleaseNotesDownload releaseNotes_;
   std::optional<std::string> localizedGenericErrorText_;
   objc::Weak<ns::ImageView> imageViewIcon_;
   objc::Weak<ns::TextField> textFieldTitle_;
