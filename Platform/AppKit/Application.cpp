@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "Platform/AppKit/Menu.h"
+#include "Platform/AppKit/Popover.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
@@ -250,6 +251,9 @@ objc::Value Application::targetForAction(objc::Selector action, const objc::Valu
     if (const auto d = window->delegate(); answers(objc::Value(d))) return objc::Value(d);
     return {};
   };
+  // A shown popover's window is key for actions: its content hears them first.
+  for (const auto& popover : Popover::shownPopovers())
+    if (auto found = searchWindow(popover->contentWindow()); !found.isNil()) return found;
   if (auto found = searchWindow(keyWindow()); !found.isNil()) return found;
   if (mainWindow() != keyWindow())
     if (auto found = searchWindow(mainWindow()); !found.isNil()) return found;

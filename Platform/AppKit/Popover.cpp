@@ -95,6 +95,7 @@ void Popover::show(Rect rect, const objc::Ref<View>& view, RectEdge edge) {
     contentWindow_->orderFront();
   }
   controller->viewWillAppear();
+  controller->viewWillLayout();
   shown_ = true;
   shown().push_back(std::static_pointer_cast<Popover>(keep));
   controller->viewDidAppear();

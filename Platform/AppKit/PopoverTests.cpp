@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/Button.h"
 #include "Platform/AppKit/ViewController.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -67,6 +68,27 @@ TEST_F(PopoverTests, ContentOutsideAWindowSitsInOneOfItsOwnWhileShown) {
   EXPECT_FALSE(own->isVisible());
 }
 
+TEST_F(PopoverTests, AShownPopoversContentHearsActionsBeforeTheKeyWindow) {
+  const auto window = ns::Window::make({0, 0, 300, 200});
+  window->makeKeyAndOrderFront();
+  const auto behind = ns::Button::make({0, 0, 40, 20});
+  window->contentView()->addSubview(behind);
+  window->makeFirstResponder(behind);
+  const auto content = ns::ViewController::make();
+  const auto inside = ns::Button::make({0, 0, 40, 20});
+  content->setView(ns::View::make({0, 0, 120, 80}));
+  content->view()->addSubview(inside);
+  const auto popover = ns::Popover::make();
+  popover->setContentViewController(content);
+  popover->show({}, window->contentView(), ns::RectEdge::maxY);
+  popover->contentWindow()->makeFirstResponder(inside);
+  const auto& app = ns::Application::shared();
+  EXPECT_TRUE(objc::identical(app->targetForAction(objc::Selector("performClick:"), {}), objc::Value(inside)));
+  EXPECT_EQ(app->keyWindow(), window);
+  popover->close();
+  EXPECT_TRUE(objc::identical(app->targetForAction(objc::Selector("performClick:"), {}), objc::Value(behind)));
+}
+
 TEST_F(PopoverTests, APopoverWithoutAViewInAWindowOrWithoutContentRaises) {
   const auto popover = ns::Popover::make();
   popover->setContentViewController(ns::ViewController::make());
@@ -83,6 +105,7 @@ class RecordingController final : public ns::ViewController {
   explicit RecordingController(std::vector<std::string>& calls) : calls_(calls) {}
   void viewWillAppear() override { calls_.push_back("viewWillAppear"); }
   void viewDidAppear() override { calls_.push_back("viewDidAppear"); }
+  void viewWillLayout() override { calls_.push_back("viewWillLayout"); }
   void viewWillDisappear() override { calls_.push_back("viewWillDisappear"); }
   void viewDidDisappear() override { calls_.push_back("viewDidDisappear"); }
 
@@ -105,7 +128,8 @@ TEST_F(PopoverTests, TheModelKeepsAShownPopoverAliveAndTellsItsControllerAroundS
   ASSERT_TRUE(popover) << "shown, it lives without an owner";
   EXPECT_EQ(ns::Popover::shownPopovers(), std::vector{popover});
   popover->close();
-  EXPECT_EQ(calls, (std::vector<std::string>{"popoverWillShow:", "viewWillAppear", "viewDidAppear", "popoverDidShow:",
+  EXPECT_EQ(calls, (std::vector<std::string>{"popoverWillShow:", "viewWillAppear", "viewWillLayout", "viewDidAppear",
+                                             "popoverDidShow:",
                                              "popoverWillClose:", "viewWillDisappear", "viewDidDisappear",
                                              "popoverDidClose:"}));
   EXPECT_TRUE(ns::Popover::shownPopovers().empty());

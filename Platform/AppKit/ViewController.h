@@ -34,6 +34,12 @@ class ViewController : public Responder {
   virtual void viewDidLayout() {}
   // Tells the controllers of the view and of its subviews that the view changed size.
   static void viewDidChangeSize(View& view);
+  // Before the view's subviews are placed; a shown popover lays out its content.
+  virtual void viewWillLayout() {}
+
+  // The size the controller asks a popover to give its view; kept as data.
+  Size preferredContentSize() const { NS_MAIN_THREAD_ONLY(); return preferredContentSize_; }
+  void setPreferredContentSize(Size size) { NS_MAIN_THREAD_ONLY(); preferredContentSize_ = size; }
 
   const std::string& title() const { NS_MAIN_THREAD_ONLY(); return title_; }
   void setTitle(std::string title) { NS_MAIN_THREAD_ONLY(); title_ = std::move(title); }
@@ -48,6 +54,7 @@ class ViewController : public Responder {
   objc::Ref<View> view_;
   std::string title_;
   objc::Value representedObject_;
+  Size preferredContentSize_{};
 };
 
 }  // namespace ns

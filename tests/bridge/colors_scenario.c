@@ -15,6 +15,8 @@ static const char palette_json[] =
 struct heard {
   int calls;
   vx_value *color;
+  int picks;
+  vx_value *selection;
 };
 
 static vx_value *heard_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
@@ -23,6 +25,10 @@ static vx_value *heard_call(void *context, const char *selector, vx_value *const
     ++h->calls;
     if (h->color) vx_release(h->color);
     h->color = vx_retain(args[1]);
+  } else if (strcmp(selector, "colorPickerButton:didChangeSelection:") == 0 && nargs == 2) {
+    ++h->picks;
+    if (h->selection) vx_release(h->selection);
+    h->selection = vx_retain(args[1]);
   }
   return NULL;
 }
@@ -89,7 +95,7 @@ int colors_scenario(const char *framework_library, char *failure, size_t failure
   CHECK(vx_int_value(type) == 1, "wrong selection type");
 
   /* A colour panel button reports the panel's colours to a foreign delegate. */
-  struct heard heard = {0, NULL};
+  struct heard heard = {0, NULL, 0, NULL};
   const char *delegate_protocols[] = {"VXColorPanelButtonDelegate"};
   vx_value *delegate = vx_foreign_object(delegate_protocols, 1, heard_call, &heard);
   double window_rect[] = {0, 0, 300, 200}, button_rect[] = {20, 20, 28, 28};
@@ -118,6 +124,56 @@ int colors_scenario(const char *framework_library, char *failure, size_t failure
                          button, content, panel, white, shown, no_color, popover};
   for (size_t i = 0; i < sizeof scratch / sizeof scratch[0]; ++i) vx_release(scratch[i]);
   if (heard.color) vx_release(heard.color);
+
+  /* A colour picker button: a set selection and a match reach no delegate, the picker's colour-panel
+     change reaches the foreign one as a custom selection. */
+  struct heard picked = {0, NULL, 0, NULL};
+  const char *picker_protocols[] = {"VXColorPickerButtonDelegate"};
+  vx_value *picker_delegate = vx_foreign_object(picker_protocols, 1, heard_call, &picked);
+  vx_value *picker_window_args[] = {rect_value(window_rect), vx_uint(15), vx_uint(2), vx_bool(0)};
+  vx_value *picker_window =
+      made_by("NSWindow", "initWithContentRect:styleMask:backing:defer:", picker_window_args, 4, NULL);
+  vx_value *picker_args[] = {rect_value(button_rect), collection};
+  vx_value *picker_button = made_by("VXColorPickerButton", "initWithFrame:colorPalettes:", picker_args, 2, NULL);
+  CHECK(vx_kind_of(picker_button) == VX_OBJECT, "no colour picker button");
+  vx_release(vx_send(picker_button, "setDelegate:", &picker_delegate, 1, NULL));
+  vx_release(vx_send(picker_button, "setSelection:", &automatic, 1, NULL));
+  vx_value *picker_selection = vx_send(picker_button, "selection", NULL, 0, NULL);
+  CHECK(vx_identical(picker_selection, automatic), "the set selection did not read back");
+  vx_value *pure_red = vx_send(vx_class("NSColor"), "redColor", NULL, 0, NULL);
+  vx_value *match_args[] = {pure_red, vx_bool(0)};
+  vx_value *matched = vx_send(picker_button, "selectMatchingColorPaletteColor:fallBackToCustomColor:", match_args, 2, NULL);
+  CHECK(vx_bool_value(matched), "no palette colour matched pure red");
+  vx_value *selected = vx_send(picker_button, "selectedColor", NULL, 0, NULL);
+  vx_value *palette_red = vx_send(red, "color", NULL, 0, NULL);
+  CHECK(vx_identical(selected, palette_red), "the selected colour is not the palette's red");
+  CHECK(picked.picks == 0, "setting the selection told the delegate");
+  vx_value *picker_content = vx_send(picker_window, "contentView", NULL, 0, NULL);
+  vx_release(vx_send(picker_content, "addSubview:", &picker_button, 1, NULL));
+  vx_release(vx_send(picker_button, "buttonDidClick:", &picker_button, 1, NULL));
+  vx_value *picker_popover = vx_send(picker_button, "colorPickerPopover", NULL, 0, NULL);
+  vx_value *is_shown = vx_send(picker_popover, "isShown", NULL, 0, NULL);
+  CHECK(vx_bool_value(is_shown), "the picker popover did not open");
+  vx_value *controller = vx_send(picker_button, "colorPickerViewController", NULL, 0, NULL);
+  vx_value *picker_panel = vx_send(vx_class("NSColorPanel"), "sharedColorPanel", NULL, 0, NULL);
+  vx_value *grey = vx_send(vx_class("NSColor"), "grayColor", NULL, 0, NULL);
+  vx_release(vx_send(picker_panel, "setColor:", &grey, 1, NULL));
+  vx_release(vx_send(controller, "changeColor:", &picker_panel, 1, NULL));
+  CHECK(picked.picks == 1 && picked.selection != NULL, "the delegate heard %d picks", picked.picks);
+  vx_value *custom = vx_send(picked.selection, "customColor", NULL, 0, NULL);
+  CHECK(vx_identical(custom, grey), "the pick is not the panel's colour");
+  vx_value *still_shown = vx_send(picker_popover, "isShown", NULL, 0, NULL);
+  CHECK(vx_bool_value(still_shown), "a custom pick closed the popover");
+  vx_value *no_automatic = vx_send(picker_button, "setAutomaticColor:", &nil, 1, NULL);
+  CHECK(vx_kind_of(no_automatic) == VX_EXCEPTION, "a nil automatic colour was taken");
+  vx_release(vx_send(picker_popover, "close", NULL, 0, NULL));
+  vx_value *picker_scratch[] = {picker_delegate, picker_window, picker_args[0], picker_button, picker_selection,
+                                pure_red, match_args[1], matched, selected, palette_red, picker_content,
+                                picker_popover, is_shown, controller, picker_panel, grey, custom, still_shown,
+                                no_automatic};
+  for (size_t i = 0; i < sizeof picker_scratch / sizeof picker_scratch[0]; ++i) vx_release(picker_scratch[i]);
+  for (size_t i = 0; i < 4; ++i) vx_release(picker_window_args[i]);
+  if (picked.selection) vx_release(picked.selection);
 
   vx_value *all[] = {data, palette, bad, bad_error, refused, errors, name_error, nil, raised, palettes, collection,
                        manager_class, manager, unused, full_name, red, dark_args[1], dark, dark_variant, short_name,
