@@ -4,38 +4,38 @@
 
 namespace ForeignReplacementTokens {
 
-objc::Value make(Spec spec) {
+objc::Value make(Fields fields) {
   return objc::Value(objc::ForeignObject::make(
-      {"VXReplacementToken"}, [spec = std::move(spec)](objc::Selector selector, std::span<const objc::Value>) {
+      {"VXReplacementToken"}, [fields = std::move(fields)](objc::Selector selector, std::span<const objc::Value>) {
         const std::string_view name = selector.name();
         const auto text = [](const std::optional<std::string>& value) { return value ? objc::Value(*value) : objc::Value(); };
-        if (name == "displayName") return text(spec.displayName);
-        if (name == "token") return text(spec.token);
-        if (name == "isSeparator") return objc::Value(spec.isSeparator);
-        if (name == "image") return spec.image;
-        if (name == "children") return spec.children;
+        if (name == "displayName") return text(fields.displayName);
+        if (name == "token") return text(fields.token);
+        if (name == "isSeparator") return objc::Value(fields.isSeparator);
+        if (name == "image") return fields.image;
+        if (name == "children") return fields.children;
         return objc::Value();
       }));
 }
 
 objc::Value token(const std::string& name, const std::string& text) {
-  Spec spec;
-  spec.displayName = name;
-  spec.token = text;
-  return make(std::move(spec));
+  Fields fields;
+  fields.displayName = name;
+  fields.token = text;
+  return make(std::move(fields));
 }
 
 objc::Value separator() {
-  Spec spec;
-  spec.isSeparator = true;
-  return make(std::move(spec));
+  Fields fields;
+  fields.isSeparator = true;
+  return make(std::move(fields));
 }
 
 objc::Value group(const std::string& name, objc::Array children) {
-  Spec spec;
-  spec.displayName = name;
-  spec.children = std::move(children);
-  return make(std::move(spec));
+  Fields fields;
+  fields.displayName = name;
+  fields.children = std::move(children);
+  return make(std::move(fields));
 }
 
 objc::Value image(const objc::Ref<ns::Image>& picture) {

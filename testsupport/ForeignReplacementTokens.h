@@ -10,7 +10,7 @@
 // their properties as given (nil where a property is left out).
 namespace ForeignReplacementTokens {
 
-struct Spec {
+struct Fields {
   std::optional<std::string> displayName;
   std::optional<std::string> token;
   bool isSeparator = false;
@@ -20,7 +20,7 @@ struct Spec {
   objc::Value children;
 };
 
-objc::Value make(Spec spec);
+objc::Value make(Fields fields);
 objc::Value token(const std::string& name, const std::string& text);
 objc::Value separator();
 objc::Value group(const std::string& name, objc::Array children);

@@ -32,9 +32,9 @@ TEST(VXReplacementTokenTreeTests, OneClassificationServesBothPickers) {
 
 TEST(VXReplacementTokenTreeTests, ForeignTokensReadLeniently) {
   const auto picture = ns::Image::make({16, 16});
-  T::Spec unnamed;
+  T::Fields unnamed;
   unnamed.image = T::image(nullptr);
-  T::Spec pictured;
+  T::Fields pictured;
   pictured.displayName = "User";
   pictured.image = T::image(picture);
   const auto tree = vx_readReplacementTokenTree(

@@ -33,15 +33,15 @@ std::vector<std::string> titles(const ns::Menu& menu) {
 
 TEST(VXReplacementTokensMenuControllerTests, TheMenuFollowsTheTree) {
   const auto picture = ns::Image::make({24, 12});
-  T::Spec pictured;
+  T::Fields pictured;
   pictured.displayName = "User";
   pictured.token = "{USER}";
   pictured.image = T::image(picture);
-  T::Spec blank;
+  T::Fields blank;
   blank.displayName = "Blank";
   blank.token = "{BLANK}";
   blank.image = T::image(nullptr);
-  T::Spec separatorWithChildren;
+  T::Fields separatorWithChildren;
   separatorWithChildren.isSeparator = true;
   separatorWithChildren.children = objc::Array{T::token("Hidden", "{HIDDEN}")};
   const objc::Array tree = {T::make(pictured), T::make(blank), T::separator(), T::separator(),

@@ -216,11 +216,11 @@ TEST_F(VXReplacementTokensPopoverControllerTests, EscapeOrAClickOutsideClosesSil
 }
 
 TEST_F(VXReplacementTokensPopoverControllerTests, CellsAndHeightsFollowTheEntries) {
-  T::Spec imageSeparator;
+  T::Fields imageSeparator;
   imageSeparator.displayName = "Line";
   imageSeparator.isSeparator = true;
   imageSeparator.image = T::image(ns::Image::make({16, 16}));
-  T::Spec pictured;
+  T::Fields pictured;
   pictured.displayName = "User";
   pictured.token = "{USER}";
   pictured.image = T::image(ns::Image::make({16, 16}));
