@@ -42,7 +42,6 @@ std::vector<objc::MethodDef> comboBoxMethods() {
       {"numberOfVisibleItems", &C::numberOfVisibleItems},
       {"setNumberOfVisibleItems:", &C::setNumberOfVisibleItems},
       {"scrollItemAtIndexToTop:", &C::scrollItemAtIndexToTop},
-      {"numberOfRowsInTableView:", &C::numberOfRowsInTableView},
       {"completes", &C::completes},
       {"setCompletes:", &C::setCompletes},
       {"textDidChange:", &C::textDidChangeCompleting},
@@ -52,7 +51,18 @@ std::vector<objc::MethodDef> comboBoxMethods() {
 }  // namespace
 
 OBJC_CLASS(ComboBox, "NSComboBox", .alloc = objc::allocate<ComboBox>, .superclass = "NSTextField",
-           .instanceMethods = comboBoxMethods());
+           .instanceMethods = comboBoxMethods(),
+           .classMethods = {{"cellClass", []() { return objc::Value(objc::getClass("NSComboBoxCell")); }}});
+
+void ComboBox::setCell(objc::Ref<Cell> cell) {
+  NS_MAIN_THREAD_ONLY();
+  if (cell && !std::dynamic_pointer_cast<ComboBoxCell>(cell)) {
+    auto taken = ComboBoxCell::make();
+    taken->copyState(*cell);
+    cell = std::move(taken);
+  }
+  TextField::setCell(cell ? std::move(cell) : ComboBoxCell::make());
+}
 
 void ComboBox::checkOwnEntries(const char* selector) const {
   NS_MAIN_THREAD_ONLY();
@@ -176,7 +186,7 @@ bool ComboBox::popUpList() {
   setNeedsDisplay(true);
   const auto parent = window();
   if (!parent) return false;
-  list_ = ComboBoxWindow::make(frame().width(), std::min(numberOfItems(), visibleItems_), self());
+  list_ = ComboBoxWindow::make(frame().width(), std::min(numberOfItems(), visibleItems_), cell(), self());
   parent->addChildWindow(list_, View::WindowOrdering::above);
   list_->orderFront();
   return true;
@@ -199,11 +209,6 @@ void ComboBox::scrollItemAtIndexToTop(std::int64_t index) {
   if (!list_) return;
   const Rect row = list_->tableView()->rectOfRow(index);
   if (row.height() > 0) list_->scrollView()->contentView()->scrollToPoint({0, row.origin.y});
-}
-
-std::int64_t ComboBox::numberOfRowsInTableView(const objc::Value&) const {
-  NS_MAIN_THREAD_ONLY();
-  return numberOfItems();
 }
 
 void ComboBox::selectItemWithStringValue(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "Platform/AppKit/ComboBoxCell.h"
 #include "Platform/AppKit/TextField.h"
 
 namespace ns {
@@ -20,9 +21,12 @@ class ComboBox : public TextField {
   static constexpr const char* willPopUpNotification = "NSComboBoxWillPopUpNotification";
   static constexpr const char* willDismissNotification = "NSComboBoxWillDismissNotification";
 
-  using TextField::TextField;
+  explicit ComboBox(Rect frame = {}) : TextField(frame, ComboBoxCell::make()) {}
   static objc::Ref<ComboBox> make(Rect frame = {}) { return std::make_shared<ComboBox>(frame); }
   OBJC_OBJECT
+
+  // A combo box's cell is a combo box cell: another text field cell is taken over into one.
+  void setCell(objc::Ref<Cell> cell) override;
 
   // Editing the entries raises NSInternalInconsistencyException while a data source is in use;
   // an index past the entries raises NSRangeException.
@@ -49,8 +53,9 @@ class ComboBox : public TextField {
   objc::Id dataSource() const { NS_MAIN_THREAD_ONLY(); return dataSource_.lock(); }
   void setDataSource(const objc::Id& source) { NS_MAIN_THREAD_ONLY(); dataSource_ = source; }
   // The list, as the user opens it: the will-pop-up notification, then (in a window) a child
-  // window of the class "NSComboBoxWindow" whose table shows the entries, with this box as the
-  // table's data source and delegate; the box is marked for display. Whether the list shows.
+  // window of the class "NSComboBoxWindow" whose table shows the entries, with this box's cell as
+  // the table's data source and the box as its delegate; the box is marked for display. Whether
+  // the list shows.
   bool popUpList();
   // Closes the open list, choosing the entry of the index first when it names one: the
   // will-dismiss notification, and the child window goes.
@@ -58,8 +63,6 @@ class ComboBox : public TextField {
   bool isListOpen() const { NS_MAIN_THREAD_ONLY(); return listOpen_; }
   // Scrolls the open list so that the entry is its first visible row.
   void scrollItemAtIndexToTop(std::int64_t index);
-  // The list's table data source: one row per entry.
-  std::int64_t numberOfRowsInTableView(const objc::Value& tableView) const;
 
   // With completes and a data source, each key typed at the end of the text asks the source's
   // comboBox:completedString:; a longer answer replaces the text, the added part selected.

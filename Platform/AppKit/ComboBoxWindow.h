@@ -12,8 +12,10 @@ class ComboBoxWindow final : public Window {
  public:
   static constexpr double rowHeight = 17;
 
-  // A borderless window of that many visible rows and width, its table fed by the source.
-  static objc::Ref<ComboBoxWindow> make(double width, std::int64_t visibleRows, const objc::Id& source);
+  // A borderless window of that many visible rows and width, its table fed by the source (the
+  // combo box's cell) and shown to the delegate.
+  static objc::Ref<ComboBoxWindow> make(double width, std::int64_t visibleRows, const objc::Id& source,
+                                        const objc::Id& delegate);
   OBJC_OBJECT
 
   const objc::Ref<ScrollView>& scrollView() const { NS_MAIN_THREAD_ONLY(); return scrollView_; }

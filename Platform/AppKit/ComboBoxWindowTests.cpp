@@ -4,6 +4,7 @@
 
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ComboBox.h"
+#include "Platform/AppKit/TextField.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/ObjC/Send.h"
 
@@ -43,6 +44,7 @@ TEST_F(ComboBoxWindowTests, TheOpenListIsAChildWindowWithATableOfTheEntries) {
   EXPECT_EQ(list->scrollView()->documentView(), list->tableView());
   EXPECT_EQ(list->tableView()->numberOfRows(), 9);
   EXPECT_EQ(list->tableView()->delegate(), box);
+  EXPECT_EQ(list->tableView()->dataSource(), box->cell()) << "the box's cell feeds the table";
   EXPECT_EQ(list->contentView()->frame().height(), 5 * ComboBoxWindow::rowHeight) << "five visible entries";
 
   box->scrollItemAtIndexToTop(3);
@@ -67,6 +69,39 @@ TEST_F(ComboBoxWindowTests, WithoutAWindowOnlyTheNotificationsAreSent) {
   box->dismissList(-1);
   EXPECT_EQ(box->indexOfSelectedItem(), -1);
   EXPECT_EQ(heard, (std::vector<std::string>{ComboBox::willPopUpNotification, ComboBox::willDismissNotification}));
+}
+
+TEST_F(ComboBoxWindowTests, TheBoxsCellFeedsTheListsRows) {
+  const auto cell = std::dynamic_pointer_cast<ComboBoxCell>(box->cell());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->objcClass().name(), "NSComboBoxCell");
+  EXPECT_EQ(cell->controlView(), box);
+  EXPECT_EQ(objc::send(objc::Value(objc::getClass("NSComboBox")), "cellClass").cls(), &ComboBoxCell::runtimeClass());
+  EXPECT_EQ(cell->numberOfRowsInTableView(objc::Value()), 9);
+  EXPECT_EQ(objc::description(cell->objectValueForRow(8)), "Entry 8");
+  for (const std::int64_t row : {-1, 9}) EXPECT_TRUE(cell->objectValueForRow(row).isNil()) << row;
+  EXPECT_EQ(ComboBoxCell::make()->numberOfRowsInTableView(objc::Value()), 0) << "no box, no rows";
+
+  ASSERT_TRUE(box->popUpList());
+  const auto table = std::dynamic_pointer_cast<ComboBoxWindow>(window->childWindows()[0])->tableView();
+  const auto row = std::dynamic_pointer_cast<TextField>(table->viewAtColumn(0, 2, true));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->stringValue(), "Entry 2");
+  box->dismissList();
+}
+
+TEST_F(ComboBoxWindowTests, AnotherTextFieldCellIsTakenOverIntoAComboBoxCell) {
+  const auto plain = TextFieldCell::make();
+  plain->setStringValue("kept");
+  plain->setPlaceholderString("Host");
+  box->setCell(plain);
+  const auto cell = std::dynamic_pointer_cast<ComboBoxCell>(box->cell());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->stringValue(), "kept");
+  EXPECT_EQ(cell->placeholderString(), "Host");
+  EXPECT_EQ(cell->controlView(), box);
+  box->setCell(nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<ComboBoxCell>(box->cell()), nullptr);
 }
 
 }  // namespace

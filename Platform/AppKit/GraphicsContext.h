@@ -103,6 +103,8 @@ class GraphicsContext final : public objc::Object {
   void strokePath(std::vector<PathPart> parts, double lineWidth);
 
   const std::vector<Operation>& operations() const { return operations_; }
+  // Whether y runs downwards in the view being drawn.
+  bool isFlipped() const { return placement_.flips; }
   // How drawing combines with what is there: source-over until set.
   CompositingOperation compositingOperation() const { return compositing_; }
   void setCompositingOperation(CompositingOperation operation) { compositing_ = operation; }

@@ -77,7 +77,22 @@ void draw(const AttributedString& text, Rect rect, std::uint64_t options) {
       if (const objc::Id* object = it->second.object())
         if (auto given = std::dynamic_pointer_cast<Color>(*object)) colour = std::move(given);
   }
-  context->drawText(text.string(), rect, font, colour, wrapWidth(rect.size, options));
+  context->drawText(text.string(), raised(rect, baselineOffset(text), context->isFlipped()), font, colour,
+                    wrapWidth(rect.size, options));
+}
+
+double baselineOffset(const AttributedString& text) {
+  const auto runs = text.attributeRuns();
+  if (runs.empty()) return 0;
+  const auto it = runs.front().attributes.find(baselineOffsetAttribute);
+  if (it == runs.front().attributes.end() || !it->second.isNumber()) return 0;
+  const double offset = it->second.doubleValue();
+  return std::isfinite(offset) ? offset : 0;
+}
+
+Rect raised(Rect rect, double offset, bool flipped) {
+  rect.origin.y += flipped ? -offset : offset;
+  return rect;
 }
 
 }  // namespace ns::StringDrawing

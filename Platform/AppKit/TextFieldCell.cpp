@@ -156,9 +156,11 @@ void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& vie
   const auto field = std::dynamic_pointer_cast<TextField>(view);
   std::string text = field ? field->displayedString() : displayedString();
   auto colour = isEnabled() ? textColor() : Color::system("disabledControlTextColor");
+  double raise = attributed_ ? StringDrawing::baselineOffset(*attributed_) : 0;
   if (text.empty() && placeholder_) {
     text = *placeholder_;
     colour = Color::system("placeholderTextColor");
+    raise = 0;
   }
   if (text.empty()) return;
   const Rect area = drawingRectForBounds(frame);
@@ -168,7 +170,7 @@ void TextFieldCell::drawInteriorWithFrame(Rect frame, const objc::Ref<View>& vie
   const Size size = TextLayout::size(text, font(), wrapWidth);
   const double top = flipped ? frame.minY() + 1 : area.maxY();
   const Rect textRect{area.minX(), flipped ? top : top - size.height, size.width, size.height};
-  context->drawText(std::move(text), textRect, font(), colour, wrapWidth);
+  context->drawText(std::move(text), StringDrawing::raised(textRect, raise, flipped), font(), colour, wrapWidth);
 }
 
 void TextFieldCell::setUpFieldEditorAttributes(Text& editor) const {
