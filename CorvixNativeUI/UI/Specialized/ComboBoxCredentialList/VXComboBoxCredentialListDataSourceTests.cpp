@@ -71,11 +71,24 @@ TEST(VXComboBoxCredentialListDataSourceTests, TheOpenListDrawsSizesAndPicksItsRo
   ASSERT_TRUE(list);
   const auto table = list->tableView();
   EXPECT_EQ(table->delegate(), box->tableViewDelegate());
+  const auto feeding = std::dynamic_pointer_cast<ns::Cell>(table->dataSource());
+  ASSERT_TRUE(feeding) << "the delegate finds the box through the list's data source, the box's cell";
+  EXPECT_EQ(feeding, box->cell());
+  EXPECT_EQ(feeding->controlView(), box);
   EXPECT_EQ(table->rectOfRow(0).height(), 26);
   EXPECT_EQ(table->rectOfRow(1).height(), 23);
   const auto entry = std::dynamic_pointer_cast<ns::TextField>(table->viewAtColumn(0, 1, true));
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->attributedStringValue()->string(), "Admin \u2192 root");
+  const auto drawnTop = [](const objc::Ref<ns::TextField>& field) {
+    const auto drawn = field->display();
+    for (const auto& operation : drawn->operations())
+      if (operation.kind == "text") return operation.rect.maxY();
+    return -1.0;
+  };
+  const auto unshifted = ns::TextField::makeLabel("Admin \u2192 root");
+  unshifted->setFrame(entry->frame());
+  EXPECT_DOUBLE_EQ(drawnTop(entry), drawnTop(unshifted) - 3) << "the entry drawn 3 points down";
   const auto heading = std::dynamic_pointer_cast<ns::TextField>(table->viewAtColumn(0, 0, true));
   ASSERT_TRUE(heading);
   EXPECT_FALSE(heading->cell()->isEnabled());

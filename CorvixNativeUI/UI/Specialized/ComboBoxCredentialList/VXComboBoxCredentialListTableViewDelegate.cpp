@@ -4,6 +4,7 @@
 #include "Platform/AppKit/ComboBox.h"
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/ParagraphStyle.h"
+#include "Platform/AppKit/StringDrawing.h"
 #include "Platform/AppKit/TextFieldCell.h"
 #include "Platform/AppKit/TextStorage.h"
 #include "Platform/Foundation/UnicodeText.h"
@@ -13,7 +14,7 @@ namespace {
 
 using D = VXComboBoxCredentialListTableViewDelegate;
 
-constexpr const char* baselineOffsetAttribute = "NSBaselineOffset";
+constexpr const char* baselineOffsetAttribute = ns::StringDrawing::baselineOffsetAttribute;
 
 objc::Ref<ns::ComboBox> comboBoxOf(const objc::Id& source) {
   if (const auto box = std::dynamic_pointer_cast<ns::ComboBox>(source)) return box;
