@@ -25,6 +25,7 @@ for seeds in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
 
 # Memory limits: any input may make a parser allocate at most what its budget allows.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}"
 for target in "${targets[@]}"; do
   work="$build/fuzz-work/$target"
   mkdir -p "$work" "$build/findings/$target"
