@@ -57,6 +57,13 @@ MethodDef unavailableArchiveInit() {
   });
 }
 
+MethodDef unavailableWindowInit() {
+  return MethodDef(Selector("initWithWindow:"), [](const Value& self, std::span<const Value>, ns::ErrorRef*) -> Value {
+    const Class* cls = classOf(self);
+    ns::fatal(fmt::format("Use of unimplemented initializer 'init(window:)' for class '{}'", cls ? cls->name() : "nil"));
+  });
+}
+
 void initNotImplemented(const Value& self) {
   const Class* cls = classOf(self);
   ns::fatal(fmt::format("{}: init() has not been implemented", cls ? cls->name() : "nil"));

@@ -323,6 +323,9 @@ MethodDef unavailableInit();
 // The archive initializer (initWithCoder:) of a class that cannot be read from an archive: it
 // stops the program, as the platform's own such classes do.
 MethodDef unavailableArchiveInit();
+// The window controller's initWithWindow: of a class that is made only with its own initializer:
+// it stops the program naming the receiver's class, as the platform's own such classes do.
+MethodDef unavailableWindowInit();
 
 }  // namespace objc
 

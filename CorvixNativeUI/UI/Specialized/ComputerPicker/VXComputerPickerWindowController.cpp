@@ -1,7 +1,6 @@
 #include "CorvixNativeUI/UI/Specialized/ComputerPicker/VXComputerPickerWindowController.h"
 
 #include "CorvixNativeUI/Alerts/ModalLoop/VXModalLoop.h"
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -13,10 +12,7 @@ std::vector<objc::MethodDef> methods() {
   return {
       objc::unavailableInit(),
       objc::unavailableArchiveInit(),
-      {"initWithWindow:",
-       [](C&, const objc::Value&) {
-         ns::fatal("Use of unimplemented initializer 'init(window:)' for class 'VXComputerPickerWindowController'");
-       }},
+      objc::unavailableWindowInit(),
       {"initWithLocalizer:logger:resources:", &C::initWithLocalizer},
       {"localizer", &C::localizer},
       {"logger", &C::logger},

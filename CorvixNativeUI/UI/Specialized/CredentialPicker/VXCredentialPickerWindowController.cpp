@@ -129,10 +129,7 @@ std::vector<objc::MethodDef> controllerMethods() {
   std::vector<objc::MethodDef> methods = {
       objc::unavailableInit(),
       objc::unavailableArchiveInit(),
-      {"initWithWindow:",
-       [](C&, const objc::Value&) {
-         ns::fatal("Use of unimplemented initializer 'init(window:)' for class 'VXCredentialPickerWindowController'");
-       }},
+      objc::unavailableWindowInit(),
       {"initWithLocalizer:resources:configuration:credentials:", &C::initWithLocalizer},
       {"localizer", &C::localizer},
       {"resources", &C::resources},

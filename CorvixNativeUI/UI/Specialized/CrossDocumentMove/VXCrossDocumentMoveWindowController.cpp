@@ -56,10 +56,7 @@ std::vector<objc::MethodDef> controllerMethods() {
   std::vector<objc::MethodDef> methods = {
       objc::unavailableInit(),
       objc::unavailableArchiveInit(),
-      {"initWithWindow:",
-       [](C&, const objc::Value&) {
-         ns::fatal("Use of unimplemented initializer 'init(window:)' for class 'VXCrossDocumentMoveWindowController'");
-       }},
+      objc::unavailableWindowInit(),
       {"initWithLocalizer:resources:parentWindow:context:", &C::initWithLocalizer},
       {"localizer", &C::localizer},
       {"resources", &C::resources},

@@ -71,10 +71,7 @@ std::vector<objc::MethodDef> controllerMethods() {
   std::vector<objc::MethodDef> methods = {
       objc::unavailableInit(),
       objc::unavailableArchiveInit(),
-      {"initWithWindow:",
-       [](C&, const objc::Value&) {
-         ns::fatal("Use of unimplemented initializer 'init(window:)' for class 'VXKeePassAuthenticationWindowController'");
-       }},
+      objc::unavailableWindowInit(),
       {"initWithLocalizer:localAuthentication:fileManager:resources:", &C::initWithLocalizer},
       {"localizer", &C::localizer},
       {"localAuthentication", &C::localAuthentication},

@@ -42,11 +42,7 @@ VX_CLASS(VXAdHocKeySequenceWindowController, .superclass = "NSWindowController",
          .instanceMethods = {
              objc::unavailableInit(),
              objc::unavailableArchiveInit(),
-             {"initWithWindow:",
-              [](C&, const objc::Value&) {
-                ns::fatal("Use of unimplemented initializer 'init(window:)' for class "
-                          "'VXAdHocKeySequenceWindowController'");
-              }},
+             objc::unavailableWindowInit(),
              {"initWithResources:replacementTokenManager:viewControllerResources:viewControllerDelegate:",
               &C::initWithResources},
              {"resources", &C::resources},

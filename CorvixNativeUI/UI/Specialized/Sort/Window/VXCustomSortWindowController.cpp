@@ -4,7 +4,6 @@
 #include "CorvixNativeUI/Core/Queues/RunLoopAdditions.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/InterfaceBuilders.h"
-#include "Platform/Base/Fatal.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -43,10 +42,7 @@ VX_CLASS(VXCustomSortWindowController, .superclass = "NSWindowController",
          .instanceMethods = {
              objc::unavailableInit(),
              objc::unavailableArchiveInit(),
-             {"initWithWindow:",
-              [](C&, const objc::Value&) {
-                ns::fatal("Use of unimplemented initializer 'init(window:)' for class 'VXCustomSortWindowController'");
-              }},
+             objc::unavailableWindowInit(),
              {"initWithLocalizer:resources:parentWindow:", &C::initWithLocalizer},
              {"localizer", &C::localizer},
              {"parentWindow", &C::parentWindow},

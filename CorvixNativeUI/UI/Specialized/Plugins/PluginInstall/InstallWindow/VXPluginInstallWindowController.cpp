@@ -11,7 +11,6 @@
 #include "CorvixReleaseNotesKit/Formats/VXReleaseNotesInternalFormat.h"
 #include "Platform/AppKit/Font.h"
 #include "Platform/AppKit/ScrollView.h"
-#include "Platform/Base/Fatal.h"
 #include "Platform/Base/UTF8.h"
 #include "Platform/Dispatch/Queue.h"
 #include "Platform/ObjC/Exception.h"
@@ -57,10 +56,7 @@ std::vector<objc::MethodDef> controllerMethods() {
   std::vector<objc::MethodDef> methods = {
       objc::unavailableInit(),
       objc::unavailableArchiveInit(),
-      {"initWithWindow:",
-       [](C&, const objc::Value&) {
-         ns::fatal("Use of unimplemented initializer 'init(window:)' for class 'VXPluginInstallWindowController'");
-       }},
+      objc::unavailableWindowInit(),
       {"initWithLocalizer:logger:enableURLConnectionLogging:operation:pluginInfo:",
        [](C& self, const objc::Ref<VXLocalizer>& localizer, const objc::Ref<VXLogger>& logger, bool logging,
           std::int64_t operation, const objc::Ref<VXPluginInstallInfo>& info) -> objc::Value {
