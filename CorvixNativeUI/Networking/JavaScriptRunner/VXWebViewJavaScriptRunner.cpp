@@ -63,9 +63,11 @@ struct Run : std::enable_shared_from_this<Run> {
 
   void expire() {
     if (delivered) return;
-    // Only ending its process frees a page stuck in a script.
-    if (webView) webView->terminateWebContentProcess();
+    // The time-out is the outcome: settle it before the ended process reports its own error.
+    const auto view = webView;
     finish(std::nullopt, VXJavaScriptRunnerErrors::timeoutError());
+    // Only ending its process frees a page stuck in a script.
+    if (view) view->terminateWebContentProcess();
   }
 
   void evaluate(const std::string& script) {
