@@ -8,6 +8,8 @@
 
 #include "CorvixNativeUI/Core/Extensions/NSErrorAdditions.h"
 #include "Platform/Base/UTF8.h"
+#include "Platform/Dispatch/Queue.h"
+#include "Platform/Dispatch/Thread.h"
 #include "Platform/Foundation/MutableURLRequest.h"
 #include "Platform/ObjC/Registration.h"
 
@@ -52,6 +54,23 @@ void reserveBody(std::vector<std::uint8_t>& body, std::size_t total) {
   const std::uintptr_t to = (start + body.capacity()) & ~(hugePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
+
+// Holds the delegate through one report. Delegates may own views, whose teardown belongs to the main
+// thread: when the owner lets go during the report, the last reference goes there, not on this queue.
+class HeldDelegate {
+ public:
+  explicit HeldDelegate(objc::Ref<VXURLConnectionDelegate> delegate) : delegate_(std::move(delegate)) {}
+  HeldDelegate(const HeldDelegate&) = delete;
+  HeldDelegate& operator=(const HeldDelegate&) = delete;
+  ~HeldDelegate() {
+    if (delegate_ && !ns::Thread::isMainThread()) dispatch::Queue::main().async([held = std::move(delegate_)] {});
+  }
+  explicit operator bool() const { return static_cast<bool>(delegate_); }
+  VXURLConnectionDelegate* operator->() const { return delegate_.get(); }
+
+ private:
+  objc::Ref<VXURLConnectionDelegate> delegate_;
+};
 
 const objc::Ref<VXLogCategory>& category() {
   static const objc::Ref<VXLogCategory> shared = VXLogCategory::make("URL Connection");
@@ -242,7 +261,7 @@ void VXURLConnection::startTask(const objc::Ref<ns::URLRequest>& request) {
     const auto error = vx_errorWithDescription("The header field \"" + *invalid + "\" cannot be sent");
     delegateQueue_->addOperation([weak = objc::Weak<VXURLConnection>(std::static_pointer_cast<VXURLConnection>(self())), error] {
       const auto self = weak.lock();
-      const auto delegate = self ? self->delegate() : nullptr;
+      const HeldDelegate delegate(self ? self->delegate() : nullptr);
       if (delegate) delegate->didFinish(self, ns::Data(), error, false);
     });
     return;
@@ -289,7 +308,7 @@ void VXURLConnection::cancel() {
   if (session) session->invalidateAndCancel();
   delegateQueue_->addOperation([weak = objc::Weak<VXURLConnection>(std::static_pointer_cast<VXURLConnection>(self()))] {
     const auto self = weak.lock();
-    const auto delegate = self ? self->delegate() : nullptr;
+    const HeldDelegate delegate(self ? self->delegate() : nullptr);
     if (delegate) delegate->didFinish(self, std::nullopt, nullptr, true);
   });
 }
@@ -322,7 +341,7 @@ void VXURLConnection::didReceiveData(ns::URLSessionDataTask& task, const ns::Dat
       progress = static_cast<double>(receivedData_.size()) / static_cast<double>(expectedBytes_) * 100;
   }
   progress = std::clamp(progress, 0.0, 100.0);
-  if (const auto delegate = this->delegate())
+  if (const HeldDelegate delegate(this->delegate()); delegate)
     delegate->progressDidChange(std::static_pointer_cast<VXURLConnection>(self()), progress);
 }
 
@@ -334,7 +353,7 @@ ns::URLSessionDelegate::Disposition VXURLConnection::didReceiveServerTrust(ns::U
   const auto& policies = trust->policies();
   const bool ownHost = !policies.empty() && policies.front()->hostName() == hostOf(url_->absoluteString());
   if (configuration()->ignoreCertificateErrors() && ownHost) return Disposition::useCredential;
-  const auto delegate = this->delegate();
+  const HeldDelegate delegate(this->delegate());
   if (!delegate) return Disposition::performDefaultHandling;
   const std::int64_t decision =
       delegate->validateServerTrust(std::static_pointer_cast<VXURLConnection>(self()), VXSecurityTrust::make(trust));
@@ -373,7 +392,7 @@ void VXURLConnection::didComplete(ns::URLSessionDataTask& task, const ns::ErrorR
     response = response_;
   }
   if (session) session->finishTasksAndInvalidate();
-  const auto delegate = this->delegate();
+  const HeldDelegate delegate(this->delegate());
   if (!delegate) return;
   ns::ErrorRef reported = error;
   if (!reported)

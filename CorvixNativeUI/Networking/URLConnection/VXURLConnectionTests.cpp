@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include <netinet/in.h>
@@ -279,6 +280,39 @@ TEST_F(VXURLConnectionTests, AConnectionReleasedMidRequestLeavesNoThreadBehind) 
   delegate->reports(2);
   EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return released.expired() && threads() <= before; }, std::chrono::seconds(5)))
       << threads() << " threads, " << before << " before";
+}
+
+// Its owner lets go while it reports; it notes the thread it is freed on.
+class OwnedDelegate final : public VXURLConnectionDelegate {
+ public:
+  OwnedDelegate(std::shared_future<void> released, std::atomic<int>& freed) : released_(std::move(released)), freed_(freed) {}
+  ~OwnedDelegate() override { freed_ = ns::Thread::isMainThread() ? 1 : 2; }
+  void progressDidChange(const VXURLConnectionRef&, double) override {}
+  std::int64_t validateServerTrust(const VXURLConnectionRef&, const objc::Ref<VXSecurityTrust>&) override { return 0; }
+  void didFinish(const VXURLConnectionRef&, const VXOptionalData&, const VXConstErrorRef&, bool) override {
+    reporting.set_value();
+    released_.wait();
+  }
+  std::promise<void> reporting;
+
+ private:
+  std::shared_future<void> released_;
+  std::atomic<int>& freed_;
+};
+
+TEST_F(VXURLConnectionTests, ADelegateLetGoDuringItsReportIsFreedOnTheMainThread) {
+  std::atomic<int> freed = 0;
+  std::promise<void> release;
+  auto owned = std::make_shared<OwnedDelegate>(release.get_future().share(), freed);
+  auto reporting = owned->reporting.get_future();
+  auto made = VXURLConnection::make(ns::URL::withString(server.url("/echo")));
+  made->setDelegate(owned);
+  made->download();
+  ASSERT_EQ(reporting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  owned.reset();
+  release.set_value();
+  ASSERT_TRUE(ns::RunLoop::main().runUntil([&] { return freed != 0; }, std::chrono::seconds(5)));
+  EXPECT_EQ(freed, 1) << "freed on the connection's queue";
 }
 
 TEST_F(VXURLConnectionTests, FailedStatusesAreServerSideErrorsWithTheBody) {
