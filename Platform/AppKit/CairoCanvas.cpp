@@ -256,15 +256,14 @@ void CairoCanvas::mapRect(Rect source, Rect destination) {
   cairo_translate(cairo_, -from.minX(), -from.minY());
 }
 
-void CairoCanvas::clipToRoundedRect(Rect rect, double radius) {
+void CairoCanvas::addRoundedRect(Rect rect, double radius) {
   const Rect r = rect.standardized();
-  if (!(radius > 0) || r.isEmpty()) {
-    clipToRect(r);
+  if (!(radius > 0)) {
+    cairo_rectangle(cairo_, r.minX(), r.minY(), r.width(), r.height());
     return;
   }
   const double rx = std::min(radius, r.width() / 2), ry = std::min(radius, r.height() / 2);
-  cairo_new_path(cairo_);
-  cairo_save(cairo_);
+  cairo_new_sub_path(cairo_);
   // An ellipse quarter at each corner: a circle path in a space scaled to the radii.
   const auto corner = [&](double cx, double cy, double from, double to) {
     cairo_save(cairo_);
@@ -278,9 +277,35 @@ void CairoCanvas::clipToRoundedRect(Rect rect, double radius) {
   corner(r.minX() + rx, r.maxY() - ry, M_PI / 2, M_PI);
   corner(r.minX() + rx, r.minY() + ry, M_PI, 3 * M_PI / 2);
   cairo_close_path(cairo_);
-  cairo_restore(cairo_);
+}
+
+void CairoCanvas::clipToRoundedRect(Rect rect, double radius) {
+  const Rect r = rect.standardized();
+  if (!(radius > 0) || r.isEmpty()) {
+    clipToRect(r);
+    return;
+  }
+  cairo_new_path(cairo_);
+  addRoundedRect(r, radius);
   cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_clip(cairo_);
+}
+
+void CairoCanvas::fillBorder(Rect rect, double radius, double width, const Color& color) {
+  const Rect r = rect.standardized();
+  if (!(width > 0) || !std::isfinite(width) || r.isEmpty()) return;
+  cairo_save(cairo_);
+  if (setSource(color)) {
+    cairo_new_path(cairo_);
+    addRoundedRect(r, radius);
+    // The inner edge follows the outer one at the border's distance; a border as wide as half the
+    // shape covers all of it.
+    if (const Rect inner = r.insetBy(width, width); !inner.isEmpty())
+      addRoundedRect(inner, std::max(std::min(radius, std::min(r.width(), r.height()) / 2) - width, 0.0));
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cairo_);
+  }
+  cairo_restore(cairo_);
 }
 
 void CairoCanvas::drawGroup(CompositingOperation operation, double fraction, const std::function<void()>& drawing) {

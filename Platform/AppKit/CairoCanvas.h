@@ -52,6 +52,9 @@ class CairoCanvas {
   void clipToRect(Rect rect);
   // Limits later drawing to a rounded rectangle of the radius on both axes (even-odd rule).
   void clipToRoundedRect(Rect rect, double radius);
+  // A border of the width inside the rectangle, its outer edge rounded at the radius and its inner
+  // edge at the radius less the width (as a layer's border), in the colour (sRGB).
+  void fillBorder(Rect rect, double radius, double width, const Color& color);
   // What the drawing paints is gathered and laid down at once with the operation at the opacity.
   void drawGroup(CompositingOperation operation, double fraction, const std::function<void()>& drawing);
   // Later drawing has y growing downwards within the rectangle: its top edge becomes its origin's y.
@@ -76,6 +79,8 @@ class CairoCanvas {
 
  private:
   void addPath(const std::vector<PathPart>& parts);
+  // A closed rounded rectangle added to the path, its radius capped at half of each side.
+  void addRoundedRect(Rect rect, double radius);
   bool setSource(const Color& color);
 
   CairoCanvas(cairo_surface_t* surface, cairo_t* cairo, std::int64_t width, std::int64_t height, Size points);

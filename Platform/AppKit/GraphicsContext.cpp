@@ -82,6 +82,14 @@ void GraphicsContext::fillRounded(Rect rect, const objc::Ref<Color>& colour, dou
   operation.cornerRadius = cornerRadius;
 }
 
+void GraphicsContext::fillBorder(Rect rect, const objc::Ref<Color>& colour, double width, double cornerRadius) {
+  const auto resolved = colour ? colour->resolved() : Color::clear();
+  auto& operation = record("border", rect, resolved->description());
+  operation.color = resolved;
+  operation.lineWidth = width;
+  operation.cornerRadius = cornerRadius;
+}
+
 void GraphicsContext::stroke(Rect rect, const objc::Ref<Color>& colour) {
   const auto resolved = colour ? colour->resolved() : Color::clear();
   record("stroke", rect, resolved->description()).color = resolved;
@@ -147,6 +155,8 @@ void GraphicsContext::render(CairoCanvas& canvas, Point offset) const {
       } else if (operation.kind == "roundedFill") {
         canvas.clipToRoundedRect(rect, operation.cornerRadius);
         canvas.fill(rect, *operation.color, operation.compositing);
+      } else if (operation.kind == "border") {
+        canvas.fillBorder(rect, operation.cornerRadius, operation.lineWidth, *operation.color);
       } else if (operation.kind == "stroke") {
         canvas.stroke(rect, *operation.color);
       } else if (operation.kind == "text") {

@@ -31,7 +31,8 @@ struct PathPart {
 class GraphicsContext final : public objc::Object {
  public:
   struct Operation {
-    std::string kind;    // "fill", "roundedFill", "stroke", "text", "image", "fillPath" or "strokePath"
+    // "fill", "roundedFill", "border", "stroke", "text", "image", "fillPath" or "strokePath"
+    std::string kind;
     Rect rect;
     std::string detail;  // the colour's description, the text, or the image's name
     double cornerRadius = 0;
@@ -82,6 +83,8 @@ class GraphicsContext final : public objc::Object {
   void fill(Rect rect, const objc::Ref<Color>& colour);
   void fill(Rect rect, const objc::Ref<Color>& colour, CompositingOperation operation);
   void fillRounded(Rect rect, const objc::Ref<Color>& colour, double cornerRadius);
+  // A layer's border: the width inside the rectangle, rounded at the corner radius.
+  void fillBorder(Rect rect, const objc::Ref<Color>& colour, double width, double cornerRadius);
   // A one-point outline; a rectangle without height or width is a line.
   void stroke(Rect rect, const objc::Ref<Color>& colour);
   // The text with its top-left corner at the rectangle's, wrapped at the width when given.

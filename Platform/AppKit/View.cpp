@@ -639,6 +639,12 @@ void View::displayIn(GraphicsContext& context, const GraphicsContext::Placement&
   for (const auto& child : subviews_)
     child->displayIn(context, placement.child(child->frame_, child->bounds(), child->isFlipped() != isFlipped(),
                                               child->alphaValue_));
+  // A layer's border lies over its content and its sublayers.
+  if (const auto border = layer_ ? layer_->borderColor() : nullptr;
+      border && layer_->borderWidth() > 0 && border->resolved()->alphaComponent() > 0) {
+    const GraphicsContext::Scope scope(context, placement);
+    context.fillBorder(bounds(), border, layer_->borderWidth(), layer_->cornerRadius());
+  }
 }
 
 objc::Ref<BitmapImageRep> View::bitmapImageRepForCachingDisplayInRect(Rect rect) const {

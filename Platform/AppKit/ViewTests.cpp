@@ -494,6 +494,51 @@ TEST_F(ViewCachingTests, AFlippedViewIsShownUprightAndAlphaFadesADrawing) {
   EXPECT_EQ(bitmap->pixelAt(3, 7), none);
 }
 
+TEST_F(ViewCachingTests, ALayersBorderLiesInsideItsBoundsOverItsSubviewsAndFollowsItsCorners) {
+  const auto root = plate({0, 0, 60, 30}, Color::white());
+  const auto square = plate({5, 5, 20, 20}, Color::red());
+  square->layer()->setBorderWidth(3);
+  square->layer()->setBorderColor(ns::Color::makeSRGB(0, 0, 1, 1));
+  square->addSubview(plate({0, 0, 20, 20}, ns::Color::makeSRGB(0, 1, 0, 1)));
+  const auto round = plate({35, 5, 20, 20}, Color::red());
+  round->layer()->setCornerRadius(10);
+  round->layer()->setBorderWidth(3);
+  round->layer()->setBorderColor(Color::black());
+  // Clear or without width: no border is drawn.
+  const auto clear = plate({27, 0, 6, 6}, Color::red());
+  clear->layer()->setBorderWidth(2);
+  clear->layer()->setBorderColor(Color::clear());
+  root->setSubviews({square, round, clear});
+
+  const auto operations = root->display()->operations();
+  EXPECT_EQ(std::ranges::count(operations, std::string("border"), &ns::GraphicsContext::Operation::kind), 2);
+  const auto bitmap = cached(*root);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(at(*bitmap, 4, 15), (ns::RGBAPixel{255, 255, 255, 255})) << "nothing outside the bounds";
+  EXPECT_EQ(at(*bitmap, 5, 15), blue);
+  EXPECT_EQ(at(*bitmap, 7, 15), blue);
+  EXPECT_EQ(at(*bitmap, 8, 15), green) << "the subview shows inside the border";
+  EXPECT_EQ(at(*bitmap, 24, 24), blue) << "over the subview at the corner";
+  EXPECT_EQ(at(*bitmap, 15, 15), green);
+
+  EXPECT_EQ(at(*bitmap, 35, 24), (ns::RGBAPixel{255, 255, 255, 255})) << "the rounded corner is cut";
+  EXPECT_EQ(at(*bitmap, 36, 15), (ns::RGBAPixel{0, 0, 0, 255}));
+  EXPECT_EQ(at(*bitmap, 45, 6), (ns::RGBAPixel{0, 0, 0, 255}));
+  EXPECT_EQ(at(*bitmap, 45, 15), red);
+  EXPECT_EQ(at(*bitmap, 38, 21), (ns::RGBAPixel{0, 0, 0, 255})) << "the inner edge is rounded too";
+  EXPECT_EQ(at(*bitmap, 29, 3), red);
+
+  // A border wider than half the view covers all of it.
+  square->layer()->setBorderWidth(50);
+  EXPECT_EQ(at(*cached(*root), 15, 15), blue);
+  // Values without a shape: a radius that is not a number keeps the square, an endless width draws nothing.
+  square->layer()->setCornerRadius(std::nan(""));
+  square->layer()->setBorderWidth(3);
+  EXPECT_EQ(at(*cached(*root), 5, 5), blue);
+  square->layer()->setBorderWidth(INFINITY);
+  EXPECT_EQ(at(*cached(*root), 5, 5), green);
+}
+
 TEST_F(ViewCachingTests, LabelsDrawTheirTextInTheirFontAndColour) {
   // The columns and rows that hold ink of the text colour.
   const auto ink = [](const ns::BitmapImageRep& bitmap) {

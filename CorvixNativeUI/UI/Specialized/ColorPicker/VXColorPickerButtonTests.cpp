@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "CorvixNativeUI/UI/Specialized/ColorPicker/VXColorPickerViewController.h"
+#include "CorvixNativeUI/UI/Specialized/ColorPicker/VXColorPickerViewItem.h"
 #include "Platform/AppKit/Appearance.h"
 #include "Platform/AppKit/BitmapImageRep.h"
 #include "Platform/AppKit/ColorPanel.h"
 #include "Platform/AppKit/Event.h"
-#include "Platform/AppKit/Layer.h"
 #include "Platform/AppKit/Window.h"
 #include "Platform/ObjC/Exception.h"
 #include "Platform/ObjC/Send.h"
@@ -236,29 +238,57 @@ ns::RGBAPixel pixel(const ns::BitmapImageRep& bitmap, const ns::View& view, ns::
   return bitmap.pixelAt(std::int64_t(point.x * scale), std::int64_t((view.bounds().size.height - point.y) * scale));
 }
 
-TEST_F(VXColorPickerButtonTests, AScreenshotShowsTheSwatchAndTheGridsFillAtTheirFrames) {
+// An opaque pixel near the colour.
+void expectNear(const ns::RGBAPixel& pixel, std::array<int, 3> expected, const std::string& what) {
+  EXPECT_NEAR(pixel.red, expected[0], 12) << what;
+  EXPECT_NEAR(pixel.green, expected[1], 12) << what;
+  EXPECT_NEAR(pixel.blue, expected[2], 12) << what;
+  EXPECT_EQ(pixel.alpha, 255) << what;
+}
+
+// One PNG of the open grid per appearance: each cell drawn anew for it. Points on a cell's middle
+// row: its fill, its swatch's ring (1.5 points inside the 14-point swatch) and the cell's own ring
+// (2.5 points inside the 20-point cell), which shows only while the cell is selected.
+TEST_F(VXColorPickerButtonTests, ScreenshotsShowTheFillsAndRingsAtTheirFramesInEachAppearance) {
   button_->setAppearance(ns::Appearance::aqua());
   button_->setSelection(VXColorPickerSelection::selectionWithColor(red_, basic_));
   const auto shot = screenshot(button_);
   ASSERT_TRUE(shot);
-  const auto centre = pixel(*shot, *button_, {15, 15});
-  EXPECT_EQ(centre.red, 255) << "the swatch is red";
-  EXPECT_LT(centre.green, 40);
+  expectNear(pixel(*shot, *button_, {15, 15}), {255, 0, 0}, "the button's swatch is red");
 
   const auto grid = open();
   const auto& content = button_->colorPickerViewController()->view();
-  content->setAppearance(ns::Appearance::aqua());
-  const auto cell = grid->frameForItemAtIndexPath(ns::IndexPath::make(0, 1));
-  const auto mid = grid->convertPointToView({cell.midX(), cell.midY()}, content);
-  const auto picture = screenshot(content);
-  const auto fill = pixel(*picture, *content, mid);
-  EXPECT_EQ(fill.red, 255) << "the red cell's fill";
-  EXPECT_LT(fill.green, 40);
-  // The ring is the selected cell's layer border, in the light selection colour.
-  const auto& layer = grid->itemAtIndexPath(ns::IndexPath::make(0, 1))->view()->layer();
-  ASSERT_TRUE(layer);
-  EXPECT_EQ(layer->borderWidth(), 2.5);
-  EXPECT_TRUE(layer->borderColor()->isEqual(objc::Value(ns::Color::black())));
+  const auto redCell = ns::IndexPath::make(0, 1), greenCell = ns::IndexPath::make(1, 1);
+  const auto at = [&](const ns::BitmapImageRep& picture, const Ref<ns::IndexPath>& path, double fromLeft) {
+    const auto frame = grid->frameForItemAtIndexPath(path);
+    return pixel(picture, *content, grid->convertPointToView({frame.minX() + fromLeft, frame.midY()}, content));
+  };
+  struct Case {
+    const char* name;
+    Ref<ns::Appearance> appearance;
+    std::array<int, 3> selectionRing, redFill, redSwatchRing, hoverRing;
+  };
+  const Case cases[] = {
+      {"light", ns::Appearance::aqua(), {0, 0, 0}, {255, 0, 0}, {166, 0, 0}, {0, 102, 0}},
+      {"dark", ns::Appearance::darkAqua(), {255, 255, 255}, {128, 0, 0}, {83, 0, 0}, {153, 255, 153}},
+  };
+  for (const auto& c : cases) {
+    content->setAppearance(c.appearance);
+    grid->layoutItems();
+    ASSERT_EQ(grid->selectedIndexPaths().size(), 1u) << c.name;
+    const auto green = std::dynamic_pointer_cast<VXColorPickerViewItem>(grid->itemAtIndexPath(greenCell));
+    ASSERT_TRUE(green && green->colorView()) << c.name;
+    green->colorView()->mouseEntered(nullptr);
+    const auto picture = screenshot(content);
+    ASSERT_TRUE(picture) << c.name;
+    const std::string name = c.name;
+    expectNear(at(*picture, redCell, 1.25), c.selectionRing, name + ": the selected cell's ring");
+    expectNear(at(*picture, redCell, 3.6), c.redSwatchRing, name + ": the red swatch's own ring, its shade");
+    expectNear(at(*picture, redCell, 10), c.redFill, name + ": the red fill");
+    expectNear(at(*picture, greenCell, 3.6), c.hoverRing, name + ": the hovered swatch's ring over its fill");
+    expectNear(at(*picture, greenCell, 10), {0, 255, 0}, name + ": the green fill");
+    EXPECT_NE(at(*picture, greenCell, 1.25).alpha, 255) << name << ": no ring round a cell not selected";
+  }
 }
 
 }  // namespace
