@@ -425,4 +425,43 @@ TEST(VXPluginUpdatesWindowControllerDeathTests, UnsupportedInitializersStopThePr
   EXPECT_DEATH(objc::send(objc::send(cls, "alloc"), "init"), "VXPluginUpdatesWindowController");
 }
 
+TEST_F(VXPluginUpdatesWindowControllerTests, OnlyTheCurrentConnectionsReportCountsAndOneWithoutDataFails) {
+  const auto controller = show({update("/slow.pkz")});
+  driver_.click(controller->buttonUpdateAll());
+  ASSERT_TRUE(driver_.waitUntil([&] { return !controller->buttonUpdateAll()->isEnabled(); }));
+  driver_.advanceClock(C::downloadStartDelaySeconds);
+  ASSERT_TRUE(driver_.waitUntil([&] { return controller->currentConnection() != nullptr; }));
+  const auto current = controller->currentConnection();
+
+  const auto stranger = VXURLConnection::make(ns::URL::withString(server_.url("/one.pkz")));
+  objc::send(objc::Value(controller), "urlConnection:didFinishWithData:error:wasCanceled:", objc::Value(stranger),
+             objc::Value(ns::Data{}), objc::Value(), false);
+  driver_.waitUntil([] { return false; }, 0.1);
+  EXPECT_EQ(controller->currentConnection(), current) << "another connection's report changes nothing";
+  EXPECT_FALSE(controller->window()->attachedSheet());
+
+  objc::send(objc::Value(controller), "urlConnection:didFinishWithData:error:wasCanceled:", objc::Value(current),
+             objc::Value(), objc::Value(), false);
+  ASSERT_TRUE(driver_.waitUntil([&] { return controller->window()->attachedSheet() != nullptr; }));
+  EXPECT_NE(sheetTexts(controller->window()->attachedSheet()).find("Details: Empty response received"), std::string::npos);
+  EXPECT_TRUE(controller->buttonUpdateAll()->isEnabled());
+}
+
+TEST_F(VXPluginUpdatesWindowControllerTests, AFailureWhileTheWindowIsHiddenAsksApplicationModal) {
+  const auto controller = show({update("/missing.pkz")});
+  controller->window()->orderOut();
+  bool answered = false;
+  driver_.whenModal([&](const Ref<ns::Window>& window) {
+    if (answered || !window->isVisible()) return;
+    answered = true;
+    EXPECT_NE(sheetTexts(window).find("Details: Received response with status code 404 from server"), std::string::npos);
+    EXPECT_FALSE(controller->buttonUpdateAll()->isEnabled()) << "the preview state follows the alert";
+    driver_.pressAlertButton(window, 0);
+  });
+  objc::send(objc::Value(controller), "buttonUpdateAll_action:", objc::Value());
+  ASSERT_TRUE(driver_.waitUntil([&] { return !controller->buttonUpdateAll()->isEnabled(); }));
+  driver_.advanceClock(C::downloadStartDelaySeconds);
+  ASSERT_TRUE(driver_.waitUntil([&] { return answered && controller->buttonUpdateAll()->isEnabled(); }, 20));
+}
+
 }  // namespace
