@@ -105,6 +105,7 @@ void Application::activate() {
   NS_MAIN_THREAD_ONLY();
   if (active_) return;
   active_ = true;
+  for (const auto& window : windows()) window->applicationDidBecomeActive();
   notifyDelegate(didBecomeActiveNotification, "applicationDidBecomeActive:");
 }
 
@@ -113,6 +114,7 @@ void Application::deactivate() {
   if (!active_) return;
   notifyDelegate(willResignActiveNotification, "applicationWillResignActive:");
   active_ = false;
+  for (const auto& window : windows()) window->applicationDidResignActive();
   notifyDelegate(didResignActiveNotification, "applicationDidResignActive:");
 }
 

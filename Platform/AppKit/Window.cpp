@@ -123,6 +123,8 @@ std::vector<objc::MethodDef> windowMethods() {
       {"appearance", &W::appearance},
       {"setAppearance:", &W::setAppearance},
       {"effectiveAppearance", &W::effectiveAppearance},
+      {"addObserver:forKeyPath:options:context:", &W::addObserver},
+      {"removeObserver:forKeyPath:", &W::removeObserver},
       {"displayIfNeeded", &W::displayIfNeeded},
   };
 }
@@ -308,6 +310,7 @@ bool Window::canBecomeMainWindow() const {
 void Window::orderFront() {
   NS_MAIN_THREAD_ONLY();
   closed_ = false;
+  hiddenByDeactivation_ = false;
   const bool appearing = !visible_;
   if (appearing && contentViewController_) contentViewController_->viewWillAppear();
   visible_ = true;
@@ -327,6 +330,7 @@ void Window::orderBack() {
 
 void Window::orderOut() {
   NS_MAIN_THREAD_ONLY();
+  hiddenByDeactivation_ = false;
   if (!visible_) return;
   if (contentViewController_) contentViewController_->viewWillDisappear();
   visible_ = false;
@@ -549,7 +553,25 @@ objc::Ref<Appearance> Window::effectiveAppearance() const {
 
 void Window::effectiveAppearanceChanged() {
   NS_MAIN_THREAD_ONLY();
+  observers_.didChange(objc::Value(self()), "effectiveAppearance", {}, objc::Value(effectiveAppearance()));
   if (contentView_ && !contentView_->appearance()) contentView_->effectiveAppearanceChanged();
+}
+
+void Window::addObserver(const objc::Id& observer, const std::string& keyPath, std::uint64_t options,
+                         const objc::Value& context) {
+  NS_MAIN_THREAD_ONLY();
+  observers_.add(observer, keyPath, options, context);
+}
+
+void Window::removeObserver(const objc::Value& observer, const std::string& keyPath) {
+  NS_MAIN_THREAD_ONLY();
+  observers_.remove(observer, keyPath);
+}
+
+objc::Ref<Responder> Window::nextResponder() const {
+  NS_MAIN_THREAD_ONLY();
+  if (auto explicitNext = Responder::nextResponder()) return explicitNext;
+  return windowController_.lock();
 }
 
 void Window::becameKey() { NS_MAIN_THREAD_ONLY(); notify(didBecomeKeyNotification, "windowDidBecomeKey:"); }

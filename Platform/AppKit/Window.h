@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/AppKit/Appearance.h"
+#include "Platform/AppKit/KeyValueObserving.h"
 #include "Platform/AppKit/Responder.h"
 #include "Platform/AppKit/Screen.h"
 #include "Platform/AppKit/Text.h"
@@ -253,6 +254,20 @@ class Window : public Responder {
   void setAppearance(const objc::Ref<Appearance>& appearance);
   objc::Ref<Appearance> effectiveAppearance() const;
   void effectiveAppearanceChanged();
+  // Key-value observation of "effectiveAppearance", the one key path a window reports.
+  void addObserver(const objc::Id& observer, const std::string& keyPath, std::uint64_t options,
+                   const objc::Value& context);
+  void removeObserver(const objc::Value& observer, const std::string& keyPath);
+
+  // A window that hides on deactivation is ordered out when the application resigns active and
+  // back in front when it becomes active again (WindowDeactivation.cpp).
+  bool hidesOnDeactivate() const { NS_MAIN_THREAD_ONLY(); return hidesOnDeactivate_; }
+  void setHidesOnDeactivate(bool hides) { NS_MAIN_THREAD_ONLY(); hidesOnDeactivate_ = hides; }
+  void applicationDidResignActive();
+  void applicationDidBecomeActive();
+
+  // Events no view took go on to the window controller, unless another next responder is set.
+  objc::Ref<Responder> nextResponder() const override;
 
   // Called by the application when key or main status moves.
   void becameKey();
@@ -312,6 +327,9 @@ class Window : public Responder {
   bool isSheet_ = false;
   objc::Weak<Window> sheetParent_;
   objc::Ref<Appearance> appearance_;
+  KeyValueObservers observers_;
+  bool hidesOnDeactivate_ = false;
+  bool hiddenByDeactivation_ = false;
   std::deque<objc::Ref<Event>> events_;
   std::optional<Point> mouseLocation_;
 };

@@ -336,3 +336,69 @@ TEST_F(WindowTests, TitleBarLookAndTheSayOverQuittingAreKeptThroughTheirSelector
   EXPECT_TRUE(objc::send<bool>(window, "titlebarAppearsTransparent"));
   EXPECT_FALSE(objc::send<bool>(window, "preventsApplicationTerminationWhenModal"));
 }
+
+TEST_F(WindowTests, WindowsThatHideOnDeactivationLeaveWithTheApplicationAndComeBack) {
+  app->activate();
+  const auto hiding = Window::make({0, 0, 100, 100});
+  const auto staying = Window::make({0, 0, 100, 100});
+  const auto closedMeanwhile = Window::make({0, 0, 100, 100});
+  objc::send(objc::Value(hiding), "setHidesOnDeactivate:", true);
+  closedMeanwhile->setHidesOnDeactivate(true);
+  for (const auto& w : {hiding, staying, closedMeanwhile}) w->orderFront();
+  EXPECT_TRUE(objc::send<bool>(objc::Value(hiding), "hidesOnDeactivate"));
+
+  app->deactivate();
+  EXPECT_FALSE(hiding->isVisible());
+  EXPECT_TRUE(staying->isVisible());
+  closedMeanwhile->close();
+  app->activate();
+  EXPECT_TRUE(hiding->isVisible());
+  EXPECT_FALSE(closedMeanwhile->isVisible()) << "a window closed while hidden stays closed";
+}
+
+TEST_F(WindowTests, TheEffectiveAppearanceIsObservedOnTheWindow) {
+  const auto window = Window::make({0, 0, 100, 100});
+  int changes = 0;
+  const auto observation = ns::KeyValueObservation::observe(window, "effectiveAppearance", [&] { ++changes; });
+  app->setAppearance(ns::Appearance::darkAqua());
+  EXPECT_EQ(changes, 1) << "the application's change reaches a window without its own";
+  window->setAppearance(ns::Appearance::darkAqua());
+  EXPECT_EQ(changes, 1) << "the same appearance is no change";
+  window->setAppearance(ns::Appearance::aqua());
+  EXPECT_EQ(changes, 2);
+  app->setAppearance(nullptr);
+  EXPECT_EQ(changes, 2) << "a window with its own appearance does not follow the application";
+  observation->invalidate();
+  window->setAppearance(nullptr);
+  EXPECT_EQ(changes, 2);
+}
+
+// Records the mouse-ups that reach it.
+class MouseUpController final : public ns::WindowController {
+ public:
+  void mouseUp(const objc::Ref<ns::Event>& event) override { events.push_back(event); }
+  std::vector<objc::Ref<ns::Event>> events;
+};
+
+TEST_F(WindowTests, MouseUpsNoViewTakesReachTheWindowControllerWithModifiersAndLocation) {
+  const auto controller = std::make_shared<MouseUpController>();
+  const auto window = Window::make({0, 0, 200, 100});
+  controller->setWindow(window);
+  const auto inner = ns::View::make({20, 10, 50, 50});
+  window->contentView()->addSubview(inner);
+  EXPECT_EQ(window->nextResponder(), controller);
+
+  ns::Event::Fields fields;
+  fields.type = ns::Event::Type::leftMouseUp;
+  fields.window = window;
+  fields.locationInWindow = {30, 40};
+  fields.modifierFlags = ns::Event::shift | ns::Event::control;
+  objc::send(objc::Value(inner), "mouseUp:", ns::Event::make(fields));
+  ASSERT_EQ(controller->events.size(), 1u);
+  EXPECT_EQ(controller->events[0]->modifierFlags(), ns::Event::shift | ns::Event::control);
+  EXPECT_EQ(controller->events[0]->locationInWindow(), (ns::Point{30, 40}));
+
+  const auto explicitNext = ns::View::make({0, 0, 1, 1});
+  window->setNextResponder(explicitNext);
+  EXPECT_EQ(window->nextResponder(), explicitNext) << "a set next responder comes first";
+}

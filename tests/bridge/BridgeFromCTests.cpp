@@ -22,6 +22,7 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/ObjC/Registration.h"
 #include "Platform/Security/KeychainItems.h"
+#include "tests/bridge/about_scenario.h"
 #include "tests/bridge/alert_scenario.h"
 #include "tests/bridge/appkit_scenario.h"
 #include "tests/bridge/bindings_scenario.h"
@@ -234,6 +235,11 @@ TEST(BridgeFromCTests, PluginInstallAndUpdateInfosAreMadeAndReadFromC) {
 TEST(BridgeFromCTests, TheUpdatesOutlineAndItsDetailRowAreMadeByNameAndTellAForeignDelegateFromC) {
   char failure[256] = "";
   ASSERT_EQ(plugin_updates_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
+}
+
+TEST(BridgeFromCTests, TheAboutWindowIsMadeByNameWithAForeignLocalizerFromC) {
+  char failure[256] = "";
+  ASSERT_EQ(about_scenario(CORVIX_FRAMEWORK_LIBRARY, failure, sizeof failure), 0) << failure;
 }
 
 TEST(BridgeFromCTests, APortIsCheckedOnAQueueOfTheFrameworkFromC) {

@@ -13,6 +13,9 @@ static const char update_selector[] =
     "humanReadableUpdateVersion:isInstalledVersionIncompatible:releaseNotesURL:bundleURL:";
 static const char outline_selector[] =
     "initWithLocalizer:logger:enableURLConnectionLogging:pluginUpdateInfos:warningImage:";
+static const char window_selector[] =
+    "initWithLocalizer:logger:enableURLConnectionLogging:fileManager:warningImage:genericPluginImage:updatedPlugins:"
+    "invocationToCallAfterInstallingPluginUpdates:";
 static const char row_selector[] = "initWithLocalizer:logger:enableURLConnectionLogging:pluginUpdateInfo:warningImage:";
 
 static vx_value *localizer_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
@@ -33,6 +36,7 @@ static vx_value *quiet_call(void *context, const char *selector, vx_value *const
 struct heard {
   int expand;
   int collapse;
+  int finish;
 };
 
 static vx_value *delegate_call(void *context, const char *selector, vx_value *const *args, size_t nargs) {
@@ -41,6 +45,7 @@ static vx_value *delegate_call(void *context, const char *selector, vx_value *co
   (void)nargs;
   if (strcmp(selector, "pluginUpdatesViewControllerWillExpand:") == 0) ++heard->expand;
   if (strcmp(selector, "pluginUpdatesViewControllerDidCollapse:") == 0) ++heard->collapse;
+  if (strcmp(selector, "pluginUpdatesWindowControllerDidFinish:") == 0) ++heard->finish;
   return vx_nil();
 }
 
@@ -48,7 +53,7 @@ int plugin_updates_scenario(const char *framework_library, char *failure, size_t
   owned_count = 0;
   CHECK(dlopen(framework_library, RTLD_NOW | RTLD_GLOBAL) != NULL, "dlopen: %s", dlerror());
   CHECK(vx_protocol_exists("VXPluginUpdatesViewControllerDelegate"), "the delegate protocol is not registered");
-  struct heard heard = {0, 0};
+  struct heard heard = {0, 0, 0};
   vx_value *localizer = keep(vx_foreign_object((const char *[]){"VXLocalizer"}, 1, localizer_call, NULL));
   vx_value *logger = keep(vx_foreign_object((const char *[]){"VXLogger"}, 1, quiet_call, NULL));
   vx_value *delegate =
@@ -95,6 +100,23 @@ int plugin_updates_scenario(const char *framework_library, char *failure, size_t
   vx_value *refused = keep(made_by("VXPluginUpdatesViewController", outline_selector, mixed_args, 5, NULL));
   CHECK(vx_kind_of(refused) == VX_EXCEPTION && strcmp(vx_exception_name(refused), "NSInvalidArgumentException") == 0,
         "a list holding a text was taken");
+
+  CHECK(vx_protocol_exists("VXPluginUpdatesWindowControllerDelegate"), "the window's delegate protocol is not registered");
+  vx_value *window_delegate =
+      keep(vx_foreign_object((const char *[]){"VXPluginUpdatesWindowControllerDelegate"}, 1, delegate_call, &heard));
+  vx_value *file_manager = send(keep(vx_class("VXFileManager")), "new", NULL);
+  vx_value *window_args[] = {localizer, logger, keep(vx_bool(0)), file_manager, icon, icon, list, nil};
+  vx_value *window = keep(made_by("VXPluginUpdatesWindowController", window_selector, window_args, 8, NULL));
+  CHECK(vx_kind_of(window) == VX_OBJECT, "no updates window");
+  send(window, "setDelegate:", window_delegate);
+  CHECK(answers_text(window, "windowNibName", "VXPluginUpdatesWindow"), "the window names another interface file");
+  send(window, "showCenteredRelativeToParentWindow:", nil);
+  CHECK(answers_text(send(window, "buttonUpdateAll", NULL), "title", "Update all"), "the Update all button is untitled");
+  send(window, "dismiss", NULL);
+  CHECK(heard.finish == 1, "closing told the delegate %d times", heard.finish);
+  vx_value *mixed_window_args[] = {localizer, logger, keep(vx_bool(0)), file_manager, icon, icon, mixed, nil};
+  vx_value *refused_window = keep(made_by("VXPluginUpdatesWindowController", window_selector, mixed_window_args, 8, NULL));
+  CHECK(vx_kind_of(refused_window) == VX_EXCEPTION, "the window took a list holding a text");
 
   release_kept();
   return 0;

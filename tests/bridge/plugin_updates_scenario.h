@@ -7,9 +7,10 @@
 extern "C" {
 #endif
 
-/* Makes the updates outline and a detail row by class name with a foreign localizer, logger and
-   delegate, opens and closes a row through the outline's own questions and sees a list holding
-   something else refused, through vx_bridge.h alone. Returns 0 on success, otherwise 1 with what
+/* Makes the updates outline, a detail row and the updates window by class name with a foreign
+   localizer, logger and delegates, opens and closes a row through the outline's own questions,
+   shows and closes the window, and sees a list holding something else refused, through vx_bridge.h
+   alone. Returns 0 on success, otherwise 1 with what
    went wrong in `failure`. */
 int plugin_updates_scenario(const char *framework_library, char *failure, size_t failure_size);
 
