@@ -313,7 +313,9 @@ TEST_F(VXPluginGalleryViewControllerTests, ReleasingTheGalleryMidDownloadDetache
     EXPECT_EQ(web->configuration()->userContentController()->handlers().size(), std::size(VXPluginGalleryJavaScriptProxy::messageNames));
     parent_->setContentView(ns::View::make());
   }
-  EXPECT_TRUE(controller.expired()) << "the download, the bridge and the web view do not keep the gallery";
+  // A progress report running on the download's queue holds the gallery until the main loop lets it go.
+  EXPECT_TRUE(ns::RunLoop::main().runUntil([&] { return controller.expired(); }, patience))
+      << "the download, the bridge and the web view do not keep the gallery";
   EXPECT_EQ(connection->delegate(), nullptr);
   EXPECT_TRUE(web->configuration()->userContentController()->handlers().empty()) << "the handlers held the bridge";
   EXPECT_TRUE(web->configuration()->userContentController()->userScripts().empty());
