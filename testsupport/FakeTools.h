@@ -48,7 +48,8 @@ class FakeTools {
     writeAnswer(state / "default", answer);
     script(name,
            "d='" + state.string() + "'\n"
-           "{ printf '%s\\0' \"$#\" \"$(pwd -P)\"; [ $# -eq 0 ] || printf '%s\\0' \"$@\"; } >> \"$d/calls\"\n"
+           // Tools started together append under a lock, so their records never interleave.
+           "{ flock 9; { printf '%s\\0' \"$#\" \"$(pwd -P)\"; [ $# -eq 0 ] || printf '%s\\0' \"$@\"; } >&9; } 9>> \"$d/calls\"\n"
            "a=\"$d/default\"; once=\n"
            "for k in \"$d\"/*.key; do\n"
            "  [ -e \"$k\" ] && [ \"$(cat \"$k\")\" = \"$1\" ] || continue\n"
