@@ -13,6 +13,7 @@
 #include "CorvixNativeUI/Desktop/Extensions/WebKit/WebViewAdditions.h"
 #include "CorvixNativeUI/UI/Specialized/Plugins/PluginGallery/JavaScriptProxy/JavaScriptString.h"
 #include "CorvixNativeUI/UI/Specialized/Plugins/PluginGallery/PluginGalleryPage.h"
+#include "CorvixNativeUI/UI/Specialized/Plugins/PluginInstall/PluginPackageFiles.h"
 #include "CorvixNativeUI/UI/Specialized/Plugins/PluginInstall/VXPluginPackageCheck.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/ControlAccentColor.h"
@@ -49,18 +50,6 @@ bool isInside(const fs::path& file, const fs::path& folder) {
   const auto normalFile = file.lexically_normal(), normalFolder = folder.lexically_normal();
   const auto [end, rest] = std::mismatch(normalFolder.begin(), normalFolder.end(), normalFile.begin(), normalFile.end());
   return rest != normalFile.end() && (end == normalFolder.end() || (std::next(end) == normalFolder.end() && end->empty()));
-}
-
-std::string extensionOf(const ns::URL& url) {
-  const auto extension = fs::path(url.path()).extension().string();
-  return extension.empty() ? extension : extension.substr(1);
-}
-
-void removeFiles(const std::vector<std::string>& paths) {
-  for (const auto& path : paths) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-  }
 }
 
 std::vector<objc::MethodDef> controllerMethods() {
@@ -421,7 +410,7 @@ void C::didFinish(const VXURLConnectionRef& connection, const VXOptionalData& da
 
 void C::endDownloads() {
   pluginsToInstallSilently_.reset();
-  if (pluginPathsForInstalling_) removeFiles(*pluginPathsForInstalling_);
+  if (pluginPathsForInstalling_) pluginpackagefiles::remove(*pluginPathsForInstalling_);
   pluginPathsForInstalling_.reset();
   queuedDownloads_.clear();
   awaitingDownload_ = false;
@@ -491,13 +480,13 @@ std::optional<std::string> C::storeDownload(const objc::Ref<ns::URL>& url, const
   if (const auto made = fileManager_->createDirectoryAtPath(temporary, true); !made)
     log("Error while creating temp directory for plugin download", VXLogLevel::error,
         made.error()->localizedDescription());
-  const auto path = fileManager_->createTemporaryFileWithFileExtension(extensionOf(*url));
+  const auto path = fileManager_->createTemporaryFileWithFileExtension(pluginpackagefiles::extensionOf(*url));
   if (!path)
     return fail("Error while creating temp file for plugin download", path.error()->localizedDescription(),
                 "An error occurred while downloading the Plugin. A temporary file could not be created.");
   log("Going to write temporary plugin bundle file to \"" + *path + "\"", VXLogLevel::debug);
   if (const auto written = fileManager_->writeContentsOfData(data, *path, true); !written) {
-    removeFiles({*path});
+    pluginpackagefiles::remove({*path});
     return fail("Error while writing contents of plugin download to temporary file",
                 written.error()->localizedDescription(),
                 "An error occurred while downloading the Plugin. A temporary file could not be written to.");
@@ -507,7 +496,7 @@ std::optional<std::string> C::storeDownload(const objc::Ref<ns::URL>& url, const
   const auto checked = packageCheckApplication_ ? VXPluginPackageCheck::check(*path, logger_, packageCheckApplication_)
                                                 : VXPluginPackageCheck::check(*path, logger_);
   if (!checked) {
-    removeFiles({*path});
+    pluginpackagefiles::remove({*path});
     return fail("Refused a downloaded plugin package", checked.error()->localizedDescription(), notVerifiedKey);
   }
   return *path;

@@ -8,6 +8,7 @@
 #include "CorvixNativeUI/Core/Queues/DispatchQueueAdditions.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/ViewAdditions.h"
 #include "CorvixNativeUI/Desktop/Extensions/AppKit/WindowAdditions.h"
+#include "CorvixNativeUI/UI/Specialized/Plugins/PluginInstall/PluginPackageFiles.h"
 #include "CorvixNativeUI/UI/Specialized/Plugins/PluginInstall/VXPluginPackageCheck.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/Dispatch/Clock.h"
@@ -43,18 +44,6 @@ C::Updates checkedUpdates(const objc::Value& value) {
     updates.push_back(std::move(update));
   }
   return updates;
-}
-
-std::string extensionOf(const ns::URL& url) {
-  const auto extension = fs::path(url.path()).extension().string();
-  return extension.empty() ? extension : extension.substr(1);
-}
-
-void removeFiles(const std::vector<std::string>& paths) {
-  for (const auto& path : paths) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-  }
 }
 
 std::vector<objc::MethodDef> controllerMethods() {
@@ -127,7 +116,7 @@ VX_CLASS(VXPluginUpdatesWindowController, .superclass = "NSWindowController",
 
 C::~VXPluginUpdatesWindowController() {
   detachConnection(true);
-  removeFiles(installPaths_);
+  pluginpackagefiles::remove(installPaths_);
   if (pluginUpdatesViewController_) pluginUpdatesViewController_->setDelegate(nullptr);
 }
 
@@ -417,7 +406,7 @@ std::optional<std::string> C::handleDownloadSuccess(const objc::Ref<ns::URL>& ur
                                  "created."));
     return std::nullopt;
   }
-  auto path = fileManager_->createTemporaryFileWithFileExtension(extensionOf(*url));
+  auto path = fileManager_->createTemporaryFileWithFileExtension(pluginpackagefiles::extensionOf(*url));
   if (path && path->empty()) path = std::unexpected(vx_errorWithDescription("The path to the temporary file is empty"));
   if (!path) {
     failRun("Error while creating temporary file for Plugin", path.error(),
@@ -427,7 +416,7 @@ std::optional<std::string> C::handleDownloadSuccess(const objc::Ref<ns::URL>& ur
   }
   log("Going to write temporary plugin bundle file to \"" + *path + "\"", VXLogLevel::verbose);
   if (const auto written = fileManager_->writeContentsOfData(data, *path, true); !written) {
-    removeFiles({*path});
+    pluginpackagefiles::remove({*path});
     failRun("Error while writing temporary file for Plugin", written.error(),
             localizer_->localize("An error occurred while downloading the Plugin. A temporary file could not be "
                                  "written to."));
@@ -436,7 +425,7 @@ std::optional<std::string> C::handleDownloadSuccess(const objc::Ref<ns::URL>& ur
   const auto checked = packageCheckApplication_ ? VXPluginPackageCheck::check(*path, logger_, packageCheckApplication_)
                                                 : VXPluginPackageCheck::check(*path, logger_);
   if (!checked) {
-    removeFiles({*path});
+    pluginpackagefiles::remove({*path});
     failRun("Refused a downloaded plugin package", checked.error(), localizer_->localize(notVerifiedKey));
     return std::nullopt;
   }
@@ -469,7 +458,7 @@ void C::abandonRun() {
   ++run_;
   detachConnection(true);
   // Files still listed were never handed over.
-  removeFiles(installPaths_);
+  pluginpackagefiles::remove(installPaths_);
   installPaths_.clear();
   runFinished_ = false;
 }
